@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+// One vertex in world design points; colour is the tint with the displayed
+// opacity in alpha (straight alpha); u, v in [0, 1] of the texture.
+struct RenderVertex {
+    Vec2 position;
+    Rgba color;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// A run of triangles that share one texture (null = untextured colour).
+struct RenderBatch {
+    Texture* texture = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// What one frame draws, in draw order, built by the scene traversal and
+// handed to a renderer. Consecutive geometry with the same texture joins one
+// batch, so a renderer issues one draw call per batch.
+class RenderQueue {
+public:
+    void clear();
+    // Corners in order: bottom-left, bottom-right, top-left, top-right.
+    void addQuad(Texture* texture, const RenderVertex (&corners)[4]);
+    // Indices are relative to `vertices`.
+    void addTriangles(Texture* texture, const RenderVertex* vertices, std::size_t vertexCount,
+                      const std::uint32_t* indices, std::size_t indexCount);
+
+    const std::vector<RenderVertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    const std::vector<RenderBatch>& batches() const { return batches_; }
+
+private:
+    RenderBatch& batchFor(Texture* texture);
+    std::vector<RenderVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<RenderBatch> batches_;
+};
+
+// A drawing backend: SDL's OpenGL renderer in a window or offscreen, or null.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Whether drawing does anything; the director skips the traversal when not.
+    virtual bool drawsPixels() const = 0;
+    // `designToPixels` maps world design points to the target's pixels (y up).
+    virtual void render(const RenderQueue& queue, const Transform2D& designToPixels, Rgba clear) = 0;
+    virtual void present() = 0;
+    // The last rendered frame as RGBA rows from the top; false where there is none.
+    virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
+    virtual std::size_t lastDrawCalls() const = 0;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return false; }
+    void render(const RenderQueue& queue, const Transform2D&, Rgba) override { lastBatches_ = queue.batches().size(); }
+    void present() override {}
+    bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+    std::size_t lastDrawCalls() const override { return lastBatches_; }
+
+private:
+    std::size_t lastBatches_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Action;
+class RenderQueue;
+
+// What the scene dump shows of a node beyond the common fields.
+struct NodeDumpExtras {
+    std::optional<std::string> texture;  // resource name as the game asked for it
+    std::optional<std::string> text;     // labels
+    std::optional<bool> enabled;         // buttons and menu items
+};
+
+// A node of the scene graph. Children are owned (retained) by their parent
+// and drawn in order of z, equal z in order of arrival; children with z < 0
+// are drawn before the node itself.
+class Node : public Ref {
+public:
+    static constexpr int kNoTag = -1;
+
+    static Node* create();
+    Node();
+    virtual bool init();
+
+    // --- placement ---------------------------------------------------------
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition({x, y}); }
+    void setPositionX(float x) { setPosition({x, position_.y}); }
+    void setPositionY(float y) { setPosition({position_.x, y}); }
+    Vec2 position() const { return position_; }
+    // (0, 0) bottom-left, (1, 1) top-right of the content.
+    virtual void setAnchorPoint(Vec2 anchor);
+    Vec2 anchorPoint() const { return anchor_; }
+    virtual void setContentSize(Size size);
+    Size contentSize() const { return contentSize_; }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy);
+    void setScaleX(float sx) { setScale(sx, scaleY_); }
+    void setScaleY(float sy) { setScale(scaleX_, sy); }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    // The x scale; callers that scale uniformly read this one.
+    float scale() const { return scaleX_; }
+    // Degrees; positive turns clockwise.
+    void setRotation(float degrees);
+    float rotation() const { return rotation_; }
+
+    // --- appearance --------------------------------------------------------
+    void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(std::uint8_t opacity);
+    std::uint8_t opacity() const { return opacity_; }
+    // Own opacity times the parent's displayed opacity where the parent cascades.
+    std::uint8_t displayedOpacity() const { return displayedOpacity_; }
+    void setCascadeOpacityEnabled(bool on);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setColor(Rgb color);
+    Rgb color() const { return color_; }
+    Rgb displayedColor() const { return displayedColor_; }
+    void setCascadeColorEnabled(bool on);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // --- tree --------------------------------------------------------------
+    void setLocalZOrder(int z);
+    int localZOrder() const { return z_; }
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_; }
+
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int z);
+    virtual void addChild(Node* child, int z, int tag);
+    // Clean-up stops the child's actions and scheduled callbacks for good.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    Node* childByTag(int tag) const;
+    // Sorted into draw order.
+    const std::vector<Node*>& children() const;
+    std::size_t childCount() const { return children_.size(); }
+    Node* parent() const { return parent_; }
+
+    // --- geometry ----------------------------------------------------------
+    Transform2D nodeToParentTransform() const;
+    Transform2D nodeToWorldTransform() const;
+    Transform2D worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    // The content rectangle in the parent's space.
+    Rect boundingBox() const;
+    // The node and all its visible-or-not descendants, in the parent's space.
+    Rect cascadeBoundingBox() const;
+
+    // --- lifecycle ---------------------------------------------------------
+    // Called when the node (through its scene) goes on / off the stage.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and scheduled callbacks of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- actions -----------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* actionByTag(int tag) const;
+    std::size_t runningActionCount() const;
+
+    // --- scheduled callbacks -----------------------------------------------
+    // `repeat` counts the runs after the first: 0 runs once, N runs N + 1
+    // times, kRepeatForever never stops. Callbacks run only while the node
+    // is on the stage. A key already scheduled is updated in place.
+    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+    using ScheduleCallback = std::function<void(float)>;
+    void schedule(ScheduleCallback callback, const std::string& key, float interval = 0.0f,
+                  unsigned repeat = kRepeatForever, float delay = 0.0f);
+    void scheduleOnce(ScheduleCallback callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Calls update(dt) every frame while on the stage.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // Pauses this node's actions, callbacks and event listeners (done by onExit).
+    void pause();
+    void resume();
+
+    // --- drawing -----------------------------------------------------------
+    // Walks the subtree in draw order, appending what it shows to `queue`.
+    virtual void visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity);
+    // Draws this node alone; the base draws nothing.
+    virtual void draw(RenderQueue& queue, const Transform2D& nodeToWorld);
+    virtual void fillDump(NodeDumpExtras& extras) const;
+
+protected:
+    ~Node() override;
+    void updateDisplayedOpacity(std::uint8_t parentOpacity);
+    void updateDisplayedColor(Rgb parentColor);
+    void sortChildrenIfNeeded() const;
+    void markTransformDirty() { transformDirty_ = true; }
+
+private:
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool visible_ = true;
+    std::uint8_t opacity_ = 255;
+    std::uint8_t displayedOpacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Rgb color_;
+    Rgb displayedColor_;
+    bool cascadeColor_ = false;
+    int z_ = 0;
+    std::uint64_t arrival_ = 0;
+    int tag_ = kNoTag;
+    std::string name_;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    bool running_ = false;
+    bool updateScheduled_ = false;
+    mutable bool transformDirty_ = true;
+    mutable Transform2D toParent_;
+};
+
+}  // namespace engine
