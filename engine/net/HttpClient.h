@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+struct HttpResponse {
+    // A response came back (any status, 404 included). False: no response at
+    // all (refused, timed out, TLS failure, body over the cap); see `error`.
+    bool succeeded = false;
+    long statusCode = 0;
+    std::string body;  // bytes as received
+    std::string error;
+    std::string url;
+};
+
+struct HttpRequest {
+    std::string url;  // http:// or https:// only
+    long connectTimeoutMs = 10000;
+    long timeoutMs = 30000;  // the whole exchange
+    std::size_t maxBodyBytes = 1 << 20;
+    bool followRedirects = false;
+    std::string caFile;  // extra trusted certificates (tests); empty: the system's
+    std::function<void(const HttpResponse&)> onResponse;  // runs on the main thread
+};
+
+// Asynchronous GET. Requests go out one after another on the client's own
+// worker thread, each with its own connection handle; certificates are always
+// verified. The response is handed to the main task queue, so `onResponse`
+// runs on the main thread during the frame. After shutdown() (or at exit) no
+// callback runs any more: requests still waiting are dropped and a transfer in
+// flight is cut short.
+class HttpClient {
+public:
+    static HttpClient& shared();
+
+    HttpClient();  // call first on the main thread: it sets libcurl up
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void send(HttpRequest request);
+    // Joins the worker. Further sends are ignored.
+    void shutdown();
+
+private:
+    void run();
+    HttpResponse perform(const HttpRequest& request);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<HttpRequest> queue_;
+    std::thread worker_;
+    bool stopping_ = false;
+    std::atomic<bool> abort_{false};
+};
+
+}  // namespace engine
