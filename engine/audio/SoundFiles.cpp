@@ -1,16 +1,14 @@
 #include "engine/audio/SoundFiles.h"
 
-#include <sys/stat.h>
-
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
 
 namespace engine {
 
 std::string resolveSoundFile(const std::string& name) {
-    struct stat st {};
-    if (!name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return name;
-    reportMissingResource(name);
-    return {};
+    std::string path = FileUtils::shared().fullPathFor(name);
+    if (path.empty()) reportMissingResource(name);
+    return path;
 }
 
 }  // namespace engine

@@ -1,23 +1,11 @@
 #include "engine/video/VideoPlayer.h"
 
-#include <sys/stat.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/resources/FileUtils.h"
 
 namespace engine {
-
-namespace {
-
-// The full path of a clip asked for by resource name, or empty.
-std::string resolveVideoFile(const std::string& name) {
-    struct stat st {};
-    if (!name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return name;
-    return {};
-}
-
-}  // namespace
 
 VideoPlayer* VideoPlayer::create() {
     return makeAutoreleased<VideoPlayer>([](VideoPlayer& p) { return p.init(); });
@@ -64,7 +52,7 @@ void VideoPlayer::play() {
     framesShown_ = 0;
     havePending_ = false;
     texture_.reset();
-    std::string path = resolveVideoFile(fileName_);
+    std::string path = FileUtils::shared().fullPathFor(fileName_);
     if (path.empty()) reportMissingResource(fileName_);
     decoder_ = path.empty() ? nullptr : VideoDecoder::open(path);
     if (!decoder_ || !decoder_->next(pending_)) {

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
 
 using engine::MixerAudioEngine;
 
@@ -28,16 +29,18 @@ TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
     ASSERT_TRUE(makeTone(dir, "click.mp3", 2.0));
     ASSERT_TRUE(makeTone(dir, "bg.mp3", 1.0));
     engine::resetMissingResources();
+    engine::FileUtils::shared().setAssetsRoot(dir.path());
+    engine::FileUtils::shared().setSearchPaths({});
 
     auto audio = MixerAudioEngine::open();
     ASSERT_NE(audio, nullptr) << "SDL_AUDIODRIVER=dummy must give a device";
 
     audio->setEffectsVolume(0.7f);
-    audio->playEffect(dir.file("click.mp3"), false, 1.0f, 0.0f, 1.0f);
+    audio->playEffect("click.mp3", false, 1.0f, 0.0f, 1.0f);
     int first = audio->lastEffectChannel();
     ASSERT_GE(first, 0);
     audio->setEffectsVolume(0.2f);
-    audio->playEffect(dir.file("click.mp3"), false, 1.0f, 0.0f, 1.0f);
+    audio->playEffect("click.mp3", false, 1.0f, 0.0f, 1.0f);
     int second = audio->lastEffectChannel();
     ASSERT_GE(second, 0);
     EXPECT_NE(first, second);
@@ -46,7 +49,7 @@ TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
     EXPECT_EQ(Mix_Volume(second, -1), 26);  // 0.2 × 128
 
     audio->setMusicVolume(0.45f);
-    audio->playMusic(dir.file("bg.mp3"), true);
+    audio->playMusic("bg.mp3", true);
     EXPECT_TRUE(audio->isMusicPlaying());
     EXPECT_EQ(Mix_VolumeMusic(-1), 58);
     audio->pauseMusic();
@@ -58,11 +61,11 @@ TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
     EXPECT_EQ(engine::missingResourceCount(), 0u);
 
     // A missing file plays nothing, is reported once, and stops the old track.
-    audio->playMusic(dir.file("bg.mp3"), true);
-    audio->playEffect(dir.file("gone.mp3"), false, 1.0f, 0.0f, 1.0f);
+    audio->playMusic("bg.mp3", true);
+    audio->playEffect("gone.mp3", false, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ(audio->lastEffectChannel(), -1);
-    audio->playEffect(dir.file("gone.mp3"), false, 1.0f, 0.0f, 1.0f);
-    audio->playMusic(dir.file("gone-too.mp3"), true);
+    audio->playEffect("gone.mp3", false, 1.0f, 0.0f, 1.0f);
+    audio->playMusic("gone-too.mp3", true);
     EXPECT_FALSE(audio->isMusicPlaying());
     EXPECT_EQ(engine::missingResourceCount(), 2u);
 }

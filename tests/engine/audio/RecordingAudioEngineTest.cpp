@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
 
 using engine::AudioEngine;
 using engine::RecordingAudioEngine;
@@ -16,10 +17,12 @@ class RecordingAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::resetMissingResources();
-        click = dir.file("click.mp3");
-        music = dir.file("bg-african.mp3");
-        std::ofstream(click) << "x";
-        std::ofstream(music) << "x";
+        engine::FileUtils::shared().setAssetsRoot(dir.path());
+        engine::FileUtils::shared().setSearchPaths({});
+        click = "click.mp3";
+        music = "bg-african.mp3";
+        std::ofstream(dir.file(click)) << "x";
+        std::ofstream(dir.file(music)) << "x";
     }
     TempDir dir;
     std::string click, music;
@@ -71,7 +74,7 @@ TEST_F(RecordingAudio, PauseResumeAndVolumesAreClamped) {
 }
 
 TEST_F(RecordingAudio, MissingFilePlaysNothingAndIsReportedOnce) {
-    std::string ghost = dir.file("sounds/none.mp3");
+    std::string ghost = "sounds/none.mp3";
     audio.playEffect(ghost, false, 1.0f, 0.0f, 1.0f);
     audio.playEffect(ghost, false, 1.0f, 0.0f, 1.0f);
     audio.playMusic(ghost, true);
