@@ -150,15 +150,8 @@ Rect VideoPlayer::pictureRect() const {
 
 void VideoPlayer::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
     if (!texture_) return;
-    Rect r = pictureRect();
-    Rgba tint(displayedColor(), displayedOpacity());
-    // Pixel rows run from the top, so the bottom edge samples v = 1.
-    RenderVertex corners[4] = {
-        {nodeToWorld.apply({r.minX(), r.minY()}), tint, 0.0f, 1.0f},
-        {nodeToWorld.apply({r.maxX(), r.minY()}), tint, 1.0f, 1.0f},
-        {nodeToWorld.apply({r.minX(), r.maxY()}), tint, 0.0f, 0.0f},
-        {nodeToWorld.apply({r.maxX(), r.maxY()}), tint, 1.0f, 0.0f},
-    };
+    RenderVertex corners[4];
+    quadCorners(nodeToWorld, pictureRect(), corners);
     queue.addQuad(texture_.get(), corners);
 }
 
