@@ -19,10 +19,7 @@ AudioEngine& AudioEngine::shared() {
 }
 
 void AudioEngine::install(std::unique_ptr<AudioEngine> engine) {
-    auto& slot = installed();
-    // Destroy the old backend before the new one takes the device.
-    slot.reset();
-    slot = std::move(engine);
+    installed() = std::move(engine);
 }
 
 }  // namespace engine

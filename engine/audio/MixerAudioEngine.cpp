@@ -41,8 +41,9 @@ MixerAudioEngine::~MixerAudioEngine() {
     Mix_HaltMusic();
     for (auto& [name, c] : chunks_) if (c) Mix_FreeChunk(c);
     for (auto& [name, m] : musics_) if (m) Mix_FreeMusic(m);
+    // Both are counted, so a second engine opened before this one closes
+    // keeps its device. The decoders stay loaded until the process ends.
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

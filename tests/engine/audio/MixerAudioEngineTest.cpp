@@ -68,6 +68,15 @@ TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
     audio->playMusic("gone-too.mp3", true);
     EXPECT_FALSE(audio->isMusicPlaying());
     EXPECT_EQ(engine::missingResourceCount(), 2u);
+
+    // Replacing a backend with a fresh one: closing the old must not take the
+    // device from the new.
+    auto next = MixerAudioEngine::open();
+    ASSERT_NE(next, nullptr);
+    audio.reset();
+    next->playEffect("click.mp3", false, 1.0f, 0.0f, 1.0f);
+    ASSERT_GE(next->lastEffectChannel(), 0);
+    EXPECT_TRUE(Mix_Playing(next->lastEffectChannel()));
 }
 
 }  // namespace
