@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/director/Director.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+// A w × h RGBA picture whose pixel (x, y) is pixel(x, y), saved by SDL_image.
+template <class F>
+bool savePicture(const std::string& path, int w, int h, F pixel, bool jpg = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    auto* p = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Rgba c = pixel(x, y);
+            std::uint8_t* q = p + y * s->pitch + x * 4;
+            q[0] = c.r; q[1] = c.g; q[2] = c.b; q[3] = c.a;
+        }
+    }
+    int rc = jpg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+Rgba pattern(int x, int y) {
+    return {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+            static_cast<std::uint8_t>(255 - x * 10), static_cast<std::uint8_t>(x == 0 ? 0 : 64 * y + 63)};
+}
+
+class Resources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"ipadhd/ui", "ipadhd/polar/animals/cut", "ipadhd/polar/map"})
+            std::filesystem::create_directories(dir / sub);
+        ASSERT_TRUE(savePicture(dir / "ipadhd/ui/pic.png", 5, 4, pattern));
+        ASSERT_TRUE(savePicture(dir / "ipadhd/polar/animals/cut/1-full.png", 8, 6, pattern));
+        auto halves = [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; };
+        ASSERT_TRUE(savePicture(dir / "ipadhd/polar/map/map-bcg3-1.jpg", 16, 8, halves, true));
+        dir.write("ipadhd/ui/broken.png", "\x89PNG\r\n\x1a\n not really");
+        FileUtils::shared().setAssetsRoot(dir.path());
+        FileUtils::shared().setSearchPaths({"ipadhd"});
+        Director::shared().setContentScaleFactor(2.0f);
+        TextureCache::shared().removeAll();
+        AnimationCache::shared().removeAll();
+    }
+    void TearDown() override {
+        TextureCache::shared().removeAll();
+        AnimationCache::shared().removeAll();
+        TaskQueue::main().runPending();
+        AutoreleasePool::shared().drain();
+        Director::shared().setContentScaleFactor(1.0f);
+    }
+    // Runs main-thread tasks until `done` holds; the worker is real, so allow it time.
+    template <class F>
+    bool pumpUntil(F done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            TaskQueue::main().runPending();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Resources, ImageDecodesPngAndJpgToRgbaRowsFromTheTop) {
+    Image* png = Image::create("ui/pic.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->width(), 5);
+    EXPECT_EQ(png->height(), 4);
+    ASSERT_EQ(png->bytes().size(), 5u * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(png->pixelAt(x, y), pattern(x, y)) << x << "," << y;
+            const std::uint8_t* p = png->data() + (y * 5 + x) * 4;
+            EXPECT_EQ(p[3], pattern(x, y).a);
+        }
+    }
+    EXPECT_EQ(png->pixelAt(5, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(png->pixelAt(0, -1), (Rgba{0, 0, 0, 0}));
+
+    Image* jpg = Image::create("polar/map/map-bcg3-1.jpg");
+    ASSERT_NE(jpg, nullptr);
+    EXPECT_EQ(jpg->width(), 16);
+    EXPECT_EQ(jpg->height(), 8);
+    const Rgba left = jpg->pixelAt(2, 4), right = jpg->pixelAt(13, 4);
+    EXPECT_GT(left.r, 200); EXPECT_LT(left.b, 60);
+    EXPECT_GT(right.b, 200); EXPECT_LT(right.r, 60);
+    EXPECT_EQ(left.a, 255);
+    EXPECT_EQ(right.a, 255);
+
+    const std::size_t missingBefore = missingResourceCount();
+    EXPECT_EQ(Image::create("ui/nothing-here.png"), nullptr);
+    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
+    EXPECT_EQ(Image::create("ui/broken.png"), nullptr);
+}
+
+TEST_F(Resources, SynchronousLoadIsCachedByPathWithSizeInPoints) {
+    auto& cache = TextureCache::shared();
+    Texture* t = cache.addImage("polar/animals/cut/1-full.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "polar/animals/cut/1-full.png");
+    EXPECT_EQ(t->pixelWidth(), 8);
+    EXPECT_EQ(t->contentSize().width, 4.0f);  // 8 pixels at content scale 2
+    EXPECT_EQ(t->contentSize().height, 3.0f);
+    ASSERT_EQ(t->pixels().size(), 8u * 6 * 4);
+    EXPECT_EQ(t->pixels()[(1 * 8 + 2) * 4 + 1], pattern(2, 1).g);
+    EXPECT_EQ(cache.addImage("polar/animals/cut/1-full.png"), t);
+    EXPECT_EQ(cache.addImage("./polar/animals/cut/1-full.png"), t);  // same file, same texture
+    EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), t);
+    EXPECT_EQ(cache.size(), 1u);
+
+    const std::size_t missingBefore = missingResourceCount();
+    EXPECT_EQ(cache.addImage("polar/animals/cut/99-full.png"), nullptr);
+    EXPECT_EQ(cache.addImage("ui/broken.png"), nullptr);
+    EXPECT_EQ(missingResourceCount(), missingBefore + 2);
+    EXPECT_EQ(cache.find("ui/pic.png"), nullptr);  // find loads nothing
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Only textures that somebody else holds survive removeUnused.
+    RefPtr<Texture> held = cache.addImage("ui/pic.png");
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(cache.size(), 2u);
+    cache.removeUnused();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.find("ui/pic.png"), held.get());
+    EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), nullptr);
+    cache.removeAll();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(held->referenceCount(), 1u);  // still alive in our hands
+}
+
+TEST_F(Resources, AsyncLoadArrivesOnceOnTheMainThreadWithoutSecondLoad) {
+    auto& cache = TextureCache::shared();
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<Texture*> got;
+    bool offMainThread = false;
+    auto callback = [&](Texture* t) {
+        offMainThread = offMainThread || std::this_thread::get_id() != mainThread;
+        got.push_back(t);
+    };
+    cache.addImageAsync("ui/pic.png", callback);
+    cache.addImageAsync("ui/pic.png", callback);  // joins the load in flight
+    cache.addImageAsync("ui/pic.png");            // a preload without callback
+    EXPECT_EQ(cache.loadsInFlight(), 1u);
+    EXPECT_EQ(cache.find("ui/pic.png"), nullptr);  // nothing before the main thread runs its tasks
+    EXPECT_TRUE(got.empty());
+
+    ASSERT_TRUE(pumpUntil([&] { return got.size() == 2; }));
+    EXPECT_FALSE(offMainThread);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(cache.find("ui/pic.png"), got[0]);
+    EXPECT_EQ(got[0]->contentSize().width, 2.5f);
+    EXPECT_EQ(cache.loadsInFlight(), 0u);
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Already cached: no load, the callback gets the same texture.
+    cache.addImageAsync("ui/pic.png", callback);
+    EXPECT_EQ(cache.loadsInFlight(), 0u);
+    TaskQueue::main().runPending();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], got[0]);
+    for (int i = 0; i < 20; ++i) TaskQueue::main().runPending();
+    EXPECT_EQ(got.size(), 3u);  // each callback exactly once
+
+    // Missing picture: null on the main thread, logged once.
+    const std::size_t missingBefore = missingResourceCount();
+    cache.addImageAsync("polar/map/nowhere.png", callback);
+    cache.addImageAsync("polar/map/nowhere.png");
+    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
+    ASSERT_TRUE(pumpUntil([&] { return got.size() == 4; }));
+    EXPECT_EQ(got[3], nullptr);
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(Resources, SyncLoadDuringAsyncLoadKeepsOneTexture) {
+    auto& cache = TextureCache::shared();
+    Texture* arrived = nullptr;
+    bool called = false;
+    cache.addImageAsync("polar/animals/cut/1-full.png", [&](Texture* t) { arrived = t; called = true; });
+    Texture* now = cache.addImage("polar/animals/cut/1-full.png");
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_EQ(arrived, now);
+    EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), now);
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(Resources, AnimationsTakeFramesFromTheCacheAndSkipMissingOnes) {
+    const std::size_t missingBefore = missingResourceCount();
+    Animation* a = Animation::createWithFiles(
+        {"polar/animals/cut/1-full.png", "polar/animals/cut/2-full.png", "ui/pic.png"}, 0.125f, true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
+    ASSERT_EQ(a->frameCount(), 2u);
+    EXPECT_EQ(a->frameNames(), (std::vector<std::string>{"polar/animals/cut/1-full.png", "ui/pic.png"}));
+    EXPECT_EQ(a->frames()[0].get(), TextureCache::shared().find("polar/animals/cut/1-full.png"));
+    EXPECT_FLOAT_EQ(a->duration(), 0.25f);
+    EXPECT_FLOAT_EQ(a->delayPerFrame(), 0.125f);
+    EXPECT_TRUE(a->restoreOriginalFrame());
+
+    auto& animations = AnimationCache::shared();
+    animations.add(a, "bear_long");
+    AutoreleasePool::shared().drain();  // the cache's reference keeps it
+    ASSERT_EQ(animations.find("bear_long"), a);
+    EXPECT_EQ(a->referenceCount(), 1u);
+    // The frames stay alive through the animation even when the texture cache lets go.
+    TextureCache::shared().removeAll();
+    EXPECT_EQ(a->frames()[1]->pixelWidth(), 5);
+
+    Animation* b = Animation::createWithTextures({a->frames()[1].get()}, 0.5f, false);
+    animations.add(b, "bear_short");
+    EXPECT_EQ(b->frameNames(), (std::vector<std::string>{"ui/pic.png"}));
+    EXPECT_EQ(animations.size(), 2u);
+    animations.remove("bear_long");
+    EXPECT_EQ(animations.find("bear_long"), nullptr);
+    EXPECT_EQ(animations.find("bear_short"), b);
+    animations.removeAll();
+    EXPECT_EQ(animations.size(), 0u);
+}
