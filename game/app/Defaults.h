@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Small helpers shared by the whole game.
+class Defaults {
+public:
+    // Decimal text of n ("44", "0", "-3"): every progress key and numbered file name is built with it.
+    static std::string convert_to_string(int n);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Value.h"
+
+// Level states of the three worlds and the last scroll offset of each world
+// map, in "gamePolar.xml" of the writable folder (one file for all worlds),
+// plus the shown-state snapshot "gamePolarInit.xml" the maps compare with.
+// Nothing is cached: every query reads the file, every change rewrites it.
+class GameProgressInfo {
+public:
+    static constexpr int kLocked = 1;
+    static constexpr int kOpen = 2;
+    static constexpr int kDone = 4;
+    static constexpr int kLevelIdCount = 44;
+
+    // Selects the world the next operations act on (1 polar, 2 savannah, 3 Halloween).
+    static GameProgressInfo* getSharedGameInfo(int worldId);
+
+    // 20, 16 and 8 levels; 0 for any other world.
+    static int levelCount(int worldId);
+    // "polar", "african", "halloween"; empty for any other world.
+    static std::string worldName(int worldId);
+
+    // Level n of the current world as an id across all worlds: n, n + 20, n + 36.
+    int levelIdConvertion(int level) const;
+
+    std::string getMapPath() const;
+    std::string getMapInitPath() const;
+    engine::ValueMap getMap() const;
+    engine::ValueMap getMapInit() const;
+    // Writes are atomic; a failed one leaves the old file as it was.
+    void saveMap(const engine::ValueMap& map) const;
+    void saveMapInit(const engine::ValueMap& map) const;
+
+    // Adds the current world's missing entries with their first-run values.
+    void setupGame();
+    // Puts the current world back to its first-run state; other worlds keep theirs.
+    void resetGameProgress();
+    // Marks the level done and opens the next one if it was locked.
+    void setLevelDone(int level);
+    // A missing or damaged entry answers its first-run value (2 for the first level, else 1).
+    int getLevelState(int level) const;
+    // The state the snapshot holds for the level; 1 when missing.
+    int getShownLevelState(int level) const;
+    std::string getMapOffsetKey() const;
+    // The saved offset of the current world's map; 0 when missing.
+    float getMapOffset() const;
+    void saveMapOffset(float offset);
+
+    int worldId = 1;
+
+private:
+    GameProgressInfo() = default;
+    // First-run state of a level id: open for the first level of a world.
+    static int firstRunState(int levelId);
+    void fillWorld(engine::ValueMap& progress, engine::ValueMap& shown, bool replace) const;
+};
