@@ -11,6 +11,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class RenderQueue;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -23,25 +24,48 @@ class Scheduler;
 //  5. the running scene is drawn (nothing with the null renderer);
 //  6. the autorelease pool is drained.
 // Headless the clock is virtual: advance(2.0) runs 120 frames at once.
+// Step 2 runs the actions first, then the scheduler's per-frame updates and
+// timers; the game time counts the frame before step 2.
 class Director {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     static Director& shared();
+    // The director while it exists, null once it is destroyed at exit (for
+    // destructors that run late).
+    static Director* existing();
 
     // --- scenes -------------------------------------------------------------
+    // The first scene enters at once (outside a frame; inside one it is
+    // queued like replaceScene). With a scene already running it is replaceScene.
     void runWithScene(Scene* scene);
-    // Queued; the old scene exits and the new one enters at step 4.
+    // Queued; at step 4 the old scene gets onExitTransitionDidStart, onExit
+    // and cleanup, then the new one onEnter and onEnterTransitionDidFinish.
+    // A later request before step 4 wins; a request during a fade waits for
+    // the fade to finish.
     void replaceScene(Scene* scene);
-    // The old scene fades to `color` over half the time, then the new scene
-    // fades in; input is off during the fade.
+    // A fade through `color`, starting at step 4 of this frame:
+    //  - the old scene gets onExitTransitionDidStart and keeps running while
+    //    a full-screen quad of `color` goes from clear to opaque over
+    //    seconds / 2;
+    //  - at step 4 of the frame that reaches seconds / 2, the old scene gets
+    //    onExit and cleanup and the new one onEnter (it now runs, under the
+    //    opaque quad);
+    //  - the quad clears over the second half; at step 4 of the frame that
+    //    reaches `seconds`, the new scene gets onEnterTransitionDidFinish.
+    // Touches in progress are cancelled when the fade starts, and touches and
+    // keys are dropped while it lasts. Without a running scene, or with
+    // seconds <= 0, it is replaceScene.
     void replaceSceneWithFade(Scene* scene, float seconds, Rgb color = Rgb::black());
     Scene* runningScene() const;
     bool isInTransition() const;
+    // The app is to quit: frames stop running; the platform closes the window.
     void end();
     bool hasEnded() const;
 
     // --- animation loop -----------------------------------------------------
+    // In the background the loop is stopped: stepFrame() does nothing at all,
+    // so game time, timers, actions and queued input wait for startAnimation().
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const;
@@ -74,6 +98,11 @@ public:
     void setRenderer(Renderer* renderer);  // not owned; null means nothing is drawn
     Renderer* renderer() const;
     Rgba clearColor() const;
+    // What step 5 draws: the running scene, then the fade's quad. Filled
+    // whether or not a renderer draws pixels (benchmarks and draw-call counts).
+    void buildRenderQueue(RenderQueue& queue);
+    // How far the fade's quad covers the screen now: 0 clear .. 1 opaque.
+    double fadeCover() const;
 
     // --- input, in design points; queued and dispatched at step 1 -----------
     void touchBegan(int id, Vec2 point);
@@ -88,6 +117,7 @@ public:
 private:
     Director();
     ~Director();
+    void applySceneChange();
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -9,11 +9,11 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 
 class Action;
-class RenderQueue;
 
 // What the scene dump shows of a node beyond the common fields.
 struct NodeDumpExtras {
@@ -141,12 +141,22 @@ public:
     // Pauses this node's actions, callbacks and event listeners (done by onExit).
     void pause();
     void resume();
+    // True off the stage, and after pause() until resume().
+    bool isPaused() const { return paused_; }
 
     // --- drawing -----------------------------------------------------------
-    // Walks the subtree in draw order, appending what it shows to `queue`.
-    virtual void visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity);
+    // Walks the visible subtree in draw order, appending what it shows to
+    // `queue`. Colours come from displayedColor() and displayedOpacity(),
+    // which the tree keeps current; `parentOpacity` is kept for callers that
+    // draw a subtree faded as a whole (255 leaves it as it is).
+    virtual void visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity = 255);
     // Draws this node alone; the base draws nothing.
     virtual void draw(RenderQueue& queue, const Transform2D& nodeToWorld);
+    // The alpha to draw with: displayed opacity times the fade of the visit in progress.
+    std::uint8_t drawOpacity() const { return drawOpacity_; }
+    // Fills `corners` as a quad over `rect` (node space) with the node's tint and drawOpacity().
+    void quadCorners(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex (&corners)[4],
+                     float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const;
     virtual void fillDump(NodeDumpExtras& extras) const;
 
 protected:
@@ -178,7 +188,9 @@ private:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    bool paused_ = true;
     bool updateScheduled_ = false;
+    std::uint8_t drawOpacity_ = 255;
     mutable bool transformDirty_ = true;
     mutable Transform2D toParent_;
 };

@@ -1,0 +1,335 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+Director* g_director = nullptr;
+
+// Float frame steps never sum exactly to a fade's half.
+constexpr double kTimeEpsilon = 1e-6;
+
+struct InputEvent {
+    enum class Kind { Began, Moved, Ended, Cancelled, KeyReleased } kind;
+    int id = 0;
+    Vec2 point;
+    KeyCode key = KeyCode::Unknown;
+};
+}  // namespace
+
+struct Director::State {
+    // Declared first so they go last: scenes and actions still reach them on the way out.
+    Scheduler scheduler;
+    EventDispatcher dispatcher;
+    ActionManager actions;
+
+    RefPtr<Scene> running;
+    RefPtr<Scene> pending;
+    bool pendingFade = false;
+    float pendingFadeSeconds = 0.0f;
+    Rgb pendingFadeColor;
+
+    struct Fade {
+        bool active = false;
+        RefPtr<Scene> incoming;
+        double elapsed = 0.0;
+        double duration = 0.0;
+        Rgb color;
+        bool swapped = false;
+    } fade;
+
+    bool ended = false;
+    bool animating = true;
+    bool inFrame = false;
+    Size frame{2048, 1536};
+    Size design{2048, 1536};
+    float contentScale = 1.0f;
+    double time = 0.0;
+    std::uint64_t frames = 0;
+    Renderer* renderer = nullptr;
+    std::vector<InputEvent> input;
+};
+
+Director& Director::shared() {
+    static Director director;
+    return director;
+}
+
+Director* Director::existing() { return g_director; }
+
+Director::Director() : state_(std::make_unique<State>()) { g_director = this; }
+
+Director::~Director() {
+    reset();
+    g_director = nullptr;
+}
+
+// --- scenes ------------------------------------------------------------------
+
+namespace {
+void enterScene(Scene* scene) {
+    scene->onEnter();
+}
+void leaveScene(Scene* scene) {
+    scene->onExit();
+    scene->cleanup();
+}
+}  // namespace
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    State& s = *state_;
+    if (s.running || s.fade.active || s.inFrame) {
+        replaceScene(scene);
+        return;
+    }
+    s.running = scene;
+    s.dispatcher.setSceneRoot(scene);
+    enterScene(scene);
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    state_->pending = scene;
+    state_->pendingFade = false;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float seconds, Rgb color) {
+    if (!scene) return;
+    state_->pending = scene;
+    state_->pendingFade = seconds > 0.0f;
+    state_->pendingFadeSeconds = seconds;
+    state_->pendingFadeColor = color;
+}
+
+Scene* Director::runningScene() const { return state_->running.get(); }
+
+bool Director::isInTransition() const { return state_->fade.active; }
+
+void Director::end() { state_->ended = true; }
+
+bool Director::hasEnded() const { return state_->ended; }
+
+// --- animation loop ----------------------------------------------------------
+
+void Director::stopAnimation() { state_->animating = false; }
+void Director::startAnimation() { state_->animating = true; }
+bool Director::isAnimating() const { return state_->animating; }
+
+// --- view --------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width > 0 && pixels.height > 0) state_->frame = pixels;
+}
+Size Director::frameSize() const { return state_->frame; }
+
+void Director::setDesignResolution(Size design) {
+    if (design.width > 0 && design.height > 0) state_->design = design;
+}
+Size Director::designResolution() const { return state_->design; }
+
+Size Director::visibleSize() const {
+    const State& s = *state_;
+    const float scale = s.frame.height / s.design.height;
+    return {s.frame.width / scale, s.design.height};
+}
+
+Vec2 Director::visibleOrigin() const { return {0, 0}; }
+
+Transform2D Director::designToPixels() const {
+    const State& s = *state_;
+    const float scale = s.frame.height / s.design.height;
+    return {scale, 0, 0, -scale, 0, s.design.height * scale};
+}
+
+Vec2 Director::pixelsToDesign(Vec2 pixels) const { return designToPixels().inverse().apply(pixels); }
+
+void Director::setContentScaleFactor(float factor) {
+    if (factor > 0.0f) state_->contentScale = factor;
+}
+float Director::contentScaleFactor() const { return state_->contentScale; }
+
+void Director::purgeCachedData() { TextureCache::shared().removeUnused(); }
+
+// --- frames ------------------------------------------------------------------
+
+double Director::gameTime() const { return state_->time; }
+std::uint64_t Director::frameCount() const { return state_->frames; }
+Scheduler& Director::scheduler() { return state_->scheduler; }
+ActionManager& Director::actionManager() { return state_->actions; }
+EventDispatcher& Director::eventDispatcher() { return state_->dispatcher; }
+void Director::setRenderer(Renderer* renderer) { state_->renderer = renderer; }
+Renderer* Director::renderer() const { return state_->renderer; }
+Rgba Director::clearColor() const { return {0, 0, 0, 255}; }
+
+void Director::advance(double seconds) {
+    const long long frames = std::llround(seconds / kFrameSeconds);
+    for (long long i = 0; i < frames; ++i) stepFrame();
+}
+
+void Director::stepFrame() {
+    State& s = *state_;
+    if (s.ended || !s.animating || s.inFrame) return;
+    s.inFrame = true;
+    const auto dt = static_cast<float>(kFrameSeconds);
+
+    // 1. input
+    std::vector<InputEvent> input;
+    input.swap(s.input);
+    for (const InputEvent& e : input) {
+        if (s.fade.active) continue;
+        switch (e.kind) {
+            case InputEvent::Kind::Began: s.dispatcher.touchBegan(e.id, e.point); break;
+            case InputEvent::Kind::Moved: s.dispatcher.touchMoved(e.id, e.point); break;
+            case InputEvent::Kind::Ended: s.dispatcher.touchEnded(e.id, e.point); break;
+            case InputEvent::Kind::Cancelled: s.dispatcher.touchCancelled(e.id, e.point); break;
+            case InputEvent::Kind::KeyReleased: s.dispatcher.dispatchKeyReleased(e.key); break;
+        }
+    }
+
+    // 2. time
+    s.time += kFrameSeconds;
+    s.actions.update(dt);
+    s.scheduler.update(dt);
+    if (s.fade.active) s.fade.elapsed += kFrameSeconds;
+
+    // 3. work other threads posted
+    TaskQueue::main().runPending();
+
+    // 4. scene change
+    applySceneChange();
+
+    // 5. draw
+    if (s.renderer && s.renderer->drawsPixels()) {
+        RenderQueue queue;
+        buildRenderQueue(queue);
+        s.renderer->render(queue, designToPixels(), clearColor());
+    }
+
+    ++s.frames;
+    s.inFrame = false;
+
+    // 6. autoreleased objects nobody kept
+    AutoreleasePool::shared().drain();
+}
+
+void Director::applySceneChange() {
+    State& s = *state_;
+    if (s.fade.active) {
+        if (!s.fade.swapped && s.fade.elapsed + kTimeEpsilon >= s.fade.duration / 2) {
+            RefPtr<Scene> old = s.running;
+            if (old) leaveScene(old.get());
+            s.running = s.fade.incoming;
+            s.dispatcher.setSceneRoot(s.running.get());
+            enterScene(s.running.get());
+            s.fade.swapped = true;
+        }
+        if (s.fade.swapped && s.fade.elapsed + kTimeEpsilon >= s.fade.duration) {
+            s.fade.active = false;
+            s.fade.incoming = nullptr;
+            if (s.running) s.running->onEnterTransitionDidFinish();
+        }
+        if (s.fade.active) return;
+    }
+    if (!s.pending) return;
+    RefPtr<Scene> next = std::move(s.pending);
+    s.pending = nullptr;
+    if (next == s.running.get()) return;
+    if (s.pendingFade && s.running) {
+        s.fade = {};
+        s.fade.active = true;
+        s.fade.incoming = next;
+        s.fade.duration = s.pendingFadeSeconds;
+        s.fade.color = s.pendingFadeColor;
+        s.dispatcher.cancelAllTouches();
+        s.running->onExitTransitionDidStart();
+        return;
+    }
+    RefPtr<Scene> old = s.running;
+    if (old) {
+        old->onExitTransitionDidStart();
+        leaveScene(old.get());
+    }
+    s.running = next;
+    s.dispatcher.setSceneRoot(next.get());
+    enterScene(next.get());
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::buildRenderQueue(RenderQueue& queue) {
+    State& s = *state_;
+    if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
+    if (!s.fade.active || s.fade.duration <= 0.0) return;
+    const Rgba tint(s.fade.color, static_cast<std::uint8_t>(std::lround(fadeCover() * 255)));
+    const Vec2 o = visibleOrigin();
+    const Size v = visibleSize();
+    const RenderVertex corners[4] = {{{o.x, o.y}, tint, 0, 1},
+                                     {{o.x + v.width, o.y}, tint, 1, 1},
+                                     {{o.x, o.y + v.height}, tint, 0, 0},
+                                     {{o.x + v.width, o.y + v.height}, tint, 1, 0}};
+    queue.addQuad(nullptr, corners);
+}
+
+double Director::fadeCover() const {
+    const State& s = *state_;
+    if (!s.fade.active || s.fade.duration <= 0.0) return 0.0;
+    const double half = s.fade.duration / 2;
+    const double cover = s.fade.swapped ? 1.0 - (s.fade.elapsed - half) / half : s.fade.elapsed / half;
+    return std::clamp(cover, 0.0, 1.0);
+}
+
+// --- input -------------------------------------------------------------------
+
+void Director::touchBegan(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Began, id, point}); }
+void Director::touchMoved(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Moved, id, point}); }
+void Director::touchEnded(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Ended, id, point}); }
+void Director::touchCancelled(int id, Vec2 point) {
+    state_->input.push_back({InputEvent::Kind::Cancelled, id, point});
+}
+void Director::keyReleased(KeyCode key) {
+    state_->input.push_back({InputEvent::Kind::KeyReleased, 0, {}, key});
+}
+
+void Director::reset() {
+    State& s = *state_;
+    RefPtr<Scene> old = s.running;
+    RefPtr<Scene> incoming = s.fade.incoming;
+    s.running = nullptr;
+    s.pending = nullptr;
+    s.fade = {};
+    s.dispatcher.setSceneRoot(nullptr);
+    if (old && old->isRunning()) leaveScene(old.get());
+    if (incoming && incoming->isRunning()) leaveScene(incoming.get());
+    old = nullptr;
+    incoming = nullptr;
+    s.actions.removeAll();
+    s.scheduler.unscheduleAll();
+    s.dispatcher.removeAll();
+    s.input.clear();
+    s.pendingFade = false;
+    s.ended = false;
+    s.animating = true;
+    s.inFrame = false;
+    s.frame = {2048, 1536};
+    s.design = {2048, 1536};
+    s.contentScale = 1.0f;
+    s.time = 0.0;
+    s.frames = 0;
+    s.renderer = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,376 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+
+namespace {
+// Arrival order across the whole tree: equal z draws in the order added.
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+}  // namespace
+
+Node* Node::create() {
+    return makeAutoreleased<Node>([](Node& n) { return n.init(); });
+}
+
+Node::Node() = default;
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    if (Director* director = Director::existing()) {
+        director->scheduler().forgetTarget(this);
+        director->eventDispatcher().removeForNode(this);
+    }
+}
+
+// --- placement ---------------------------------------------------------------
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+// --- appearance --------------------------------------------------------------
+
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    displayedOpacity_ = multiply(opacity_, parentOpacity);
+    const std::uint8_t down = cascadeOpacity_ ? displayedOpacity_ : 255;
+    for (Node* child : children_) child->updateDisplayedOpacity(down);
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (cascadeOpacity_ == on) return;
+    cascadeOpacity_ = on;
+    const std::uint8_t down = cascadeOpacity_ ? displayedOpacity_ : 255;
+    for (Node* child : children_) child->updateDisplayedOpacity(down);
+}
+
+void Node::setColor(Rgb color) {
+    color_ = color;
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Rgb::white());
+}
+
+void Node::updateDisplayedColor(Rgb parentColor) {
+    displayedColor_ = {multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
+                       multiply(color_.b, parentColor.b)};
+    const Rgb down = cascadeColor_ ? displayedColor_ : Rgb::white();
+    for (Node* child : children_) child->updateDisplayedColor(down);
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (cascadeColor_ == on) return;
+    cascadeColor_ = on;
+    const Rgb down = cascadeColor_ ? displayedColor_ : Rgb::white();
+    for (Node* child : children_) child->updateDisplayedColor(down);
+}
+
+// --- tree --------------------------------------------------------------------
+
+void Node::setLocalZOrder(int z) {
+    if (z == z_) return;
+    z_ = z;
+    arrival_ = nextArrival();
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
+
+void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kNoTag); }
+
+void Node::addChild(Node* child, int z, int tag) {
+    if (!child) return;
+    if (child->parent_ || child == this) {
+        logLine("scene", "a node that already has a parent was added again; ignored");
+        return;
+    }
+    child->retain();
+    child->parent_ = this;
+    child->z_ = z;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    children_.push_back(child);
+    childrenDirty_ = true;
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Rgb::white());
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    if (running_ && child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    // onExit may already have taken the child away.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    if (cleanup) child->cleanup();
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = childByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) removeChild(child.get(), cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+Node* Node::childByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+const std::vector<Node*>& Node::children() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenDirty_) return;
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+// --- geometry ----------------------------------------------------------------
+
+Transform2D Node::nodeToParentTransform() const {
+    if (transformDirty_) {
+        const Vec2 anchorPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+        toParent_ = Transform2D::translation(position_.x, position_.y) * Transform2D::rotation(rotation_) *
+                    Transform2D::scaling(scaleX_, scaleY_) *
+                    Transform2D::translation(-anchorPoints.x, -anchorPoints.y);
+        transformDirty_ = false;
+    }
+    return toParent_;
+}
+
+Transform2D Node::nodeToWorldTransform() const {
+    Transform2D t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+namespace {
+bool hasArea(const Rect& r) { return r.size.width != 0.0f || r.size.height != 0.0f; }
+}  // namespace
+
+// Boxes without area (empty containers) do not stretch the union towards
+// their origin; a tree with no area at all gives the node's own box.
+Rect Node::cascadeBoundingBox() const {
+    std::optional<Rect> inside;  // in this node's space
+    if (hasArea({0, 0, contentSize_.width, contentSize_.height})) inside = Rect{0, 0, contentSize_.width, contentSize_.height};
+    for (const Node* child : children_) {
+        const Rect box = child->cascadeBoundingBox();
+        if (!hasArea(box)) continue;
+        inside = inside ? inside->unionWith(box) : box;
+    }
+    if (!inside) return boundingBox();
+    return nodeToParentTransform().applyToRect(*inside);
+}
+
+// --- lifecycle ---------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::shared().eventDispatcher().removeForNode(this);
+    std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+    for (auto& child : children) child->cleanup();
+}
+
+// --- actions -----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::shared().actionManager().addAction(action, this, paused_);
+    return action;
+}
+
+void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action && action->target() == this) Director::shared().actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { Director::shared().actionManager().removeActionByTag(tag, this); }
+
+Action* Node::actionByTag(int tag) const { return Director::shared().actionManager().actionByTag(tag, this); }
+
+std::size_t Node::runningActionCount() const { return Director::shared().actionManager().runningActionCount(this); }
+
+// --- scheduled callbacks -----------------------------------------------------
+
+void Node::schedule(ScheduleCallback callback, const std::string& key, float interval, unsigned repeat,
+                    float delay) {
+    Director::shared().scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, paused_);
+}
+
+void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
+    schedule(std::move(callback), key, 0.0f, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { Director::shared().scheduler().unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::shared().scheduler().isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::shared().scheduler().unscheduleAllForTarget(this);
+    updateScheduled_ = false;
+}
+
+void Node::scheduleUpdate() {
+    Director::shared().scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, paused_);
+    updateScheduled_ = true;
+}
+
+void Node::unscheduleUpdate() {
+    Director::shared().scheduler().unscheduleUpdate(this);
+    updateScheduled_ = false;
+}
+
+void Node::update(float) {}
+
+void Node::pause() {
+    paused_ = true;
+    Director& director = Director::shared();
+    director.scheduler().pauseTarget(this);
+    director.actionManager().pauseTarget(this);
+    director.eventDispatcher().pauseForNode(this);
+}
+
+void Node::resume() {
+    paused_ = false;
+    Director& director = Director::shared();
+    director.scheduler().resumeTarget(this);
+    director.actionManager().resumeTarget(this);
+    director.eventDispatcher().resumeForNode(this);
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity) {
+    if (!visible_) return;
+    const Transform2D toWorld = parentToWorld * nodeToParentTransform();
+    drawOpacity_ = multiply(displayedOpacity_, parentOpacity);
+    sortChildrenIfNeeded();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(queue, toWorld, parentOpacity);
+    draw(queue, toWorld);
+    for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, parentOpacity);
+}
+
+void Node::draw(RenderQueue&, const Transform2D&) {}
+
+void Node::quadCorners(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex (&corners)[4], float u0,
+                       float v0, float u1, float v1) const {
+    const Rgba tint(displayedColor_, drawOpacity_);
+    corners[0] = {nodeToWorld.apply({rect.minX(), rect.minY()}), tint, u0, v1};
+    corners[1] = {nodeToWorld.apply({rect.maxX(), rect.minY()}), tint, u1, v1};
+    corners[2] = {nodeToWorld.apply({rect.minX(), rect.maxY()}), tint, u0, v0};
+    corners[3] = {nodeToWorld.apply({rect.maxX(), rect.maxY()}), tint, u1, v0};
+}
+
+void Node::fillDump(NodeDumpExtras&) const {}
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A scene that logs its lifecycle with the frame it happened in.
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* create(std::string name) {
+        return makeAutoreleased<LoggingScene>([&](LoggingScene& s) {
+            s.setName(std::move(name));
+            return s.init();
+        });
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        note("entered");
+    }
+    void onExitTransitionDidStart() override {
+        note("leaving");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Scene::onExit();
+    }
+    ~LoggingScene() override { note("gone"); }
+
+private:
+    void note(const char* what) {
+        g_log.push_back(name() + " " + what + " @" + std::to_string(Director::shared().frameCount()));
+    }
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::shared().reset();
+        AutoreleasePool::shared().drain();
+        g_log.clear();
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        AutoreleasePool::shared().drain();
+    }
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, AdvanceStepsWholeFramesOfTheVirtualClock) {
+    Director& d = Director::shared();
+    d.advance(0.1);
+    EXPECT_EQ(d.frameCount(), 6u);
+    d.advance(2.0);
+    EXPECT_EQ(d.frameCount(), 126u);
+    d.advance(0.02);  // 1.2 frames round to 1
+    EXPECT_EQ(d.frameCount(), 127u);
+    EXPECT_NEAR(d.gameTime(), 127.0 / 60.0, 1e-9);
+
+    // In the background nothing moves.
+    d.stopAnimation();
+    d.advance(1.0);
+    EXPECT_EQ(d.frameCount(), 127u);
+    EXPECT_NEAR(d.gameTime(), 127.0 / 60.0, 1e-9);
+    d.startAnimation();
+    d.stepFrame();
+    EXPECT_EQ(d.frameCount(), 128u);
+
+    d.end();
+    EXPECT_TRUE(d.hasEnded());
+    d.stepFrame();
+    EXPECT_EQ(d.frameCount(), 128u);
+}
+
+TEST_F(DirectorTest, ReplaceSceneIsAppliedAtTheSafePointNotDuringTheDispatch) {
+    Director& d = Director::shared();
+    LoggingScene* first = LoggingScene::create("first");
+    d.runWithScene(first);
+    EXPECT_EQ(d.runningScene(), first);
+
+    Scene* runningDuringDispatch = nullptr;
+    Scene* runningInTask = nullptr;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch*, Event*) {
+        d.replaceScene(LoggingScene::create("second"));
+        runningDuringDispatch = d.runningScene();
+        TaskQueue::main().post([&] { runningInTask = d.runningScene(); });
+        return true;
+    };
+    d.eventDispatcher().addWithPriority(listener, -1);
+    d.touchBegan(1, {10, 10});
+    EXPECT_EQ(d.runningScene(), first);  // input waits for the frame
+    d.stepFrame();
+    EXPECT_EQ(runningDuringDispatch, first);
+    EXPECT_EQ(runningInTask, first);  // step 3 still sees the old scene
+    ASSERT_NE(d.runningScene(), first);
+    EXPECT_EQ(d.runningScene()->name(), "second");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"first enter @0", "first entered @0", "first leaving @0",
+                                               "first exit @0", "second enter @0", "second entered @0",
+                                               "first gone @1"}));
+}
+
+TEST_F(DirectorTest, FadeExitsTheOldSceneAtHalfTimeAndBlocksInput) {
+    Director& d = Director::shared();
+    d.runWithScene(LoggingScene::create("old"));
+    int touches = 0, keys = 0;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch*, Event*) { ++touches; return true; };
+    d.eventDispatcher().addWithPriority(listener, 1);
+    KeyListener* keyListener = KeyListener::create();
+    keyListener->onKeyReleased = [&](KeyCode, Event*) { ++keys; };
+    d.eventDispatcher().addWithPriority(keyListener, 1);
+
+    d.replaceSceneWithFade(LoggingScene::create("new"), 1.0f);
+    EXPECT_FALSE(d.isInTransition());  // starts at step 4
+    d.stepFrame();                     // frame 0 starts the fade
+    EXPECT_TRUE(d.isInTransition());
+    EXPECT_DOUBLE_EQ(d.fadeCover(), 0.0);
+    d.advance(0.25);
+    EXPECT_NEAR(d.fadeCover(), 0.5, 1e-3);
+    EXPECT_EQ(d.runningScene()->name(), "old");
+
+    d.touchBegan(1, {5, 5});
+    d.keyReleased(KeyCode::Back);
+    d.advance(0.25);  // frame 30 reaches half time
+    EXPECT_EQ(d.runningScene()->name(), "new");
+    EXPECT_NEAR(d.fadeCover(), 1.0, 1e-3);
+    d.touchBegan(2, {5, 5});
+    d.advance(0.5);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"old enter @0", "old entered @0", "old leaving @0", "old exit @30",
+                                               "new enter @30", "old gone @30", "new entered @60"}));
+
+    d.touchBegan(3, {5, 5});
+    d.keyReleased(KeyCode::Back);
+    d.stepFrame();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(DirectorTest, FadeQuadIsDrawnOverTheSceneWithTheFadeColour) {
+    Director& d = Director::shared();
+    d.runWithScene(Scene::create());
+    d.replaceSceneWithFade(Scene::create(), 1.0f, Rgb{10, 20, 30});
+    d.stepFrame();
+    d.advance(0.25);
+    RenderQueue queue;
+    d.buildRenderQueue(queue);
+    ASSERT_EQ(queue.vertices().size(), 4u);
+    const Rgba tint = queue.vertices()[0].color;
+    EXPECT_EQ(tint.rgb(), (Rgb{10, 20, 30}));
+    EXPECT_NEAR(tint.a, 128, 1);
+    EXPECT_EQ(queue.vertices()[3].position, (Vec2{2048, 1536}));
+    d.advance(0.75);
+    queue.clear();
+    d.buildRenderQueue(queue);
+    EXPECT_TRUE(queue.vertices().empty());
+}
+
+TEST_F(DirectorTest, FixedHeightPolicyFollowsTheFrameAspect) {
+    Director& d = Director::shared();
+    d.setDesignResolution({2048, 1536});
+    struct Case {
+        Size frame;
+        float visibleWidth;
+    };
+    for (const Case& c : {Case{{2048, 1536}, 2048}, Case{{1920, 1080}, 1920 * 1536 / 1080.0f},
+                          Case{{1024, 768}, 2048}, Case{{800, 1280}, 800 * 1536 / 1280.0f}}) {
+        d.setFrameSize(c.frame);
+        EXPECT_NEAR(d.visibleSize().width, c.visibleWidth, 1e-2);
+        EXPECT_FLOAT_EQ(d.visibleSize().height, 1536);
+        EXPECT_EQ(d.visibleOrigin(), (Vec2{0, 0}));
+        // Design top-left is the frame's pixel (0, 0); bottom-right its far corner.
+        Vec2 topLeft = d.designToPixels().apply({0, 1536});
+        Vec2 bottomRight = d.designToPixels().apply({d.visibleSize().width, 0});
+        EXPECT_NEAR(topLeft.x, 0, 1e-3);
+        EXPECT_NEAR(topLeft.y, 0, 1e-3);
+        EXPECT_NEAR(bottomRight.x, c.frame.width, 1e-2);
+        EXPECT_NEAR(bottomRight.y, c.frame.height, 1e-2);
+        Vec2 back = d.pixelsToDesign({c.frame.width / 2, c.frame.height / 4});
+        EXPECT_NEAR(back.y, 1536 * 0.75f, 1e-2);
+    }
+}
+
+TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {
+    Director& d = Director::shared();
+    bool gone = false;
+    struct Watched : Node {
+        bool* flag = nullptr;
+        ~Watched() override { *flag = true; }
+    };
+    auto* kept = makeAutoreleased<Watched>([&](Watched& w) { w.flag = &gone; return w.init(); });
+    bool keptGone = false;
+    auto* loose = makeAutoreleased<Watched>([&](Watched& w) { w.flag = &keptGone; return w.init(); });
+    (void)loose;
+    RefPtr<Node> hold = kept;
+    d.stepFrame();
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(keptGone);
+    EXPECT_EQ(AutoreleasePool::shared().size(), 0u);
+    hold = nullptr;
+    EXPECT_TRUE(gone);
+}
