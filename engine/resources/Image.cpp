@@ -18,7 +18,10 @@ Image* Image::create(const std::string& name) {
         return nullptr;
     }
     auto pixels = decodeFile(path);
-    if (!pixels) return nullptr;
+    if (!pixels) {
+        reportMissingResource(name);  // unreadable counts as missing for the game
+        return nullptr;
+    }
     return makeAutoreleased<Image>([&](Image& image) {
         image.name_ = name;
         image.pixels_ = std::move(*pixels);

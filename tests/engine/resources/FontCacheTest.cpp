@@ -16,6 +16,7 @@ protected:
         FileUtils::shared().setAssetsRoot("/usr/share/fonts/truetype");
         FileUtils::shared().setSearchPaths({"quicksand"});
         Director::shared().setContentScaleFactor(1.0f);
+        resetMissingResources();
     }
     void TearDown() override {
         FontCache::shared().clear();
@@ -81,8 +82,7 @@ TEST_F(Fonts, SizeIsInPointsAtAnyContentScale) {
 }
 
 TEST_F(Fonts, MissingFontGivesNullAndIsLoggedOnce) {
-    const std::size_t before = missingResourceCount();
     EXPECT_EQ(FontCache::shared().renderText("fonts/hts-hand.ttf", 40, "Wolf"), nullptr);
     EXPECT_EQ(FontCache::shared().renderText("fonts/hts-hand.ttf", 20, "Wolf"), nullptr);
-    EXPECT_EQ(missingResourceCount(), before + 1);
+    EXPECT_EQ(missingResourceCount(), 1u);
 }

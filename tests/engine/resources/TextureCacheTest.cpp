@@ -57,6 +57,7 @@ protected:
         FileUtils::shared().setAssetsRoot(dir.path());
         FileUtils::shared().setSearchPaths({"ipadhd"});
         Director::shared().setContentScaleFactor(2.0f);
+        resetMissingResources();
         TextureCache::shared().removeAll();
         AnimationCache::shared().removeAll();
     }
@@ -107,10 +108,9 @@ TEST_F(Resources, ImageDecodesPngAndJpgToRgbaRowsFromTheTop) {
     EXPECT_EQ(left.a, 255);
     EXPECT_EQ(right.a, 255);
 
-    const std::size_t missingBefore = missingResourceCount();
     EXPECT_EQ(Image::create("ui/nothing-here.png"), nullptr);
-    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
     EXPECT_EQ(Image::create("ui/broken.png"), nullptr);
+    EXPECT_EQ(missingResourceCount(), 2u);
 }
 
 TEST_F(Resources, SynchronousLoadIsCachedByPathWithSizeInPoints) {
@@ -128,10 +128,9 @@ TEST_F(Resources, SynchronousLoadIsCachedByPathWithSizeInPoints) {
     EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), t);
     EXPECT_EQ(cache.size(), 1u);
 
-    const std::size_t missingBefore = missingResourceCount();
     EXPECT_EQ(cache.addImage("polar/animals/cut/99-full.png"), nullptr);
     EXPECT_EQ(cache.addImage("ui/broken.png"), nullptr);
-    EXPECT_EQ(missingResourceCount(), missingBefore + 2);
+    EXPECT_EQ(missingResourceCount(), 2u);
     EXPECT_EQ(cache.find("ui/pic.png"), nullptr);  // find loads nothing
     EXPECT_EQ(cache.size(), 1u);
 
@@ -183,10 +182,9 @@ TEST_F(Resources, AsyncLoadArrivesOnceOnTheMainThreadWithoutSecondLoad) {
     EXPECT_EQ(got.size(), 3u);  // each callback exactly once
 
     // Missing picture: null on the main thread, logged once.
-    const std::size_t missingBefore = missingResourceCount();
     cache.addImageAsync("polar/map/nowhere.png", callback);
     cache.addImageAsync("polar/map/nowhere.png");
-    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
+    EXPECT_EQ(missingResourceCount(), 1u);
     ASSERT_TRUE(pumpUntil([&] { return got.size() == 4; }));
     EXPECT_EQ(got[3], nullptr);
     EXPECT_EQ(cache.size(), 1u);
@@ -206,11 +204,10 @@ TEST_F(Resources, SyncLoadDuringAsyncLoadKeepsOneTexture) {
 }
 
 TEST_F(Resources, AnimationsTakeFramesFromTheCacheAndSkipMissingOnes) {
-    const std::size_t missingBefore = missingResourceCount();
     Animation* a = Animation::createWithFiles(
         {"polar/animals/cut/1-full.png", "polar/animals/cut/2-full.png", "ui/pic.png"}, 0.125f, true);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(missingResourceCount(), missingBefore + 1);
+    EXPECT_EQ(missingResourceCount(), 1u);
     ASSERT_EQ(a->frameCount(), 2u);
     EXPECT_EQ(a->frameNames(), (std::vector<std::string>{"polar/animals/cut/1-full.png", "ui/pic.png"}));
     EXPECT_EQ(a->frames()[0].get(), TextureCache::shared().find("polar/animals/cut/1-full.png"));
