@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Runs `inner` `times` times in a row (0 runs it never); lasts times × its
+// duration. Each run restarts the inner action from the target's state at
+// that moment, so a repeated MoveBy keeps going.
+class Repeat : public IntervalAction {
+public:
+    static Repeat* create(FiniteTimeAction* inner, unsigned times);
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override { updateExact(t); }
+
+    unsigned times() const { return times_; }
+    // Runs finished so far.
+    unsigned completed() const { return done_; }
+
+protected:
+    Repeat() = default;
+    template <class T, class Init> friend T* makeAutoreleased(Init&&);
+
+    void updateExact(double t) override;
+
+private:
+    RefPtr<FiniteTimeAction> inner_;
+    unsigned times_ = 0;
+    unsigned done_ = 0;
+};
+
+// Runs `inner` again and again; never done. Time left over at the end of a
+// run goes into the next, so runs keep their rhythm. A zero-length inner
+// action runs once per frame.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(FiniteTimeAction* inner);
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+
+    FiniteTimeAction* inner() const { return inner_.get(); }
+
+protected:
+    RepeatForever() = default;
+    template <class T, class Init> friend T* makeAutoreleased(Init&&);
+
+private:
+    RefPtr<FiniteTimeAction> inner_;
+    double time_ = 0.0;  // into the current run
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/actions/Sequence.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> parts) {
+    return create(std::vector<FiniteTimeAction*>(parts));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& parts) {
+    return makeAutoreleased<Sequence>([&](Sequence& a) { return a.init(parts); });
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
+    double total = 0.0;
+    for (FiniteTimeAction* part : parts) {
+        if (!part) continue;
+        parts_.emplace_back(part);
+        total += part->duration();
+        ends_.push_back(total);
+    }
+    setDuration(static_cast<float>(total));
+    return true;
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    for (const auto& part : parts_) copies.push_back(part->clone());
+    return create(copies);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
+        FiniteTimeAction* r = (*it)->reverse();
+        if (!r) return nullptr;
+        reversed.push_back(r);
+    }
+    return create(reversed);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    next_ = 0;
+    running_ = false;
+}
+
+void Sequence::stop() {
+    if (running_ && next_ < parts_.size()) parts_[next_]->stop();
+    running_ = false;
+    IntervalAction::stop();
+}
+
+void Sequence::updateExact(double t) {
+    const double time = std::clamp(t, 0.0, 1.0) * duration_;
+    while (target_ && next_ < parts_.size()) {
+        FiniteTimeAction* part = parts_[next_].get();
+        const double start = ends_[next_] - part->duration();
+        if (time < start - kTimeEpsilon) return;
+        if (!running_) {
+            part->startWithTarget(target_);
+            running_ = true;
+        }
+        if (time >= ends_[next_] - kTimeEpsilon) {
+            part->update(1.0f);
+            // A call-back may have stopped this sequence (its target removed):
+            // then the part is stopped already and nothing more runs.
+            if (!target_) return;
+            part->stop();
+            running_ = false;
+            ++next_;
+            continue;
+        }
+        part->update(static_cast<float>((time - start) / part->duration()));
+        return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+// Runs its parts one after the other; lasts the sum of their durations. Time
+// left over when a part ends mid-frame goes to the next part, and every part
+// whose time has come in a frame runs in that frame, in order: instant parts
+// (call-backs) fire in order at their time, and a sequence of instant parts
+// completes in one step. Null parts (a failed reverse) are left out.
+//
+// Time only goes forward in a sequence: progress is clamped to [0, 1] and a
+// part once finished stays finished, so an easing curve that overshoots or
+// falls back (back, bounce) moves within the current part only.
+class Sequence : public IntervalAction {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> parts);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& parts);
+    Sequence* clone() const override;
+    // The reversed parts in reverse order; null if a part has no reverse.
+    Sequence* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override { updateExact(t); }
+
+    std::size_t partCount() const { return parts_.size(); }
+
+protected:
+    Sequence() = default;
+    template <class T, class Init> friend T* makeAutoreleased(Init&&);
+
+    void updateExact(double t) override;
+
+private:
+    bool init(const std::vector<FiniteTimeAction*>& parts);
+
+    std::vector<RefPtr<FiniteTimeAction>> parts_;
+    std::vector<double> ends_;  // end time of each part, from the sequence's start
+    std::size_t next_ = 0;      // first part not finished
+    bool running_ = false;      // parts_[next_] has been started
+};
+
+}  // namespace engine

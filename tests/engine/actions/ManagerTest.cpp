@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActionsTestSupport.h"
+#include "engine/actions/Actions.h"
+
+using namespace engine;
+
+using ActionManagerTest = StageTest;
+
+TEST_F(ActionManagerTest, ACallBackThatRemovesItsOwnTargetEndsItsActionsSafely) {
+    std::vector<std::string> log;
+    bool gone = false;
+    WatchedNode* doomed = WatchedNode::create(&gone);
+    scene->addChild(doomed);
+    doomed->runAction(Sequence::create({
+        Call::create([&] {
+            log.push_back("a1");
+            doomed->removeFromParent();
+        }),
+        Call::create([&] { log.push_back("a2"); }),
+    }));
+    doomed->runAction(MoveBy::create(1.0f, {10, 0}));
+    node->runAction(Call::create([&] { log.push_back("b"); }));
+    frames(1);
+    // The rest of the sequence never runs, the other node's action still does,
+    // and the node goes away once nothing holds it.
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b"}));
+    EXPECT_TRUE(gone);
+    frames(2);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(ActionManagerTest, RemoveSelfStopsTheRestOfItsSequence) {
+    bool gone = false, called = false;
+    WatchedNode* doomed = WatchedNode::create(&gone);
+    scene->addChild(doomed);
+    doomed->runAction(
+        Sequence::create({Delay::create(0.1f), RemoveSelf::create(), Call::create([&] { called = true; })}));
+    frames(5);
+    EXPECT_EQ(doomed->parent(), scene);
+    frames(1);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(scene->childCount(), 1u);
+}
+
+TEST_F(ActionManagerTest, ACallBackMayStopOtherActionsAndStartNewOnes) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    Action* doomedMove = nullptr;
+    node->runAction(Call::create([&] {
+        other->stopAction(doomedMove);
+        node->runAction(MoveBy::create(1.0f, {0, 60}));
+        node->stopAllActions();  // includes the move just started
+        node->runAction(RotateBy::create(1.0f, 60.0f));
+    }));
+    doomedMove = other->runAction(MoveBy::create(1.0f, {60, 0}));
+    // `node` came first, so `other`'s move is stopped before it ever steps;
+    // the rotation started in the call-back takes its first step next frame.
+    frames(1);
+    EXPECT_EQ(other->position(), Vec2(0, 0));
+    EXPECT_EQ(other->runningActionCount(), 0u);
+    EXPECT_FLOAT_EQ(node->rotation(), 0.0f);
+    EXPECT_EQ(node->position(), Vec2(0, 0));
+    EXPECT_EQ(node->runningActionCount(), 1u);
+    frames(30);
+    EXPECT_NEAR(node->rotation(), 30.0f, 1e-3f);
+}
+
+TEST_F(ActionManagerTest, ActionsPauseWithTheirNodeAndWaitOffTheStage) {
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    frames(30);
+    node->pause();
+    frames(30);
+    EXPECT_NEAR(node->position().x, 30.0f, 1e-3f);
+    node->resume();
+    frames(30);
+    EXPECT_NEAR(node->position().x, 60.0f, 1e-3f);
+
+    RefPtr<Node> offStage = Node::create();
+    offStage->runAction(MoveBy::create(0.5f, {10, 0}));
+    frames(30);
+    EXPECT_EQ(offStage->position(), Vec2(0, 0));
+    scene->addChild(offStage.get());
+    frames(30);
+    EXPECT_NEAR(offStage->position().x, 10.0f, 1e-3f);
+}
+
+TEST_F(ActionManagerTest, TaggedActionsAreFoundAndStopped) {
+    Action* a = MoveBy::create(1.0f, {60, 0});
+    a->setTag(7);
+    node->runAction(a);
+    node->runAction(RotateBy::create(1.0f, 60.0f));
+    EXPECT_EQ(node->actionByTag(7), a);
+    EXPECT_EQ(node->runningActionCount(), 2u);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->actionByTag(7), nullptr);
+    frames(30);
+    EXPECT_EQ(node->position(), Vec2(0, 0));
+    EXPECT_NEAR(node->rotation(), 30.0f, 1e-3f);
+}
+
+TEST_F(ActionManagerTest, AnActionAlreadyRunningIsNotStartedTwice) {
+    Action* move = MoveBy::create(1.0f, {60, 0});
+    node->runAction(move);
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(move);  // refused: it already runs on `node`
+    EXPECT_EQ(other->runningActionCount(), 0u);
+    other->runAction(move->clone());
+    frames(60);
+    EXPECT_NEAR(node->position().x, 60.0f, 1e-3f);
+    EXPECT_NEAR(other->position().x, 60.0f, 1e-3f);
+}
