@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Label.h"
+#include "engine/web/UrlOpener.h"
+#include "engine/web/WebView.h"
+
+using engine::UrlOpener;
+using engine::WebView;
+
+namespace {
+
+class WebViewHeadless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UrlOpener::shared().setRecording(true);
+        UrlOpener::shared().clearOpenedUrls();
+        view = WebView::create();
+        view->setContentSize({1000, 700});
+    }
+    void TearDown() override { UrlOpener::shared().clearOpenedUrls(); }
+    engine::RefPtr<WebView> view;
+};
+
+TEST_F(WebViewHeadless, TheFilterSeesEveryLoadAndRefusedOnesGoNowhere) {
+    const std::string page = "https://games.example.com/games/?id=com.example&platform=ios";
+    const std::string store = "https://play.example.com/store/apps/details?id=com.example.other";
+    std::vector<std::string> asked;
+    // The more-games page's rule: store links go to the platform, not the view.
+    view->setShouldStartLoading([&](const std::string& url) {
+        asked.push_back(url);
+        if (url.find("play.example.com") != std::string::npos) {
+            UrlOpener::shared().openUrl(url);
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(view->noteText(), "");
+    view->loadUrl(page);
+    view->loadUrl(store);
+
+    EXPECT_EQ(asked, (std::vector<std::string>{page, store}));
+    EXPECT_EQ(view->loadedUrls(), std::vector<std::string>{page});
+    EXPECT_EQ(view->refusedUrls(), std::vector<std::string>{store});
+    EXPECT_EQ(UrlOpener::shared().openedUrls(), (std::vector<std::string>{page, store}));
+    EXPECT_NE(view->noteText().find("browser"), std::string::npos);
+    // The note is a label child in the game's font, centred on the view.
+    ASSERT_EQ(view->childCount(), 1u);
+    auto* label = dynamic_cast<engine::Label*>(view->children().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), view->noteText());
+    EXPECT_EQ(label->fontFile(), "fonts/hts-hand.ttf");
+    EXPECT_EQ(label->position(), (engine::Vec2{500, 350}));
+}
+
+TEST_F(WebViewHeadless, ALoadTheOpenerRefusesSaysSo) {
+    view->loadUrl("javascript:alert(1)");
+    EXPECT_EQ(view->loadedUrls().size(), 1u);
+    EXPECT_TRUE(UrlOpener::shared().openedUrls().empty());
+    EXPECT_EQ(view->noteText().find("browser"), std::string::npos);
+    EXPECT_FALSE(view->noteText().empty());
+}
+
+TEST_F(WebViewHeadless, KeepsItsFlagsAndCascadesOpacity) {
+    view->setBounces(false);
+    EXPECT_FALSE(view->bounces());
+    view->setAnchorPoint({1, 0});
+    view->setOpacity(0);
+    EXPECT_EQ(view->displayedOpacity(), 0);
+    EXPECT_TRUE(view->isCascadeOpacityEnabled());
+}
+
+}  // namespace
