@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TempAssets.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeKindsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::shared().reset(); }
+    void TearDown() override {
+        Director::shared().reset();
+        AutoreleasePool::shared().drain();
+        TextureCache::shared().removeAll();
+    }
+    static RenderQueue draw(Node* root) {
+        RenderQueue queue;
+        root->visit(queue, Transform2D::identity(), 255);
+        return queue;
+    }
+    static Texture* texture(int w, int h) {
+        return Texture::createWithPixels("t.png", w, h, std::vector<std::uint8_t>(w * h * 4, 255), 1.0f);
+    }
+};
+
+}  // namespace
+
+TEST_F(NodeKindsTest, SpriteFromAFileTakesThePictureSizeAndAMissingOneGivesAnEmptySprite) {
+    TempAssets assets;
+    assets.writePng("pics/box.png", 40, 20);
+    Sprite* sprite = Sprite::create("pics/box.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->contentSize(), (Size{40, 20}));
+    EXPECT_EQ(sprite->anchorPoint(), (Vec2{0.5f, 0.5f}));
+    sprite->setPosition(100, 100);
+    RenderQueue queue = draw(sprite);
+    ASSERT_EQ(queue.vertices().size(), 4u);
+    EXPECT_EQ(queue.batches()[0].texture, sprite->texture());
+    EXPECT_EQ(queue.vertices()[0].position, (Vec2{80, 90}));  // bottom-left
+    EXPECT_EQ(queue.vertices()[3].position, (Vec2{120, 110}));
+    EXPECT_FLOAT_EQ(queue.vertices()[0].v, 1.0f);  // picture rows run from the top
+    NodeDumpExtras extras;
+    sprite->fillDump(extras);
+    EXPECT_EQ(extras.texture, "pics/box.png");
+
+    resetMissingResources();
+    Scene* scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    Sprite* missing = Sprite::create("pics/none.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->texture(), nullptr);
+    EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
+    EXPECT_EQ(missingResourceCount(), 1u);
+    scene->addChild(missing);
+    missing->setPosition(5, 5);
+    EXPECT_TRUE(draw(scene).vertices().empty());
+    missing->removeFromParent();
+    EXPECT_EQ(scene->childCount(), 0u);
+}
+
+TEST_F(NodeKindsTest, TextureRectPicksPartOfThePictureAndRepeatsPastIt) {
+    Texture* tex = texture(10, 10);
+    Sprite* part = Sprite::createWithTexture(tex, {5, 0, 5, 10});
+    part->setAnchorPoint({0, 0});
+    RenderQueue q = draw(part);
+    ASSERT_EQ(q.vertices().size(), 4u);
+    EXPECT_FLOAT_EQ(q.vertices()[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(q.vertices()[3].u, 1.0f);
+
+    // 25 × 15 over a 10 × 10 picture: three columns by two rows of tiles.
+    Sprite* tiled = Sprite::createWithTexture(tex, {0, 0, 25, 15});
+    tiled->setAnchorPoint({0, 0});
+    EXPECT_EQ(tiled->contentSize(), (Size{25, 15}));
+    q = draw(tiled);
+    ASSERT_EQ(q.vertices().size(), 6u * 4u);
+    ASSERT_EQ(q.batches().size(), 1u);
+    // The top row starts at the rectangle's top, the last column is half a picture.
+    const RenderVertex* topRight = &q.vertices()[2 * 4];
+    EXPECT_EQ(topRight[0].position, (Vec2{20, 5}));
+    EXPECT_EQ(topRight[3].position, (Vec2{25, 15}));
+    EXPECT_FLOAT_EQ(topRight[3].u, 0.5f);
+    EXPECT_FLOAT_EQ(topRight[3].v, 0.0f);
+    const RenderVertex* bottomLeft = &q.vertices()[3 * 4];
+    EXPECT_EQ(bottomLeft[0].position, (Vec2{0, 0}));
+    EXPECT_EQ(bottomLeft[3].position, (Vec2{10, 5}));
+    EXPECT_FLOAT_EQ(bottomLeft[0].v, 0.5f);
+
+    // Emptying the texture empties the sprite.
+    tiled->setTexture(static_cast<Texture*>(nullptr));
+    EXPECT_EQ(tiled->contentSize(), (Size{0, 0}));
+    EXPECT_TRUE(draw(tiled).vertices().empty());
+}
+
+TEST_F(NodeKindsTest, SpritesOfOneTextureShareABatchUntilSomethingElseIsDrawn) {
+    Texture* tex = texture(4, 4);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(tex);
+    for (int i = 0; i < 3; ++i) batch->addChild(Sprite::createWithTexture(tex));
+    EXPECT_EQ(draw(batch).batches().size(), 1u);
+    batch->addChild(ColorLayer::create({0, 0, 0, 255}, {4, 4}), 1);
+    batch->addChild(Sprite::createWithTexture(tex), 2);
+    EXPECT_EQ(draw(batch).batches().size(), 3u);
+}
+
+TEST_F(NodeKindsTest, ColorLayerTintAndOpacity) {
+    ColorLayer* layer = ColorLayer::create({10, 20, 30, 128}, {50, 60});
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    parent->addChild(layer);
+    RenderQueue q = draw(parent);
+    ASSERT_EQ(q.vertices().size(), 4u);
+    EXPECT_EQ(q.vertices()[0].color, (Rgba{10, 20, 30, 64}));
+    EXPECT_EQ(q.vertices()[3].position, (Vec2{50, 60}));
+    EXPECT_EQ(q.batches()[0].texture, nullptr);
+}
+
+TEST_F(NodeKindsTest, ParallaxChildrenMoveAtTheirRatioOfTheContainersScreenPosition) {
+    Node* inner = Node::create();  // the scrolled content
+    ParallaxNode* parallax = ParallaxNode::create();
+    inner->addChild(parallax);
+    Node* front = Node::create();
+    Node* middle = Node::create();
+    Node* back = Node::create();
+    parallax->addChild(front, 2, {1, 1}, {300, 0});
+    parallax->addChild(middle, 1, {0.5f, 1}, {100, 0});
+    parallax->addChild(back, -1, {0.25f, 1}, {0, 768});
+    auto screenX = [&](Node* n) { return parallax->convertToWorldSpace(n->position()).x; };
+    auto screenY = [&](Node* n) { return parallax->convertToWorldSpace(n->position()).y; };
+
+    draw(inner);
+    EXPECT_FLOAT_EQ(screenX(front), 300);
+    EXPECT_FLOAT_EQ(screenX(middle), 100);
+
+    inner->setPosition(-1000, 0);
+    draw(inner);
+    EXPECT_FLOAT_EQ(screenX(front), 300 - 1000);
+    EXPECT_FLOAT_EQ(screenX(middle), 100 - 500);
+    EXPECT_FLOAT_EQ(screenX(back), -250);
+    EXPECT_FLOAT_EQ(screenY(back), 768);
+
+    // Between frames the positions can be brought up to date on request.
+    inner->setPosition(-2000, 0);
+    parallax->updateChildPositions();
+    EXPECT_FLOAT_EQ(screenX(middle), 100 - 1000);
+
+    parallax->removeChild(middle);
+    inner->setPosition(0, 0);
+    draw(inner);
+    EXPECT_FLOAT_EQ(screenX(front), 300);
+}
+
+TEST_F(NodeKindsTest, DrawNodeShapesAreTransformedAndFaded) {
+    DrawNode* d = DrawNode::create();
+    d->setPosition(100, 0);
+    d->setOpacity(128);
+    d->drawSolidRect({0, 0}, {10, 20}, {255, 0, 0, 255});
+    RenderQueue q = draw(d);
+    ASSERT_EQ(q.vertices().size(), 4u);
+    EXPECT_EQ(q.vertices()[3].position, (Vec2{110, 20}));
+    EXPECT_EQ(q.vertices()[0].color, (Rgba{255, 0, 0, 128}));
+
+    d->clear();
+    EXPECT_TRUE(d->isEmpty());
+    d->drawDot({0, 0}, 5, {0, 255, 0, 255});
+    q = draw(d);
+    EXPECT_EQ(q.indices().size(), 3u * DrawNode::kCircleSegments);
+    for (const RenderVertex& v : q.vertices()) EXPECT_LE(v.position.distance({100, 0}), 5.001f);
+
+    // A horizontal segment 4 points wide spans 2 points either side, with round ends.
+    d->clear();
+    d->setPosition(0, 0);
+    d->drawSegment({0, 0}, {30, 0}, 4, {0, 0, 255, 255});
+    q = draw(d);
+    float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
+    for (const RenderVertex& v : q.vertices()) {
+        minY = std::min(minY, v.position.y); maxY = std::max(maxY, v.position.y);
+        minX = std::min(minX, v.position.x); maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_NEAR(minY, -2, 1e-4);
+    EXPECT_NEAR(maxY, 2, 1e-4);
+    EXPECT_NEAR(minX, -2, 1e-4);
+    EXPECT_NEAR(maxX, 32, 1e-4);
+}
+
+TEST_F(NodeKindsTest, LabelTakesTheSizeOfItsRenderedText) {
+    TempAssets assets;
+    assets.copy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts/test.ttf");
+    Label* label = Label::create("Ab", "fonts/test.ttf", 40);
+    ASSERT_NE(label, nullptr);
+    const Size two = label->contentSize();
+    EXPECT_GT(two.width, 20);
+    EXPECT_GT(two.height, 30);
+    EXPECT_LT(two.height, 80);
+    label->setString("Abcdef");
+    EXPECT_GT(label->contentSize().width, two.width * 2);
+    EXPECT_FLOAT_EQ(label->contentSize().height, two.height);
+
+    label->setTextColor({81, 76, 67, 255});
+    label->setColor({255, 255, 255});
+    RenderQueue q = draw(label);
+    ASSERT_EQ(q.vertices().size(), 4u);
+    EXPECT_EQ(q.vertices()[0].color, (Rgba{81, 76, 67, 255}));
+    EXPECT_EQ(q.batches()[0].texture, label->texture());
+
+    Label* noFont = Label::create("Ab", "fonts/none.ttf", 40);
+    ASSERT_NE(noFont, nullptr);
+    EXPECT_EQ(noFont->contentSize(), (Size{0, 0}));
+    EXPECT_TRUE(draw(noFont).vertices().empty());
+    FontCache::shared().clear();
+}
