@@ -7,6 +7,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/FadeActions.h"
+#include "engine/actions/FrameAnimation.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Parallel.h"
