@@ -17,7 +17,11 @@ protected:
         view = WebView::create();
         view->setContentSize({1000, 700});
     }
-    void TearDown() override { UrlOpener::shared().clearOpenedUrls(); }
+    void TearDown() override {
+        UrlOpener::shared().clearOpenedUrls();
+        view.reset();
+        engine::AutoreleasePool::shared().drain();
+    }
     engine::RefPtr<WebView> view;
 };
 
