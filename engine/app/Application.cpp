@@ -1,0 +1,200 @@
+#include "engine/app/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlWindowPlatform.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/web/UrlOpener.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "app";
+Application* g_current = nullptr;
+GLContextAttrs g_glAttrs;
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now;
+}
+}  // namespace
+
+Application::Application() {
+    if (g_current) logLine(kTag, "a second application object replaces the first");
+    g_current = this;
+}
+
+Application::~Application() {
+    if (g_current == this) g_current = nullptr;
+}
+
+void Application::initGLContextAttrs() {}
+
+Application* Application::current() { return g_current; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_glAttrs = attrs; }
+GLContextAttrs Application::glContextAttrs() { return g_glAttrs; }
+
+bool Application::openUrl(const std::string& url) { return UrlOpener::shared().openUrl(url); }
+
+void Application::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    applicationWillEnterForeground();
+}
+
+int Application::runMain(int argc, const char* const* argv, const std::string& buildAssets,
+                         const std::string& installedAssets) {
+    Settings::Parsed parsed = Settings::parse(argc, argv, buildAssets, installedAssets);
+    if (!parsed.settings) {
+        // Help goes to standard output, a complaint to standard error.
+        std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
+        return parsed.exitStatus;
+    }
+    return run(*parsed.settings);
+}
+
+int Application::run(const Settings& settings) {
+    settings_ = settings;
+    Director& director = Director::shared();
+
+    // A wrong script stops the run before anything starts.
+    std::unique_ptr<ScriptRunner> script;
+    if (settings.script == "-") {
+        script = ScriptRunner::fromStream(std::cin);
+    } else if (!settings.script.empty()) {
+        std::string error;
+        script = ScriptRunner::fromFile(settings.script, error);
+        if (!script) {
+            std::fprintf(stderr, "script error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    if (settings.headless) {
+        // SDL does not fall back to the dummy sound driver by itself, and
+        // headless pictures come from GL over EGL with no display server.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        UrlOpener::shared().setRecording(true);
+    }
+
+    FileUtils& files = FileUtils::shared();
+    if (!settings.assetsDir.empty()) {
+        files.setAssetsRoot(settings.assetsDir);
+    } else {
+        logLine(kTag, "no resource folder found; pass --assets DIR");
+    }
+    if (!settings.dataDir.empty()) {
+        if (!FileUtils::createDirectories(settings.dataDir)) {
+            std::fprintf(stderr, "cannot create the data folder %s\n", settings.dataDir.c_str());
+            return 2;
+        }
+        files.setWritablePath(settings.dataDir);
+    }
+
+    const std::uint64_t seed = settings.seed ? *settings.seed : freshSeed();
+    Random::shared().seed(seed);
+    logf(kTag, "random seed %llu", static_cast<unsigned long long>(seed));
+
+    initGLContextAttrs();
+    if (settings.headless) {
+        platform_ = std::make_unique<HeadlessPlatform>(settings.frame);
+    } else {
+        platform_ = SdlWindowPlatform::open(windowTitle_, settings.window, g_glAttrs);
+        if (!platform_) {
+            std::fprintf(stderr, "cannot open a window with OpenGL (try --headless)\n");
+            return 1;
+        }
+    }
+    director.setFrameSize(platform_->frameSize());
+    director.setRenderer(&platform_->renderer());
+    platform_->setLifecycleCallbacks([this] { enterBackground(); }, [this] { enterForeground(); });
+
+    // Sound: silent and recorded headless, the mixer in a window; recorded
+    // as well whenever an audio log is asked for.
+    auto gameTime = [] { return Director::shared().gameTime(); };
+    std::unique_ptr<AudioEngine> device;
+    if (!settings.headless) device = MixerAudioEngine::open();
+    if (!settings.audioLog.empty() || !device) {
+        auto recorder = std::make_unique<RecordingAudioEngine>(gameTime, std::move(device));
+        if (!settings.audioLog.empty() && !recorder->openLog(settings.audioLog)) {
+            std::fprintf(stderr, "cannot write the audio log %s\n", settings.audioLog.c_str());
+            platform_.reset();
+            return 2;
+        }
+        AudioEngine::install(std::move(recorder));
+    } else {
+        AudioEngine::install(std::move(device));
+    }
+
+    int status = 1;
+    if (applicationDidFinishLaunching()) {
+        status = runFrames(script.get());
+    } else {
+        logLine(kTag, "the launch failed");
+    }
+    if (script) {
+        std::fputs((ScriptRunner::closingLine() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+    // Scenes go while the renderer and the sound device still exist.
+    director.reset();
+    AutoreleasePool::shared().drain();
+    AudioEngine::install(std::make_unique<RecordingAudioEngine>());
+    platform_.reset();
+    return status;
+}
+
+int Application::runFrames(ScriptRunner* script) {
+    Director& director = Director::shared();
+    const bool headless = platform_->isHeadless();
+    if (script) {
+        ScriptRunner::Hooks hooks;
+        hooks.background = [this] { enterBackground(); };
+        hooks.foreground = [this] { enterForeground(); };
+        hooks.screenshot = [this](const std::string& path) { return platform_->saveScreenshot(path); };
+        script->setHooks(std::move(hooks));
+    }
+
+    while (!director.hasEnded()) {
+        platform_->pollEvents();
+        if (script && script->status() == ScriptRunner::Status::Running) {
+            // Headless nothing else can happen while the next line is on its way.
+            ScriptRunner::Status st = script->beforeFrame(headless);
+            if (st == ScriptRunner::Status::Failed) {
+                std::fprintf(stderr, "script error: %s\n", script->error().c_str());
+                return 2;
+            }
+            // Headless, the end of the script is the end of the run; a window stays open.
+            if (st == ScriptRunner::Status::Finished && (headless || director.hasEnded())) break;
+        }
+        const std::uint64_t before = director.frameCount();
+        director.stepFrame();
+        platform_->endFrame(director.frameCount() != before);
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/Settings.h"
+#include "engine/platform/GLContextAttrs.h"
+
+namespace engine {
+
+class Platform;
+class ScriptRunner;
+
+// The game's application object derives from this. There is one at a time;
+// run() sets up the platform, the renderer, the sound, the files and the
+// random seed from the settings, calls the launch callback and runs frames
+// until the director ends.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Launch: build the first scene. False stops the run (exit status 1).
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    // Asked once before the window is made; call setGLContextAttrs() here.
+    virtual void initGLContextAttrs();
+
+    static Application* current();
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs glContextAttrs();
+
+    // Hands an http(s) address to the system (headless: recorded, nothing opens).
+    bool openUrl(const std::string& url);
+
+    // Returns the exit status: 0 when the director ended normally, 1 when the
+    // launch or the platform failed, 2 for a wrong script or a bad setting.
+    int run(const Settings& settings);
+    // Parses the command line (printing help or the error), then run().
+    int runMain(int argc, const char* const* argv, const std::string& buildAssets,
+                const std::string& installedAssets);
+
+    const Settings& settings() const { return settings_; }
+    void setWindowTitle(std::string title) { windowTitle_ = std::move(title); }
+    // The platform of the run in progress (null outside run()).
+    Platform* platform() const { return platform_.get(); }
+
+    // What the platform (or a script) reports: the callbacks run through these.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
+private:
+    int runFrames(ScriptRunner* script);
+
+    Settings settings_;
+    std::string windowTitle_ = "Game";
+    std::unique_ptr<Platform> platform_;
+    bool inBackground_ = false;
+};
+
+}  // namespace engine

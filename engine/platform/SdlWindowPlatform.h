@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/platform/GLContextAttrs.h"
+#include "engine/platform/Platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderer;
+
+// A resizable window drawn with SDL's OpenGL renderer. The mouse is touch 0,
+// fingers are touches 1, 2, ...; Escape, Backspace and the Android back key
+// are the back key (on release); F11 toggles full screen; closing the window
+// ends the director. Minimising or losing focus (and Android's background
+// events) go to the background callback, coming back to the foreground one.
+// Frames are paced by the real clock in fixed 1/60 s steps.
+class SdlWindowPlatform final : public Platform {
+public:
+    // Null (logged) when there is no window or no GL renderer.
+    static std::unique_ptr<SdlWindowPlatform> open(const std::string& title, Size windowSize,
+                                                   const GLContextAttrs& attrs);
+    ~SdlWindowPlatform() override;
+
+    bool isHeadless() const override { return false; }
+    Size frameSize() const override;
+    Renderer& renderer() override;
+    void pollEvents() override;
+    void endFrame(bool drawn) override;
+    bool saveScreenshot(const std::string& path) override;
+
+    void toggleFullScreen();
+    SDL_Window* window() const { return window_; }
+    // One event as the window handles it (tests feed synthetic ones).
+    void handleEvent(const SDL_Event& event);
+
+private:
+    SdlWindowPlatform() = default;
+    void updateFrameSize();
+    Vec2 windowToDesign(float x, float y) const;
+    void goBackground();
+    void goForeground();
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch id
+    int nextFinger_ = 1;
+    std::uint64_t nextFrameTicks_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "engine/app/Application.h"
+#include "engine/app/Settings.h"
+#include "engine/core/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::string tempPath(const std::string& name) { return ::testing::TempDir() + "/app-run-" + name; }
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    std::string path = tempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A tiny game: a red screen that notes touches and lifecycle calls.
+class TinyGame : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        Director& d = Director::shared();
+        d.setDesignResolution({2048, 1536});
+        Scene* scene = Scene::create();
+        scene->addChild(ColorLayer::create({255, 0, 0, 255}));
+        TouchListener* touch = TouchListener::create();
+        touch->onBegan = [this](Touch* t, Event*) { touches.push_back(t->location()); return true; };
+        d.eventDispatcher().addWithPriority(touch, 1);
+        d.runWithScene(scene);
+        return launchResult;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        Director::shared().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        Director::shared().startAnimation();
+    }
+    void initGLContextAttrs() override { setGLContextAttrs({8, 8, 8, 8, 24, 8}); }
+
+    bool launchResult = true;
+    int launches = 0, backgrounds = 0, foregrounds = 0;
+    std::vector<Vec2> touches;
+};
+
+Settings headless(const std::string& script) {
+    Settings s;
+    s.headless = true;
+    s.script = script;
+    s.seed = 42;
+    s.frame = {320, 240};
+    s.dataDir = tempPath("data");
+    s.assetsDir = ::testing::TempDir();
+    return s;
+}
+
+TEST(ApplicationRun, AScriptedHeadlessRunPrintsOnlyItsLinesAndTheClosingLine) {
+    const std::string shot = tempPath("shot.png");
+    std::remove(shot.c_str());
+    const std::string script = writeFile("ok.txt",
+                                         "log started\n"
+                                         "tap 1024 768\n"
+                                         "background\nwait 1\nforeground\n"
+                                         "wait 0.5\n"
+                                         "shot " + shot + "\n"
+                                         "log done\n");
+    TinyGame game;
+    EXPECT_EQ(Application::current(), &game);
+    ::testing::internal::CaptureStdout();
+    int status = game.run(headless(script));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game.launches, 1);
+    EXPECT_EQ(game.backgrounds, 1);
+    EXPECT_EQ(game.foregrounds, 1);
+    ASSERT_EQ(game.touches.size(), 1u);
+    EXPECT_EQ(game.touches[0], Vec2(1024, 768));
+    // The tap's frame, then 30: the release waits through the background (the
+    // loop is stopped there, so those frames do not run) into the first of them.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex("started\ndone\nend frames=(\\d+) time=([0-9.]+) missing=(\\d+)\n")))
+        << out;
+    EXPECT_EQ(m[1], "31");
+    EXPECT_EQ(m[2], "0.517");
+    EXPECT_EQ(m[3], "0");
+    struct stat st {};
+    EXPECT_EQ(::stat(shot.c_str(), &st), 0) << "the shot renders offscreen";
+    EXPECT_GT(st.st_size, 0);
+}
+
+TEST(ApplicationRun, AWrongScriptStopsWithStatusTwoNamingTheLine) {
+    TinyGame before;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(before.run(headless(writeFile("bad.txt", "wait 1\ntap here\n"))), 2);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(before.launches, 0) << "checked before the game starts";
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+
+    TinyGame game;
+    EXPECT_EQ(game.run(headless("/nonexistent/script.txt")), 2);
+}
+
+TEST(ApplicationRun, AFailedLaunchIsStatusOneAndTheEndOfTheScriptEndsTheRun) {
+    TinyGame failing;
+    failing.launchResult = false;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(failing.run(headless(writeFile("short.txt", "wait 0.1\n"))), 1);
+    ::testing::internal::GetCapturedStdout();
+
+    TinyGame game;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game.run(headless(writeFile("short2.txt", "wait 0.1\n"))), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "end frames=6 time=0.100 missing=0\n");
+}
+
+TEST(SettingsParsing, OptionsAndTheirErrors) {
+    const std::string assets = ::testing::TempDir();
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "game");
+        return Settings::parse(static_cast<int>(args.size()), args.data(), "/nonexistent/build", assets);
+    };
+    Settings::Parsed ok = parse({"--headless", "--script", "-", "--seed", "7", "--frame", "1024x769", "--window",
+                                 "800x600", "--data-dir", "/tmp/d", "--audio-log", "a.jsonl", "--more-games-host",
+                                 "https://example.org"});
+    ASSERT_TRUE(ok.settings) << ok.message;
+    EXPECT_TRUE(ok.settings->headless);
+    EXPECT_EQ(ok.settings->script, "-");
+    EXPECT_EQ(ok.settings->seed, 7u);
+    EXPECT_EQ(ok.settings->frame, Size(1024, 769));
+    EXPECT_EQ(ok.settings->window, Size(800, 600));
+    EXPECT_EQ(ok.settings->assetsDir, assets) << "the installed root, since the build one is missing";
+    EXPECT_EQ(ok.settings->audioLog, "a.jsonl");
+
+    Settings::Parsed help = parse({"--help"});
+    EXPECT_FALSE(help.settings);
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* option : {"--headless", "--script", "--seed", "--data-dir", "--assets", "--frame", "--window",
+                               "--audio-log", "--more-games-host"})
+        EXPECT_NE(help.message.find(option), std::string::npos) << option;
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frame", "1024"}, {"--frame", "0x768"}, {"--frame", "-5x3"}, {"--window", "axb"}, {"--seed", "-1"},
+        {"--seed"}, {"--script"}, {"--assets", "/nonexistent/assets"}, {"--more-games-host", "ftp://x"},
+        {"--bogus"}};
+    for (const auto& args : bad) {
+        Settings::Parsed p = parse(args);
+        EXPECT_FALSE(p.settings) << args[0];
+        EXPECT_EQ(p.exitStatus, 2) << args[0];
+        EXPECT_FALSE(p.message.empty());
+    }
+}
+
+}  // namespace
