@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/scene/Sprite.h"
+
+// The animal on screen, on every map, in every finished level and in the
+// quiz. The node itself is an empty sprite; the animal is its child `picture`,
+// on which it blinks (an overlay flashed for 0.3 s), plays its action
+// animation, and, for the sea animals, bobs up and down. A blink or action
+// that is asked for while another runs is dropped, never queued.
+class AnimalAnimation : public engine::Sprite {
+public:
+    static AnimalAnimation* createWithAnimalId(int animalId);
+    // `state`: 0 first frame; 1, 2 the map picture; 3, 4 first frame, and the
+    // sea animals start floating 1.5 s after reaching the stage.
+    static AnimalAnimation* createWithAnimalId(int animalId, int state);
+
+    // Forwarded to the picture: with (0.5, 0) the animal stands on the node's position.
+    void setAnchorPoint(engine::Vec2 anchor) override;
+    // Off the stage for good: the picture and its overlays go with their animations.
+    void onExit() override;
+
+    virtual void initWithAnimalId(int animalId, int state);
+
+    // The node and everything it shows, in the parent's space (for hit tests).
+    engine::Rect getOverallFrame() const;
+    bool shouldFloat() const;
+    void startFloating(float dt);
+    void runShortAnimation();
+    void runLongAnimation();
+    void blink(float dt);
+    // Blinks for the node's life at a rhythm of its own (2-6 s, first after 1-4 s).
+    void blinkContiniousely();
+    void lockAnimation() { animationLocked = true; }
+    void unlockAnimation() { animationLocked = false; }
+
+    std::string emptyFrameName() const;
+    std::string firstFrameName() const;
+    std::vector<std::string> blinkFrameNames() const;
+    std::vector<std::string> longActionFrameNames() const;
+    // Builds the id's action animation once (kept in the shared animation
+    // cache under the id) and plays it on the picture.
+    void createAndRunAnimationForFrameNames(std::vector<std::string> names);
+
+    int getAnimalId() const { return animalId; }
+    int getState() const { return state; }
+    bool isAnimationLocked() const { return animationLocked; }
+    engine::Sprite* getPicture() const { return picture; }
+    const std::vector<engine::Sprite*>& getBlinkOverlays() const { return blinkOverlays; }
+
+protected:
+    AnimalAnimation() = default;
+    template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+
+    int animalId = 0;
+    engine::Sprite* picture = nullptr;                // owned by the child list
+    std::vector<engine::Sprite*> blinkOverlays;       // children of picture
+    bool animationLocked = false;
+    int state = 0;
+};

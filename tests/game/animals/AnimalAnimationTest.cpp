@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animals/AnimalAnimation.h"
+#include "animals/AnimalFrames.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+using engine::Director;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kHeight = 80;
+
+bool savePicture(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_FillRect(s, nullptr, 0xff8040ff);
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+// Every picture the tested animals can show, in a scratch asset root.
+class AnimalAnimationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vovava-animals-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        for (int id : {1, 13, 14, 20}) {
+            ASSERT_TRUE(savePicture(root + "/" + AnimalFrames::emptyFrameName(id)));
+            for (int frame = 1; frame <= 20; ++frame)
+                ASSERT_TRUE(savePicture(root + "/" + AnimalFrames::frameName(id, frame)));
+        }
+        auto& files = engine::FileUtils::shared();
+        files.setAssetsRoot(root);
+        files.setSearchPaths({});
+        files.purgeLookupCache();
+        engine::TextureCache::shared().removeAll();
+        engine::AnimationCache::shared().removeAll();
+        Director::shared().reset();
+        Director::shared().setContentScaleFactor(1.0f);
+        scene = engine::Scene::create();
+        Director::shared().runWithScene(scene);
+        engine::Random::shared().seed(1234);
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        engine::AnimationCache::shared().removeAll();
+        engine::TextureCache::shared().removeAll();
+        engine::AutoreleasePool::shared().drain();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    AnimalAnimation* onStage(int id, int state = 0) {
+        AnimalAnimation* a = AnimalAnimation::createWithAnimalId(id, state);
+        if (a) scene->addChild(a);
+        return a;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Director::shared().stepFrame();
+    }
+    static int shownOverlays(const AnimalAnimation* a) {
+        int n = 0;
+        for (auto* o : a->getBlinkOverlays()) n += o->opacity() > 0;
+        return n;
+    }
+
+    std::string root;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(AnimalAnimationTest, StartingPictureByState) {
+    const std::pair<int, std::string> cases[] = {
+        {0, "polar/animals/full/13/01.png"}, {1, "polar/animals/map/13.png"}, {2, "polar/animals/map/13.png"},
+        {3, "polar/animals/full/13/01.png"}, {4, "polar/animals/full/13/01.png"}};
+    for (const auto& [state, file] : cases) {
+        AnimalAnimation* a = AnimalAnimation::createWithAnimalId(13, state);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->getPicture(), nullptr);
+        EXPECT_EQ(a->getPicture()->fileName(), file) << state;
+        EXPECT_EQ(a->childCount(), 1u);
+        EXPECT_EQ(a->contentSize().width, 0.0f);  // the node itself shows nothing
+        EXPECT_FALSE(a->isAnimationLocked());
+    }
+}
+
+TEST_F(AnimalAnimationTest, ABlinkLocksForItsFlashAndDropsRequestsMeanwhile) {
+    AnimalAnimation* a = onStage(1);
+    a->runShortAnimation();
+    EXPECT_TRUE(a->isAnimationLocked());
+    ASSERT_EQ(a->getBlinkOverlays().size(), 1u);
+    EXPECT_EQ(a->getBlinkOverlays()[0]->fileName(), "polar/animals/full/1/11.png");
+    EXPECT_EQ(a->getBlinkOverlays()[0]->parent(), a->getPicture());
+    frames(6);  // 0.1 s
+    EXPECT_EQ(shownOverlays(a), 1);
+
+    a->runShortAnimation();  // dropped
+    a->runLongAnimation();   // dropped too
+    EXPECT_EQ(a->getBlinkOverlays()[0]->runningActionCount(), 1u);
+    EXPECT_EQ(a->getPicture()->runningActionCount(), 0u);
+    EXPECT_EQ(engine::AnimationCache::shared().find("1"), nullptr);
+
+    frames(12);  // 0.3 s in: the flash is over
+    EXPECT_FALSE(a->isAnimationLocked());
+    EXPECT_EQ(shownOverlays(a), 0);
+
+    a->runShortAnimation();  // blinks again, with the same overlay
+    frames(1);
+    EXPECT_EQ(a->getBlinkOverlays().size(), 1u);
+    EXPECT_EQ(shownOverlays(a), 1);
+}
+
+TEST_F(AnimalAnimationTest, ActionAnimationLocksUntilItsLastFrameAndStaysThere) {
+    AnimalAnimation* a = onStage(1);
+    a->runLongAnimation();
+    EXPECT_TRUE(a->isAnimationLocked());
+    a->runShortAnimation();
+    EXPECT_TRUE(a->getBlinkOverlays().empty()) << "a blink during the action is dropped";
+
+    std::set<std::string> shown;
+    for (int i = 0; i < 63; ++i) {  // 1.05 s of the 1.1 s
+        frames(1);
+        shown.insert(a->getPicture()->fileName());
+        ASSERT_TRUE(a->isAnimationLocked()) << "frame " << i;
+    }
+    EXPECT_EQ(shown.size(), 10u);  // frames 01-10
+    frames(6);
+    EXPECT_FALSE(a->isAnimationLocked());
+    EXPECT_EQ(a->getPicture()->fileName(), "polar/animals/full/1/01.png");
+    engine::Animation* cached = engine::AnimationCache::shared().find("1");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->frameCount(), 11u);
+}
+
+TEST_F(AnimalAnimationTest, SameIdPlaysTheSameCachedFramesUntilTheCacheIsEmptied) {
+    AnimalAnimation* first = onStage(20);
+    AnimalAnimation* second = onStage(20);
+    first->runLongAnimation();
+    engine::Animation* cached = engine::AnimationCache::shared().find("20");
+    ASSERT_NE(cached, nullptr);
+    std::vector<std::string> drawn = cached->frameNames();
+
+    engine::Random::shared().seed(999);  // another draw would give other counts
+    second->runLongAnimation();
+    EXPECT_EQ(engine::AnimationCache::shared().find("20"), cached);
+    std::vector<std::string> a, b;
+    for (int i = 0; i < 400 && (first->isAnimationLocked() || second->isAnimationLocked()); ++i) {
+        frames(1);
+        if (a.empty() || a.back() != first->getPicture()->fileName()) a.push_back(first->getPicture()->fileName());
+        if (b.empty() || b.back() != second->getPicture()->fileName()) b.push_back(second->getPicture()->fileName());
+    }
+    EXPECT_FALSE(first->isAnimationLocked());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(engine::AnimationCache::shared().find("20")->frameNames(), drawn);
+
+    // A visit to the menu empties the cache: the next action draws its counts anew.
+    engine::AnimationCache::shared().removeAll();
+    second->runLongAnimation();
+    engine::Animation* fresh = engine::AnimationCache::shared().find("20");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->frameNames().front(), "polar/animals/full/20/01.png");
+}
+
+TEST_F(AnimalAnimationTest, ThePolarBearBlinksWithAnyOfItsThreeOverlays) {
+    AnimalAnimation* a = onStage(20);
+    std::set<int> picked;
+    for (int blink = 0; blink < 40; ++blink) {
+        a->runShortAnimation();
+        frames(2);
+        const auto& overlays = a->getBlinkOverlays();
+        ASSERT_EQ(overlays.size(), 3u);
+        ASSERT_EQ(shownOverlays(a), 1);
+        for (std::size_t i = 0; i < overlays.size(); ++i)
+            if (overlays[i]->opacity() > 0) picked.insert(static_cast<int>(i));
+        frames(20);
+        ASSERT_FALSE(a->isAnimationLocked());
+    }
+    EXPECT_EQ(picked.size(), 3u);
+}
+
+// The y of the picture over `seconds`, one sample a frame.
+std::vector<float> track(AnimalAnimation* a, double seconds) {
+    std::vector<float> ys;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+        Director::shared().stepFrame();
+        ys.push_back(a->getPicture()->position().y);
+    }
+    return ys;
+}
+
+TEST_F(AnimalAnimationTest, SeaAnimalsFloatFromOneAndAHalfSecondsOnStageWithLegsOfThreeTimesTheirScale) {
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        AnimalAnimation* a = AnimalAnimation::createWithAnimalId(13, 4);
+        a->setScale(scale);
+        a->retain();
+        frames(200);  // off the stage the delay does not count
+        scene->addChild(a);
+        a->release();
+        std::vector<float> before = track(a, 1.45);
+        EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](float y) { return y == 0.0f; }));
+
+        float leg = 3.0f * scale;
+        std::vector<float> ys = track(a, 4.0 * leg + 0.2);
+        auto top = std::max_element(ys.begin(), ys.end());
+        auto bottom = std::min_element(ys.begin(), ys.end());
+        EXPECT_GE(*top, 19.99f);
+        EXPECT_LE(*top, 50.01f);
+        EXPECT_LE(*bottom, -19.99f);
+        EXPECT_GE(*bottom, -50.01f);
+        // Up, back, down, back: the lowest point comes two legs after the highest.
+        EXPECT_NEAR(static_cast<float>(bottom - top) / 60.0f, 2.0f * leg, 2.0f / 60.0f);
+        EXPECT_NEAR(static_cast<float>(top - ys.begin()) / 60.0f, leg, 0.1f);
+        a->removeFromParent();
+    }
+}
+
+TEST_F(AnimalAnimationTest, OnlySeaAnimalsInState3Or4Float) {
+    const std::pair<int, int> still[] = {{13, 0}, {13, 2}, {13, 1}, {14, 4}, {1, 4}, {20, 3}};
+    std::vector<AnimalAnimation*> animals;
+    for (const auto& [id, state] : still) animals.push_back(onStage(id, state));
+    AnimalAnimation* floating = onStage(13, 3);
+    frames(60 * 4);
+    for (auto* a : animals) EXPECT_EQ(a->getPicture()->position().y, 0.0f) << a->getAnimalId() << " " << a->getState();
+    EXPECT_NE(floating->getPicture()->position().y, 0.0f);
+}
+
+TEST_F(AnimalAnimationTest, OverallFrameCoversTheScaledPictureAndGrowsWhenRaised) {
+    AnimalAnimation* a = onStage(1);
+    a->setPosition(500, 300);
+    a->setScale(0.5f);
+    a->setAnchorPoint(Vec2(0.5f, 0.0f));
+    EXPECT_EQ(a->getPicture()->anchorPoint().y, 0.0f);
+    engine::Rect box = a->getOverallFrame();
+    EXPECT_FLOAT_EQ(box.origin.x, 475.0f);
+    EXPECT_FLOAT_EQ(box.origin.y, 300.0f);
+    EXPECT_FLOAT_EQ(box.size.width, 50.0f);
+    EXPECT_FLOAT_EQ(box.size.height, 40.0f);
+
+    AnimalAnimation* b = onStage(13, 4);
+    b->setPosition(1000, 300);
+    b->setAnchorPoint(Vec2(0.5f, 0.0f));
+    float resting = b->getOverallFrame().size.height;
+    EXPECT_FLOAT_EQ(resting, 80.0f);
+    frames(60 * 3);  // 1.5 s to start, then half a leg up
+    float y = b->getPicture()->position().y;
+    ASSERT_GT(y, 5.0f);
+    EXPECT_NEAR(b->getOverallFrame().size.height, resting + y, 0.01f);
+}
+
+TEST_F(AnimalAnimationTest, ContinuousBlinkingStartsWithinOneToFourSeconds) {
+    for (int run = 0; run < 5; ++run) {
+        AnimalAnimation* a = onStage(1);
+        a->blinkContiniousely();
+        int first = -1, count = 0;
+        bool wasShown = false;
+        for (int i = 0; i < 60 * 14; ++i) {
+            frames(1);
+            bool shown = shownOverlays(a) > 0;
+            if (shown && !wasShown) {
+                ++count;
+                if (first < 0) first = i;
+            }
+            wasShown = shown;
+        }
+        EXPECT_GE(first, 60 - 2) << run;
+        EXPECT_LE(first, 60 * 4 + 2) << run;
+        // The rest of the 14 s at 2-6 s intervals.
+        EXPECT_GE(count, 2) << run;
+        EXPECT_LE(count, 7) << run;
+        a->removeFromParent();
+    }
+}
+
+TEST_F(AnimalAnimationTest, IdsWithoutFramesUnlockAtOnce) {
+    AnimalAnimation* a = onStage(45);
+    ASSERT_NE(a, nullptr);
+    a->runShortAnimation();
+    EXPECT_FALSE(a->isAnimationLocked());
+    a->runLongAnimation();
+    frames(2);
+    EXPECT_FALSE(a->isAnimationLocked());
+}
+
+TEST_F(AnimalAnimationTest, LeavingTheStageTakesThePictureAndItsAnimationsAlong) {
+    AnimalAnimation* a = onStage(13, 4);
+    a->retain();
+    frames(60 * 2);
+    a->runShortAnimation();
+    frames(1);
+    a->removeFromParent();
+    EXPECT_EQ(a->childCount(), 0u);
+    EXPECT_EQ(a->getPicture(), nullptr);
+    EXPECT_TRUE(a->getBlinkOverlays().empty());
+    // Late requests find nothing to animate and do no harm.
+    a->unlockAnimation();
+    a->runShortAnimation();
+    a->runLongAnimation();
+    EXPECT_FALSE(a->isAnimationLocked());
+    frames(30);
+    a->release();
+}
+
+}  // namespace
