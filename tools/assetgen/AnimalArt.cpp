@@ -1,0 +1,537 @@
+// The 44 animals: a resting picture built from an emoji with a sticker edge, then every action
+// frame as a pose of it, the blink overlays, the map silhouette, the memory card, and the
+// polar cut sets and savannah puzzles that are cut from the same picture.
+#include "Generator.h"
+#include "Landscapes.h"
+#include "PartCentres.h"
+#include "PictureSizes.h"
+#include "ResourceNames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace assetgen {
+namespace {
+
+namespace rn = resource_names;
+
+enum class Motion { Hop, Lean, Squash, Stretch, Wag, Swim };
+// How the frame numbers of the action list move: up to the last and back (Ramp), round a loop
+// that starts again at frame 1 (Cycle), or separate gestures of two frames each (Pairs).
+enum class Shape { Ramp, Cycle, Pairs };
+enum class Paint { Natural, Arctic, Grey, Orca, Walrus, Sandy, Tan, Hyena, Wolverine, Narwhal, Loon, Beluga };
+
+struct Eye {
+    double x, y, r;  // in the emoji's 36 x 36 box
+};
+
+struct AnimalStyle {
+    const char* code;
+    Paint paint;
+    Motion motion;
+    Shape shape;
+    std::vector<Eye> eyes;
+};
+
+const AnimalStyle& style(int id) {
+    static const std::vector<AnimalStyle> styles = {
+        {"1f9a1", Paint::Wolverine, Motion::Hop, Shape::Cycle, {}},                         // 1 wolverine
+        {"1f415", Paint::Grey, Motion::Lean, Shape::Ramp, {{8.069, 6.675, 0.93}}},          // 2 wolf
+        {"1f98c", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 3 reindeer
+        {"1f98a", Paint::Arctic, Motion::Hop, Shape::Ramp, {}},                             // 4 arctic fox
+        {"1f989", Paint::Arctic, Motion::Wag, Shape::Ramp, {}},                             // 5 snowy owl
+        {"1f9a6", Paint::Arctic, Motion::Stretch, Shape::Ramp, {{4.74, 9.457, 1.11}, {9.457, 4.74, 1.11}}},  // 6 weasel
+        {"1f9a2", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 7 tundra swan
+        {"1f426", Paint::Arctic, Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},         // 8 ptarmigan
+        {"1f9ac", Paint::Natural, Motion::Wag, Shape::Ramp, {{7, 18, 1}}},                  // 9 muskox
+        {"1f407", Paint::Natural, Motion::Hop, Shape::Pairs, {{6, 18, 1}}},                 // 10 hare
+        {"1f427", Paint::Natural, Motion::Stretch, Shape::Ramp, {}},                        // 11 puffin
+        {"1f54a", Paint::Natural, Motion::Hop, Shape::Ramp, {}},                            // 12 tern
+        {"1f40b", Paint::Beluga, Motion::Swim, Shape::Ramp, {{6.5, 21.5, 1.5}}},            // 13 beluga
+        {"1f986", Paint::Loon, Motion::Wag, Shape::Cycle, {}},                              // 14 arctic loon
+        {"1f433", Paint::Natural, Motion::Swim, Shape::Cycle, {{6.5, 25.5, 1.5}}},          // 15 whale
+        {"1f40b", Paint::Narwhal, Motion::Swim, Shape::Cycle, {{6.5, 21.5, 1.5}}},          // 16 narwhal
+        {"1f9ad", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 17 seal
+        {"1f42c", Paint::Orca, Motion::Swim, Shape::Cycle, {{13.117, 14, 2}}},              // 18 orca
+        {"1f9ad", Paint::Walrus, Motion::Wag, Shape::Cycle, {}},                            // 19 walrus
+        {"1f43b-200d-2744-fe0f", Paint::Natural, Motion::Lean, Shape::Ramp, {}},            // 20 polar bear
+        {"1f98f", Paint::Natural, Motion::Wag, Shape::Ramp, {{16.789, 21.006, 2}}},         // 21 rhino
+        {"1f417", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 22 warthog
+        {"1f992", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 23 giraffe
+        {"1f43f", Paint::Sandy, Motion::Stretch, Shape::Ramp, {{7.692, 9.459, 1.38}}},      // 24 meerkat
+        {"1f403", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 25 buffalo
+        {"1f412", Paint::Natural, Motion::Hop, Shape::Ramp, {}},                            // 26 baboon
+        {"1f993", Paint::Natural, Motion::Wag, Shape::Ramp, {}},                            // 27 zebra
+        {"1f99b", Paint::Natural, Motion::Squash, Shape::Ramp, {{10, 18.5, 1}}},            // 28 hippo
+        {"1f406", Paint::Natural, Motion::Lean, Shape::Ramp, {{4, 17, 1}}},                 // 29 cheetah
+        {"1f40a", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 30 crocodile
+        {"1f418", Paint::Natural, Motion::Lean, Shape::Ramp, {{6.5, 14.141, 1.5}}},         // 31 elephant
+        {"1f9a9", Paint::Natural, Motion::Stretch, Shape::Ramp, {{6.356, 4.499, 0.98}}},    // 32 flamingo
+        {"1f410", Paint::Tan, Motion::Hop, Shape::Ramp, {{7, 9.285, 1}}},                   // 33 antelope
+        {"1f415", Paint::Hyena, Motion::Wag, Shape::Ramp, {{8.069, 6.675, 0.93}}},          // 34 hyena
+        {"1f9a4", Paint::Natural, Motion::Lean, Shape::Ramp, {{12.097, 3.601, 0.75}}},      // 35 ostrich
+        {"1f981", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 36 lion
+        {"1f408-200d-2b1b", Paint::Natural, Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
+        {"1f577", Paint::Natural, Motion::Hop, Shape::Pairs, {}},                           // 38 spider
+        {"1f987", Paint::Natural, Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},    // 39 bat
+        {"1f426-200d-2b1b", Paint::Natural, Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},  // 40 raven
+        {"1f438", Paint::Natural, Motion::Hop, Shape::Ramp, {{7.5, 7.5, 3.4}, {28.5, 7.5, 3.4}}},  // 41 toad
+        {"1f400", Paint::Natural, Motion::Lean, Shape::Ramp, {{8, 23, 1}}},                 // 42 rat
+        {"1f989", Paint::Natural, Motion::Wag, Shape::Ramp, {}},                            // 43 owl
+        {"1f40d", Paint::Natural, Motion::Wag, Shape::Ramp, {{19, 3, 1}}},                  // 44 snake
+    };
+    return styles[id - 1];
+}
+
+double luminance(unsigned rgb) {
+    return (0.3 * ((rgb >> 16) & 255) + 0.59 * ((rgb >> 8) & 255) + 0.11 * (rgb & 255)) / 255.0;
+}
+
+Recolor recolorFor(Paint p) {
+    auto keepDark = [](double limit, auto f) {
+        return [limit, f](unsigned rgb) { return luminance(rgb) < limit ? rgb : f(rgb); };
+    };
+    switch (p) {
+    case Paint::Natural: return {};
+    case Paint::Arctic: return keepDark(0.22, [](unsigned c) { return tintTowards(c, 0xF4F8FB, 0.8); });
+    case Paint::Beluga: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xEAF2F7, 0.85); });
+    case Paint::Grey: return keepDark(0.2, [](unsigned c) { return tintTowards(toGrey(c, 1.0), 0x8FA1AE, 0.35); });
+    case Paint::Orca:
+        return [](unsigned c) { return luminance(c) < 0.62 ? 0x1E2428u : 0xF5F8FAu; };
+    case Paint::Walrus: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0x9A6A4A, 0.65); });
+    case Paint::Sandy: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xD9B47C, 0.55); });
+    case Paint::Tan:
+        return keepDark(0.2, [](unsigned c) { return luminance(c) > 0.85 ? c : tintTowards(c, 0xC68A4E, 0.6); });
+    case Paint::Hyena: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xB08D5E, 0.6); });
+    case Paint::Wolverine: return keepDark(0.15, [](unsigned c) { return luminance(c) > 0.8 ? 0xE8C9A0 : tintTowards(c, 0x5A3A24, 0.55); });
+    case Paint::Narwhal: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0x9AAAB8, 0.6); });
+    case Paint::Loon: return keepDark(0.2, [](unsigned c) { return luminance(c) > 0.8 ? c : tintTowards(c, 0x2F3E46, 0.7); });
+    }
+    return {};
+}
+
+Rgba edgeColour(int world) {
+    return world == 1 ? hex(0xFFFFFF) : world == 2 ? hex(0xFFF5DC) : hex(0xEDE3FF);
+}
+
+// The animal at rest, filling its frame as the table of its world wants.
+struct RestPicture {
+    Surface image;
+    PixelBox box;
+    double pivotX = 0, pivotY = 0;     // feet: the point the poses turn and squash about
+    std::vector<Eye> eyes;             // in frame pixels
+    double headX = 0, headY = 0;       // where a glint goes when the eyes are unknown
+    double hopRoom = 0;
+};
+
+uint32_t* pixels(cairo_surface_t* s, int& stride) {
+    cairo_surface_flush(s);
+    stride = cairo_image_surface_get_stride(s) / 4;
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+}
+
+int alphaAt(cairo_surface_t* s, int x, int y) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    int stride;
+    uint32_t* p = pixels(s, stride);
+    return int(p[y * stride + x] >> 24);
+}
+
+// Thickens the silhouette of src by radius, painted in colour, onto c.
+void paintEdge(const Canvas& c, cairo_surface_t* src, double radius, const Rgba& colour) {
+    cairo_t* cr = c.cr();
+    c.setColor(colour);
+    for (double rr : {radius, radius * 0.55}) {
+        for (int i = 0; i < 20; ++i) {
+            double a = i * 2 * M_PI / 20;
+            cairo_mask_surface(cr, src, rr * std::cos(a), rr * std::sin(a));
+        }
+    }
+}
+
+RestPicture buildRest(const Context& ctx, int id) {
+    const AnimalStyle& st = style(id);
+    const int world = rn::animalWorld(id);
+    const PictureSize size = animalFrameSizes[id - 1];
+    const double W = size.width, H = size.height;
+    const std::string svg = ctx.emoji.svg(st.code, recolorFor(st.paint));
+
+    // Where the emoji's drawing lies inside its 36 x 36 box.
+    Canvas probe(360, 360);
+    renderSvg(probe.cr(), svg, 0, 0, 360);
+    PixelBox pb = opaqueBox(probe.surface());
+    double bx0 = pb.x0 / 10.0, by0 = pb.y0 / 10.0, bw = pb.width() / 10.0, bh = pb.height() / 10.0;
+
+    const double edge = std::max(W, H) * 0.02;
+    double rx0, rx1, ry0, ry1;
+    if (world == 1) {  // the puzzle's part centres spread over nearly the whole picture
+        rx0 = W * 0.05, rx1 = W * 0.95, ry0 = H * 0.05, ry1 = H * 0.96;
+    } else {           // room above for the hop, feet on the bottom edge
+        rx0 = W * 0.05, rx1 = W * 0.95, ry0 = H * 0.17, ry1 = H - edge - 2;
+    }
+    double sx = (rx1 - rx0) / bw, sy = (ry1 - ry0) / bh;
+    if (world == 1) {  // a little stretch is allowed so the parts' centres fall on the animal
+        sx = std::min(sx, sy * 1.3);
+        sy = std::min(sy, sx * 1.3);
+    } else {
+        sx = sy = std::min(sx, sy);
+    }
+    double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
+    double oy = ry1 - (by0 + bh) * sy;
+
+    Canvas body(size.width, size.height);
+    cairo_save(body.cr());
+    cairo_translate(body.cr(), ox, oy);
+    cairo_scale(body.cr(), sx, sy);
+    renderSvg(body.cr(), svg, 0, 0, 36);
+    cairo_restore(body.cr());
+    cairo_surface_flush(body.surface());
+
+    Canvas edgeLayer(size.width, size.height);
+    paintEdge(edgeLayer, body.surface(), edge, edgeColour(world));
+
+    if (world == 1) {
+        // Every part must be opaque at its centre: reach out to centres that miss the animal.
+        cairo_surface_flush(edgeLayer.surface());
+        for (int k = 0; k < rn::polarPartCount; ++k) {
+            const auto& pc = rn::polarPartCentres[id - 1][k];
+            double px = pc.x * W, py = (1 - pc.y) * H;
+            if (alphaAt(edgeLayer.surface(), int(px), int(py)) >= 250 &&
+                alphaAt(edgeLayer.surface(), int(px + 6), int(py)) >= 250)
+                continue;
+            int stride;
+            uint32_t* p = pixels(body.surface(), stride);
+            double best = std::numeric_limits<double>::max(), qx = px, qy = py;
+            for (int y = 0; y < size.height; y += 2)
+                for (int x = 0; x < size.width; x += 2)
+                    if ((p[y * stride + x] >> 24) > 200) {
+                        double d = (x - px) * (x - px) + (y - py) * (y - py);
+                        if (d < best) best = d, qx = x, qy = y;
+                    }
+            cairo_t* cr = edgeLayer.cr();
+            edgeLayer.setColor(edgeColour(world));
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, edge * 2.2);
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, qx, qy);
+            cairo_stroke(cr);
+            edgeLayer.fillCircle(px, py, edge * 1.6, edgeColour(world));
+        }
+    }
+
+    Canvas rest(size.width, size.height);
+    cairo_set_source_surface(rest.cr(), edgeLayer.surface(), 0, 0);
+    cairo_paint(rest.cr());
+    cairo_set_source_surface(rest.cr(), body.surface(), 0, 0);
+    cairo_paint(rest.cr());
+
+    RestPicture r;
+    r.image = rest.takeSurface();
+    r.box = opaqueBox(r.image.get());
+    r.pivotX = (r.box.x0 + r.box.x1) / 2.0;
+    r.pivotY = r.box.y1;
+    for (const Eye& e : st.eyes) r.eyes.push_back({ox + e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
+    r.headX = r.box.x0 + r.box.width() * 0.24;
+    r.headY = r.box.y0 + r.box.height() * 0.24;
+    r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
+    return r;
+}
+
+struct Pose {
+    double dx = 0, dy = 0, angle = 0, sx = 1, sy = 1;
+    bool aboutCentre = false;
+};
+
+double smooth(double t) { return t * t * (3 - 2 * t); }
+
+Pose motionPose(Motion m, double a, double wave, double hopRoom, double H) {
+    // a: 0 at rest .. 1 at the far pose; wave: -1 .. 1 for swinging motions
+    Pose p;
+    switch (m) {
+    case Motion::Hop:
+        p.dy = -a * std::min(hopRoom, H * 0.15);
+        p.sy = 1 + 0.05 * a;
+        p.sx = 1 - 0.04 * a;
+        break;
+    case Motion::Lean: p.angle = -a * 9 * M_PI / 180; break;
+    case Motion::Squash:
+        p.sy = 1 - 0.14 * a;
+        p.sx = 1 + 0.1 * a;
+        break;
+    case Motion::Stretch:
+        p.sy = 1 + 0.1 * a;
+        p.sx = 1 - 0.06 * a;
+        break;
+    case Motion::Wag:
+        p.angle = wave * 7 * M_PI / 180;
+        p.aboutCentre = true;
+        break;
+    case Motion::Swim:
+        p.dy = -a * std::min(hopRoom, H * 0.08);
+        p.angle = wave * 5 * M_PI / 180;
+        p.aboutCentre = true;
+        break;
+    }
+    return p;
+}
+
+Pose framePose(int id, int frame, const RestPicture& rest, double H) {
+    const AnimalStyle& st = style(id);
+    const int count = rn::animalActionFrameCount(id);
+    if (frame <= 1 || count <= 1) return {};
+    switch (st.shape) {
+    case Shape::Ramp: {
+        double a = smooth(double(frame - 1) / (count - 1));
+        return motionPose(st.motion, a, a, rest.hopRoom, H);
+    }
+    case Shape::Cycle: {
+        double t = double(frame - 1) / count;
+        double a = std::sin(M_PI * t);
+        return motionPose(st.motion, a * a, std::sin(2 * M_PI * t), rest.hopRoom, H);
+    }
+    case Shape::Pairs: {
+        // frames 2-3, 4-5, 6-7, 8-9: half and full of four different gestures
+        int gesture = (frame - 2) / 2;
+        double a = (frame % 2 == 0) ? 0.55 : 1.0;
+        static const Motion gestures[] = {Motion::Hop, Motion::Lean, Motion::Squash, Motion::Stretch};
+        Pose p = motionPose(gestures[gesture % 4], a, a, rest.hopRoom, H);
+        if (gesture == 2 && st.motion == Motion::Hop && id == 10) p = motionPose(Motion::Lean, -a, -a, rest.hopRoom, H);
+        return p;
+    }
+    }
+    return {};
+}
+
+Surface drawPose(const RestPicture& rest, const Pose& pose, int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    double px = rest.pivotX, py = pose.aboutCentre ? (rest.box.y0 + rest.box.y1) / 2.0 : rest.pivotY;
+    cairo_translate(cr, px + pose.dx, py + pose.dy);
+    cairo_rotate(cr, pose.angle);
+    cairo_scale(cr, pose.sx, pose.sy);
+    cairo_translate(cr, -px, -py);
+    cairo_set_source_surface(cr, rest.image.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    return c.takeSurface();
+}
+
+Rgba sampleColour(cairo_surface_t* s, double x, double y) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int ix = std::clamp(int(x), 0, w - 1), iy = std::clamp(int(y), 0, h - 1);
+    int stride;
+    uint32_t v = pixels(s, stride)[iy * stride + ix];
+    double a = (v >> 24) / 255.0;
+    if (a < 0.9) return {0, 0, 0, 0};
+    return {((v >> 16) & 255) / 255.0 / a, ((v >> 8) & 255) / 255.0 / a, (v & 255) / 255.0 / a, 1};
+}
+
+void drawGlint(const Canvas& c, double x, double y, double r) {
+    c.radialGlow(x, y, r * 1.6, hex(0xFFFFFF, 0.8), hex(0xFFF7C2, 0));
+    c.star(x, y, r, r * 0.22, 4, 0);
+    c.setColor(hex(0xFFFFFF));
+    cairo_fill(c.cr());
+    c.star(x + r * 0.9, y - r * 0.7, r * 0.45, r * 0.1, 4, 0);
+    cairo_fill(c.cr());
+}
+
+// variant 0 closed eyes, 1 glint, 2 half closed, 3 wink
+Surface drawBlink(const RestPicture& rest, int variant, int w, int h) {
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    if (rest.eyes.empty() || variant == 1) {
+        double x = rest.eyes.empty() ? rest.headX : rest.eyes[0].x;
+        double y = rest.eyes.empty() ? rest.headY : rest.eyes[0].y;
+        double r = rest.eyes.empty() ? std::max(w, h) * 0.05 : std::max(rest.eyes[0].r * 2.2, std::max(w, h) * 0.03);
+        drawGlint(c, x, y, r);
+        return c.takeSurface();
+    }
+    for (size_t i = 0; i < rest.eyes.size(); ++i) {
+        const Eye& e = rest.eyes[i];
+        if (variant == 3 && i > 0) break;
+        Rgba skin = sampleColour(rest.image.get(), e.x, e.y - e.r * 2.3);
+        if (skin.a == 0) skin = sampleColour(rest.image.get(), e.x + e.r * 2.3, e.y);
+        if (skin.a == 0) skin = sampleColour(rest.image.get(), e.x - e.r * 2.3, e.y);
+        if (skin.a == 0) skin = hex(0xD9C2A0);
+        if (variant == 2) {  // upper lid half way down
+            cairo_save(cr);
+            cairo_rectangle(cr, e.x - e.r * 1.4, e.y - e.r * 1.4, e.r * 2.8, e.r * 1.4);
+            cairo_clip(cr);
+            c.fillCircle(e.x, e.y, e.r * 1.3, skin);
+            cairo_restore(cr);
+        } else {
+            c.fillCircle(e.x, e.y, e.r * 1.3, skin);
+        }
+        cairo_new_path(cr);
+        double ly = variant == 2 ? e.y : e.y + e.r * 0.1;
+        cairo_move_to(cr, e.x - e.r * 1.2, ly - e.r * 0.2);
+        cairo_curve_to(cr, e.x - e.r * 0.5, ly + e.r * 0.6, e.x + e.r * 0.5, ly + e.r * 0.6, e.x + e.r * 1.2, ly - e.r * 0.2);
+        cairo_set_line_width(cr, std::max(2.0, e.r * 0.42));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        c.setColor(hex(0x292F33));
+        cairo_stroke(cr);
+    }
+    return c.takeSurface();
+}
+
+// Solid silhouette of the resting picture, for the map's "to be discovered" shapes.
+Surface silhouette(const RestPicture& rest, int world) {
+    int w = cairo_image_surface_get_width(rest.image.get()), h = cairo_image_surface_get_height(rest.image.get());
+    Canvas c(w, h);
+    Rgba fill = world == 1 ? hex(0xA9C9E2, 0.85) : world == 2 ? hex(0x6E4B2E, 0.7) : hex(0x9C7BD6, 0.75);
+    c.setColor(fill);
+    cairo_mask_surface(c.cr(), rest.image.get(), 0, 0);
+    // a question mark in the middle of the shape
+    double cx = (rest.box.x0 + rest.box.x1) / 2.0, cy = (rest.box.y0 + rest.box.y1) / 2.0;
+    double size = std::min(rest.box.width(), rest.box.height()) * 0.55;
+    Rgba q = hex(0xFFFFFF, 0.9);
+    Rgba line = world == 3 ? hex(0x3A2466) : hex(0x4A6C8A);
+    c.text("?", cx, cy, size, q, &line, size * 0.06);
+    return c.takeSurface();
+}
+
+void saveMapPicture(const Context& ctx, int id, const RestPicture& rest) {
+    Surface sil = silhouette(rest, rn::animalWorld(id));
+    PictureSize ms = animalMapPictureSize(id);
+    Surface scaled = scaledCopy(sil.get(), ms.width, ms.height);
+    ctx.out.savePicture(rn::animalMapPicture(id), scaled.get());
+}
+
+void saveMemoryCard(const Context& ctx, int id, const RestPicture& rest) {
+    PictureSize cs = pictureSize("memory/card");
+    Canvas c(cs.width, cs.height);
+    int world = rn::animalWorld(id);
+    Rgba top = world == 1 ? hex(0xD6EEFA) : world == 2 ? hex(0xFFE9B8) : hex(0x5B3A8C);
+    Rgba bottom = world == 1 ? hex(0x9ACCEB) : world == 2 ? hex(0xF2B65E) : hex(0x2B1850);
+    double m = 10;
+    c.roundedRect(m, m, cs.width - 2 * m, cs.height - 2 * m, 40);
+    c.verticalGradient(0, top, cs.height, bottom);
+    cairo_fill_preserve(c.cr());
+    cairo_set_line_width(c.cr(), 10);
+    c.setColor(hex(0xFFFFFF));
+    cairo_stroke(c.cr());
+    const PixelBox& b = rest.box;
+    double inner = cs.width - 70;
+    double s = std::min(inner / b.width(), inner / b.height());
+    double x = cs.width / 2.0 - (b.x0 + b.width() / 2.0) * s;
+    double y = cs.height / 2.0 - (b.y0 + b.height() / 2.0) * s;
+    c.drawSurface(rest.image.get(), x, y, s);
+    ctx.out.savePicture(rn::memoryFace(id), c);
+}
+
+void savePolarCutSet(const Context& ctx, int id, const RestPicture& rest) {
+    cairo_surface_t* src = rest.image.get();
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    int stride;
+    const uint32_t* sp = pixels(src, stride);
+    double sx[10], sy[10];
+    for (int k = 0; k < 10; ++k) {
+        sx[k] = rn::polarPartCentres[id - 1][k].x * w;
+        sy[k] = (1 - rn::polarPartCentres[id - 1][k].y) * h;
+    }
+    // Each opaque pixel belongs to the part whose centre is nearest.
+    std::vector<signed char> owner(size_t(w) * h, -1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if ((sp[y * stride + x] >> 24) == 0) continue;
+            int best = 0;
+            double bd = std::numeric_limits<double>::max();
+            for (int k = 0; k < 10; ++k) {
+                double d = (x - sx[k]) * (x - sx[k]) + (y - sy[k]) * (y - sy[k]);
+                if (d < bd) bd = d, best = k;
+            }
+            owner[size_t(y) * w + x] = char(best);
+        }
+    for (int k = 0; k < 10; ++k) {
+        Surface part = makeSurface(w, h);
+        int ps;
+        uint32_t* pp = pixels(part.get(), ps);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (owner[size_t(y) * w + x] == k) pp[y * ps + x] = sp[y * stride + x];
+        cairo_surface_mark_dirty(part.get());
+        ctx.out.savePicture(rn::polarCutPart(id, k + 1), part.get());
+    }
+    // The outline: a pale silhouette, a clear edge, and faint seams where the parts meet.
+    Surface empty = makeSurface(w, h);
+    int es;
+    uint32_t* ep = pixels(empty.get(), es);
+    auto alpha = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return int(sp[y * stride + x] >> 24);
+    };
+    auto premul = [](unsigned rgb, int a) -> uint32_t {
+        unsigned r = ((rgb >> 16) & 255) * a / 255, g = ((rgb >> 8) & 255) * a / 255, b = (rgb & 255) * a / 255;
+        return (uint32_t(a) << 24) | (r << 16) | (g << 8) | b;
+    };
+    const int reach = std::max(2, std::max(w, h) / 220);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int a = alpha(x, y);
+            if (a == 0) continue;
+            bool edge = alpha(x - reach, y) < 128 || alpha(x + reach, y) < 128 || alpha(x, y - reach) < 128 ||
+                        alpha(x, y + reach) < 128;
+            int o = owner[size_t(y) * w + x];
+            bool seam = (x + 1 < w && owner[size_t(y) * w + x + 1] >= 0 && owner[size_t(y) * w + x + 1] != o) ||
+                        (y + 1 < h && owner[size_t(y + 1) * w + x] >= 0 && owner[size_t(y + 1) * w + x] != o);
+            if (edge) ep[y * es + x] = premul(0x6F98B8, a);
+            else if (seam) ep[y * es + x] = premul(0xB4CCE0, a * 200 / 255);
+            else ep[y * es + x] = premul(0xEAF3FA, a * 170 / 255);
+        }
+    cairo_surface_mark_dirty(empty.get());
+    ctx.out.savePicture(rn::polarCutEmpty(id), empty.get());
+}
+
+void saveSavannahPuzzle(const Context& ctx, int id, const RestPicture& rest) {
+    int level = id - 20;
+    PictureSize ps = pictureSize("african/puzzle");
+    Canvas c(ps.width, ps.height);
+    paintSavannahScene(c, 2000 + level);
+    // the animal stands in the middle square, the part the grid shows
+    const PixelBox& b = rest.box;
+    double square = ps.height;
+    double s = std::min(square * 0.86 / b.width(), square * 0.8 / b.height());
+    double x = ps.width / 2.0 - (b.x0 + b.width() / 2.0) * s;
+    double y = ps.height * 0.93 - b.y1 * s;
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), ps.width / 2.0, ps.height * 0.93);
+    cairo_scale(c.cr(), 1, 0.12);
+    c.radialGlow(0, 0, b.width() * s * 0.45, hex(0x5A3A1A, 0.45), hex(0x5A3A1A, 0));
+    cairo_restore(c.cr());
+    c.drawSurface(rest.image.get(), x, y, s);
+    ctx.out.savePicture(rn::savannahPuzzle(level), c);
+}
+
+void generateAnimal(const Context& ctx, int id) {
+    RestPicture rest = buildRest(ctx, id);
+    const PictureSize size = animalFrameSizes[id - 1];
+    ctx.out.savePicture(rn::animalFrameName(id, 1), rest.image.get());
+    for (int f = 2; f <= rn::animalActionFrameCount(id); ++f) {
+        Surface s = drawPose(rest, framePose(id, f, rest, size.height), size.width, size.height);
+        ctx.out.savePicture(rn::animalFrameName(id, f), s.get());
+    }
+    std::vector<int> blinks = rn::animalBlinkFrames(id);
+    for (size_t i = 0; i < blinks.size(); ++i) {
+        int variant = blinks.size() == 1 ? 0 : int(i % 4);
+        Surface s = drawBlink(rest, variant, size.width, size.height);
+        ctx.out.savePicture(rn::animalFrameName(id, blinks[i]), s.get());
+    }
+    saveMapPicture(ctx, id, rest);
+    saveMemoryCard(ctx, id, rest);
+    if (rn::animalWorld(id) == 1) savePolarCutSet(ctx, id, rest);
+    if (rn::animalWorld(id) == 2) saveSavannahPuzzle(ctx, id, rest);
+}
+
+}  // namespace
+
+void addAnimalJobs(JobList& jobs, const Context& ctx) {
+    for (int id = 1; id <= rn::animalCount; ++id) {
+        double cost = rn::animalActionFrameCount(id) + (id <= 20 ? 14 : id <= 36 ? 8 : 2);
+        jobs.add("animal " + std::to_string(id), cost, [&ctx, id] { generateAnimal(ctx, id); });
+    }
+}
+
+}  // namespace assetgen
