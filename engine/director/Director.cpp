@@ -11,6 +11,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -163,7 +164,10 @@ void Director::setContentScaleFactor(float factor) {
 }
 float Director::contentScaleFactor() const { return state_->contentScale; }
 
-void Director::purgeCachedData() { TextureCache::shared().removeUnused(); }
+void Director::purgeCachedData() {
+    TextureCache::shared().removeUnused();
+    FileUtils::shared().purgeLookupCache();
+}
 
 // --- frames ------------------------------------------------------------------
 

@@ -84,7 +84,8 @@ public:
     Vec2 pixelsToDesign(Vec2 pixels) const;
     void setContentScaleFactor(float factor);
     float contentScaleFactor() const;
-    // Drops cached pictures, animations and file lookups that nothing uses.
+    // Drops the cached pictures that nothing uses and the remembered file
+    // lookups. Animations stay: the animation cache is the game's to purge.
     void purgeCachedData();
 
     // --- frames -------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -198,10 +199,16 @@ void Node::sortChildrenIfNeeded() const {
 
 Transform2D Node::nodeToParentTransform() const {
     if (transformDirty_) {
-        const Vec2 anchorPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-        toParent_ = Transform2D::translation(position_.x, position_.y) * Transform2D::rotation(rotation_) *
-                    Transform2D::scaling(scaleX_, scaleY_) *
-                    Transform2D::translation(-anchorPoints.x, -anchorPoints.y);
+        // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
+        float cs = 1.0f, sn = 0.0f;
+        if (rotation_ != 0.0f) {
+            const float r = rotation_ * 3.14159265358979323846f / 180.0f;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
+        const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
+        const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+        toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
         transformDirty_ = false;
     }
     return toParent_;

@@ -128,9 +128,20 @@ TEST_F(DirectorTest, FadeExitsTheOldSceneAtHalfTimeAndBlocksInput) {
     keyListener->onKeyReleased = [&](KeyCode, Event*) { ++keys; };
     d.eventDispatcher().addWithPriority(keyListener, 1);
 
+    // A touch held when the fade starts is cancelled.
+    int cancelled = 0;
+    TouchListener* holder = TouchListener::create();
+    holder->setSwallowTouches(true);
+    holder->onBegan = [](Touch*, Event*) { return true; };
+    holder->onCancelled = [&](Touch*, Event*) { ++cancelled; };
+    d.eventDispatcher().addWithPriority(holder, -1);
+    d.touchBegan(9, {1, 1});
     d.replaceSceneWithFade(LoggingScene::create("new"), 1.0f);
     EXPECT_FALSE(d.isInTransition());  // starts at step 4
     d.stepFrame();                     // frame 0 starts the fade
+    EXPECT_EQ(cancelled, 1);
+    d.eventDispatcher().remove(holder);
+    d.touchEnded(9, {1, 1});
     EXPECT_TRUE(d.isInTransition());
     EXPECT_DOUBLE_EQ(d.fadeCover(), 0.0);
     d.advance(0.25);
