@@ -33,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     element->actions.push_back({action, updating_});
+    needsCompact_ = needsCompact_ || updating_;
     action->startWithTarget(target);
 }
 
@@ -40,6 +41,7 @@ void ActionManager::discard(Element& element, std::size_t index) {
     Action* action = element.actions[index].action;
     if (!action) return;
     element.actions[index].action = nullptr;
+    needsCompact_ = true;
     action->stop();
     releaseLater(action);
 }
@@ -55,7 +57,7 @@ void ActionManager::removeAction(Action* action) {
         }
     }
     if (!updating_) {
-        compact();
+        settle(*element);
         releasePending();
     }
 }
@@ -72,7 +74,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         }
     }
     if (!updating_) {
-        compact();
+        settle(*element);
         releasePending();
     }
 }
@@ -82,7 +84,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) return;
     for (std::size_t i = 0; i < element->actions.size(); ++i) discard(*element, i);
     if (!updating_) {
-        compact();
+        settle(*element);
         releasePending();
     }
 }
@@ -136,6 +138,7 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = order_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
         Element* element = order_[e].get();
+        if (!element->target) continue;  // dropped
         for (std::size_t i = 0; i < element->actions.size() && !element->paused; ++i) {
             Action* action = element->actions[i].action;
             if (!action || element->actions[i].fresh) continue;
@@ -149,17 +152,30 @@ void ActionManager::update(float dt) {
     releasePending();
 }
 
+void ActionManager::drop(Element& element) {
+    targets_.erase(element.target);
+    releaseLater(element.target);
+    element.target = nullptr;
+    needsCompact_ = true;
+}
+
+void ActionManager::settle(Element& element) {
+    std::erase_if(element.actions, [](const Entry& entry) { return entry.action == nullptr; });
+    if (element.actions.empty() && element.target) drop(element);
+}
+
 void ActionManager::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
     for (auto& owned : order_) {
         Element& element = *owned;
+        if (!element.target) continue;
         std::erase_if(element.actions, [](const Entry& entry) { return entry.action == nullptr; });
         for (Entry& entry : element.actions) entry.fresh = false;
-        if (element.actions.empty()) {
-            targets_.erase(element.target);
-            releaseLater(element.target);
-        }
+        if (element.actions.empty()) drop(element);
     }
-    std::erase_if(order_, [](const std::unique_ptr<Element>& e) { return e->actions.empty(); });
+    needsCompact_ = false;
+    std::erase_if(order_, [](const std::unique_ptr<Element>& e) { return e->target == nullptr; });
 }
 
 void ActionManager::releaseLater(Ref* object) { pendingRelease_.push_back(object); }

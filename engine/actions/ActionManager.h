@@ -51,13 +51,18 @@ private:
         bool fresh = false;        // added during the current update
     };
     struct Element {
-        Node* target = nullptr;  // retained
+        Node* target = nullptr;  // retained; null once the element is dropped
         std::vector<Entry> actions;
         bool paused = false;
     };
 
     Element* find(const Node* target) const;
     void discard(Element& element, std::size_t index);
+    // After removals outside an update: tidies one element, dropping it when
+    // empty (it leaves order_ at the next compact, so removing the actions of
+    // many nodes one by one stays linear).
+    void settle(Element& element);
+    void drop(Element& element);
     void compact();
     void releaseLater(Ref* object);
     void releasePending();
@@ -66,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Element>> order_;
     std::vector<Ref*> pendingRelease_;
     bool updating_ = false;
+    bool needsCompact_ = false;  // something was removed or added during an update
 };
 
 }  // namespace engine
