@@ -1,0 +1,197 @@
+#include "app/AppShell.h"
+
+#include "app/CompanyLogo.h"
+#include "app/GameLogo.h"
+#include "app/PlaceholderScene.h"
+#include "app/Sounds.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/UserDefaults.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr const char* kTag = "shell";
+
+const engine::Size kDesignResolution{2048, 1536};
+const engine::Size kMediumResolution{1024, 768};
+const engine::Size kLargeResolution{2048, 1536};
+
+constexpr float kSceneFadeSeconds = 1.0f;
+
+// The scenes the shell opens. Those still to be written stand in as a
+// placeholder that names them; each is one line to swap for the real factory.
+engine::Scene* makeGameMenu() { return PlaceholderScene::createScene("GameMenu"); }
+engine::Scene* makeGameScenePolar() { return PlaceholderScene::createScene("GameScenePolar"); }
+engine::Scene* makeGameSceneAfrican() { return PlaceholderScene::createScene("GameSceneAfrican"); }
+engine::Scene* makeGameSceneHalloween(bool /*playForestOpening*/) {
+    return PlaceholderScene::createScene("GameSceneHalloween");
+}
+engine::Scene* makeGameQuiz() { return PlaceholderScene::createScene("GameQuiz"); }
+engine::Scene* makeGameMemory() { return PlaceholderScene::createScene("GameMemory"); }
+engine::Node* makeParentalControl() {
+    return PlaceholderScene::createOverlay("ParentalControl", [](engine::Node* gate) { gate->removeFromParent(); });
+}
+engine::Node* makeMoreGamesScene() {
+    return PlaceholderScene::createOverlay("MoreGamesScene", [](engine::Node*) {
+        if (AppShell* shell = AppShell::shared()) shell->hideMoreGames();
+    });
+}
+
+// Map pictures are preloaded behind the loading screen once the resource lists exist.
+void preloadResourcesForGameScenePolar() {}
+void preloadResourcesForGameSceneAfrican() {}
+
+void replaceWithFade(engine::Scene* scene) {
+    if (!scene) {
+        engine::logLine(kTag, "a scene could not be built; staying where we are");
+        return;
+    }
+    engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
+}
+
+}  // namespace
+
+AppShell::AppShell() { setWindowTitle("Game"); }
+
+AppShell::~AppShell() = default;
+
+AppShell* AppShell::shared() { return dynamic_cast<AppShell*>(engine::Application::current()); }
+
+void AppShell::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+bool AppShell::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::shared();
+    // The platform has made the view ("Game") before launch and the frame
+    // loop always steps 1/60 s, with no statistics overlay: nothing to set.
+
+    // The design height always fills the screen; the width follows its aspect.
+    director.setDesignResolution(kDesignResolution);
+
+    // Pictures by screen height: the half-size set up to 768 pixels.
+    const engine::Size frame = director.frameSize();
+    if (frame.height > kMediumResolution.height) {
+        engine::FileUtils::shared().setSearchPaths({"ipadhd"});
+        director.setContentScaleFactor(kLargeResolution.height / kDesignResolution.height);
+    } else {
+        engine::FileUtils::shared().setSearchPaths({"ipad"});
+        director.setContentScaleFactor(kMediumResolution.height / kDesignResolution.height);
+    }
+
+    introPending = true;
+
+    // Listeners for the whole run; never removed.
+    engine::EventDispatcher& events = director.eventDispatcher();
+    events.addCustomListener("ShowMoreGames", [this](engine::CustomEvent*) { showMoreGames(); });
+    events.addCustomListener("ParentalControlSuccess", [this](engine::CustomEvent*) {
+        const std::string purpose = engine::UserDefaults::shared().stringForKey(kParentalControlEventKey);
+        if (purpose == kParentalControlMoreGamesEvent) openMoreGames();
+    });
+
+    engine::Scene* first = CompanyLogo::createScene();
+    if (!first) {
+        engine::logLine(kTag, "the company logo could not be built");
+        return false;
+    }
+    director.runWithScene(first);
+    return true;
+}
+
+void AppShell::applicationDidEnterBackground() {
+    engine::Director::shared().stopAnimation();
+    engine::AudioEngine::shared().pauseMusic();
+}
+
+void AppShell::applicationWillEnterForeground() {
+    engine::Director::shared().startAnimation();
+    Sounds::getInstance()->resumeBGMusicAfterBG();
+    // Back while the intro video was still on: straight to the game logo.
+    if (introPending) showGameLogo();
+}
+
+void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
+
+void AppShell::showGameScenePolar() {
+    preloadResourcesForGameScenePolar();
+    replaceWithFade(makeGameScenePolar());
+}
+
+void AppShell::showGameSceneAfrican() {
+    preloadResourcesForGameSceneAfrican();
+    replaceWithFade(makeGameSceneAfrican());
+}
+
+void AppShell::showGameSceneHalloween() { replaceWithFade(makeGameSceneHalloween(true)); }
+
+void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
+
+void AppShell::showGameSceneMemory() { replaceWithFade(makeGameMemory()); }
+
+void AppShell::showGameLogo() {
+    engine::Scene* scene = GameLogo::createScene();
+    if (scene) {
+        engine::Director::shared().replaceScene(scene);
+    } else {
+        engine::logLine(kTag, "the game logo could not be built");
+    }
+    introPending = false;
+    loadMoreGamesUpdate();
+}
+
+void AppShell::loadMoreGamesUpdate() {
+    const std::string& host = settings().moreGamesHost;
+    if (host.empty()) {
+        // No server configured for this run (tests, offline builds): nothing to ask.
+        engine::logLine(kTag, "no more-games host set; the new-games check is skipped");
+        return;
+    }
+    engine::HttpRequest request;
+    request.url = host + "/new/?id=" + bundleID() + "&platform=" + platform();
+    // The shell outlives every request, but it is looked up again so that a
+    // response arriving after it is gone goes nowhere.
+    request.onResponse = [](const engine::HttpResponse& response) {
+        if (AppShell* shell = AppShell::shared()) shell->moreGamesLoaded(&response);
+    };
+    engine::HttpClient::shared().send(std::move(request));
+}
+
+void AppShell::moreGamesLoaded(const engine::HttpResponse* response) {
+    if (!response || !response->succeeded || response->statusCode != 200) return;
+    engine::UserDefaults::shared().setBoolForKey(kMoreGamesNewKey, response->body == "true");
+}
+
+void AppShell::showMoreGames() { showParentalControl(); }
+
+void AppShell::showParentalControl() {
+    engine::UserDefaults::shared().setStringForKey(kParentalControlEventKey, kParentalControlMoreGamesEvent);
+    engine::Scene* running = engine::Director::shared().runningScene();
+    engine::Node* gate = makeParentalControl();
+    if (running && gate) running->addChild(gate, 1000);
+}
+
+void AppShell::openMoreGames() {
+    engine::Scene* running = engine::Director::shared().runningScene();
+    engine::Node* page = makeMoreGamesScene();
+    if (!running || !page) return;
+    moreGamesNode = page;
+    running->addChild(page);
+}
+
+void AppShell::hideMoreGames() {
+    if (!moreGamesNode) return;
+    if (moreGamesNode->parent()) moreGamesNode->removeFromParent();
+    moreGamesNode.reset();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/KeyCode.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
+
+namespace engine {
+class Button;
+class Call;
+class Event;
+class Image;
+class MenuItemImage;
+class MenuItemSprite;
+class Scene;
+class Touch;
+}  // namespace engine
+
+// The base layer of every game scene: the visible metrics, touch and back-key
+// listeners forwarding to overridable operations, the close and volume
+// buttons, the press feedback that clicks and blocks double taps, the loading
+// overlay and a pixel hit test.
+class TouchScene : public engine::Layer {
+public:
+    static TouchScene* create();
+    static engine::Scene* createScene();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Touches of this layer; the base claims every touch and does nothing with it.
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    // Measures the visible area and installs the listeners; scenes call it while they are built.
+    virtual void initialSetup();
+    // A key was released; scenes act on the back key.
+    virtual void androidBackAction(engine::KeyCode keyCode, engine::Event* event);
+
+    void playClick();
+    // Disabled at once, click, a 0.1 s dip and back, then `callback`, then
+    // enabled again. Nothing happens without a button or a callback.
+    void buttonTapped(engine::Button* button, engine::Call* callback, bool pressEffect);
+    void menuItemTapped(engine::MenuItem* item, engine::Call* callback, bool pressEffect);
+    void enableButton(engine::Button* button);
+    void enableMenuItem(engine::MenuItem* item);
+
+    // Top-left close and top-right volume items; the caller adds them to its menu.
+    engine::MenuItemImage* setupCloseButton(engine::MenuItem::Callback callback);
+    engine::MenuItemImage* setupVolumeButton(engine::MenuItem::Callback callback);
+    // Sound off (tag 1) -> on (tag 0) and back, with the matching picture.
+    void changeVolumeSettings(engine::MenuItemSprite* item);
+
+    // A black overlay with the world's (or the book's) loading picture fading
+    // in; it stays until the scene is replaced.
+    void showLoading(int worldId);
+    void showLoadingBook();
+    // As an action's call-back: `parent` drops `node`, with clean-up.
+    void removeNode(engine::Node* node, engine::Node* parent);
+
+    // Whether the picture is not fully transparent under `point` (node space,
+    // origin bottom-left) of a node of `size` showing `image`. Points on or
+    // past the picture's edges read the nearest edge pixel.
+    static bool tapsOnNonTransparent(engine::Vec2 point, const engine::Image* image, engine::Size size);
+
+    static constexpr int kVolumeOnTag = 0;
+    static constexpr int kVolumeOffTag = 1;
+    static constexpr int kLoadingZOrder = 100001;
+    static constexpr const char* kClickSound = "sounds/click.mp3";
+
+    bool isLoadingShown() const { return loadingShown; }
+    engine::Node* loadingOverlay() const { return loadingLayer; }
+    engine::KeyListener* backKeyListener() const { return keyListener.get(); }
+
+protected:
+    TouchScene() = default;
+    ~TouchScene() override;
+    template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+
+    engine::Size visibleSize;
+    engine::Vec2 visibleCenter;
+    engine::Vec2 visibleOrigin;
+    bool loadingShown = false;
+    engine::Node* loadingLayer = nullptr;  // a child of the scene
+    engine::RefPtr<engine::KeyListener> keyListener;
+
+private:
+    void showLoadingPicture(const std::string& picture);
+    void removeKeyListener();
+};

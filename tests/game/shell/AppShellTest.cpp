@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "app/AppShell.h"
+#include "app/CompanyLogo.h"
+#include "app/GameLogo.h"
+#include "app/PlaceholderScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/resources/UserDefaults.h"
+#include "engine/video/VideoPlayer.h"
+
+using namespace engine;
+
+namespace {
+
+class AppShellTest : public ShellTest {
+protected:
+    void launch() {
+        shell = std::make_unique<AppShell>();
+        ASSERT_TRUE(shell->applicationDidFinishLaunching());
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        shell.reset();
+        ShellTest::TearDown();
+    }
+
+    // Steps frame by frame until `done` holds; the time it held, or -1.
+    template <class Pred>
+    static double stepUntil(Pred done, double limit) {
+        while (now() < limit) {
+            frames(1);
+            if (done()) return now();
+        }
+        return -1;
+    }
+
+    static PlaceholderScene* placeholder() { return inRunningScene<PlaceholderScene>(); }
+    static bool showsPlaceholder(const std::string& name) {
+        PlaceholderScene* p = placeholder();
+        return p && p->standsFor() == name && !Director::shared().isInTransition();
+    }
+
+    std::unique_ptr<AppShell> shell;
+};
+
+TEST_F(AppShellTest, FrameHeightPicksTheResourceFolderAndContentScale) {
+    struct Case {
+        float height;
+        const char* folder;
+        float scale;
+    };
+    const Case cases[] = {{600, "ipad", 0.5f}, {768, "ipad", 0.5f}, {769, "ipadhd", 1.0f}, {1536, "ipadhd", 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Director::shared().reset();
+        Director::shared().setFrameSize({c.height * 4 / 3, c.height});
+        FileUtils::shared().setSearchPaths({"earlier", "paths"});
+        shell.reset();
+        launch();
+        EXPECT_EQ(FileUtils::shared().searchPaths(), std::vector<std::string>{c.folder});
+        EXPECT_FLOAT_EQ(Director::shared().contentScaleFactor(), c.scale);
+        EXPECT_EQ(Director::shared().designResolution(), Size(2048, 1536));
+        EXPECT_FLOAT_EQ(Director::shared().visibleSize().height, 1536);
+        EXPECT_NE(inRunningScene<CompanyLogo>(), nullptr);
+        EXPECT_TRUE(shell->isIntroPending());
+    }
+}
+
+TEST_F(AppShellTest, IntroVideoThenGameLogoWithSavannahMusicThenMenu) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is needed to make the clip";
+    ASSERT_TRUE(clip("dovuzor.mp4", 0.5));
+    picture("game-logo.png", 300, 200);
+    launch();
+
+    CompanyLogo* intro = inRunningScene<CompanyLogo>();
+    ASSERT_NE(intro, nullptr);
+    VideoPlayer* player = intro->videoPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(player->fileName(), "dovuzor.mp4");
+    EXPECT_EQ(player->contentSize(), Size(Director::shared().visibleSize().width, 2 * 1536));
+    frames(2);  // 0.01 s: the clip starts
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(player->isVisible());
+
+    // The clip ends at 0.5 s; 0.2 s later the game logo, with no fade.
+    const double logoAt = stepUntil([] { return inRunningScene<GameLogo>() != nullptr; }, 3.0);
+    ASSERT_GT(logoAt, 0);
+    EXPECT_GE(logoAt, 0.5 + 0.2 - 1e-6);
+    EXPECT_LE(logoAt, 0.5 + 0.2 + 0.1);
+    EXPECT_FALSE(Director::shared().isInTransition());
+    EXPECT_FALSE(shell->isIntroPending());
+    EXPECT_TRUE(Sounds::getInstance()->soundOn);
+    auto fx = records("effects-volume");
+    ASSERT_FALSE(fx.empty());
+    EXPECT_FLOAT_EQ(fx.back().volume, 0.7f);
+
+    // The savannah music 0.5 s after the logo, at 0.45, looping.
+    const double musicAt = stepUntil([this] { return !records("music").empty(); }, logoAt + 1.0);
+    ASSERT_GT(musicAt, 0);
+    EXPECT_NEAR(musicAt - logoAt, 0.5, Director::kFrameSeconds + 1e-6);
+    auto music = records("music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0].file, "sounds/bg-african.mp3");
+    EXPECT_TRUE(music[0].loop);
+    EXPECT_FLOAT_EQ(music[0].volume, 0.45f);
+
+    // 1.5 s after the logo the menu fades in over 1 s.
+    const double fadeAt = stepUntil([] { return Director::shared().isInTransition(); }, logoAt + 3.0);
+    ASSERT_GT(fadeAt, 0);
+    EXPECT_NEAR(fadeAt - logoAt, 1.5, Director::kFrameSeconds + 1e-6);
+    advance(1.1);
+    EXPECT_TRUE(showsPlaceholder("GameMenu"));
+    EXPECT_EQ(records("music").size(), 1u);
+}
+
+TEST_F(AppShellTest, AVideoThatCannotPlayGoesOnToTheGameLogo) {
+    launch();  // no clip in the assets
+    const double logoAt = stepUntil([] { return inRunningScene<GameLogo>() != nullptr; }, 2.0);
+    ASSERT_GT(logoAt, 0);
+    EXPECT_NEAR(logoAt, 0.01 + 0.2, 3 * Director::kFrameSeconds);
+}
+
+TEST_F(AppShellTest, ForegroundDuringTheVideoJumpsToTheGameLogoOnce) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is needed to make the clip";
+    ASSERT_TRUE(clip("dovuzor.mp4", 3.0));
+    launch();
+    advance(0.5);
+    ASSERT_NE(inRunningScene<CompanyLogo>(), nullptr);
+    ASSERT_TRUE(inRunningScene<CompanyLogo>()->videoPlayer()->isPlaying());
+
+    shell->enterBackground();
+    EXPECT_FALSE(Director::shared().isAnimating());
+    EXPECT_EQ(records("pause").size(), 1u);
+    const double pausedAt = now();
+    advance(1.0);  // nothing runs in the background
+    EXPECT_DOUBLE_EQ(now(), pausedAt);
+    EXPECT_NE(inRunningScene<CompanyLogo>(), nullptr);
+
+    shell->enterForeground();
+    EXPECT_TRUE(Director::shared().isAnimating());
+    EXPECT_FALSE(shell->isIntroPending());
+    frames(1);
+    GameLogo* logo = inRunningScene<GameLogo>();
+    ASSERT_NE(logo, nullptr);
+    // No second game logo from the interrupted video, no second play of it.
+    for (int i = 0; i < 80; ++i) {
+        frames(1);
+        EXPECT_EQ(inRunningScene<CompanyLogo>(), nullptr);
+        if (Director::shared().isInTransition()) break;
+        EXPECT_EQ(inRunningScene<GameLogo>(), logo);
+    }
+    advance(1.2);
+    EXPECT_TRUE(showsPlaceholder("GameMenu"));
+    auto music = records("music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0].file, "sounds/bg-african.mp3");
+}
+
+TEST_F(AppShellTest, ForegroundAfterTheGameLogoOnlyRestartsTheMusic) {
+    launch();
+    advance(0.9);  // game logo at about 0.21 s, music 0.5 s later
+    GameLogo* logo = inRunningScene<GameLogo>();
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(records("music").size(), 1u);
+
+    shell->enterBackground();
+    shell->enterForeground();
+    frames(1);
+    EXPECT_EQ(inRunningScene<GameLogo>(), logo);
+    auto music = records("music");
+    ASSERT_EQ(music.size(), 2u);
+    EXPECT_EQ(music[1].file, "sounds/bg-african.mp3");
+    EXPECT_FLOAT_EQ(music[1].volume, 0.45f);
+}
+
+TEST_F(AppShellTest, BackKeyOnEitherIntroSceneEndsTheApp) {
+    launch();
+    Director::shared().keyReleased(KeyCode::Enter);
+    frames(1);
+    EXPECT_FALSE(Director::shared().hasEnded());
+    Director::shared().keyReleased(KeyCode::Back);
+    frames(1);
+    EXPECT_TRUE(Director::shared().hasEnded());
+
+    Director::shared().reset();
+    Director::shared().setFrameSize({1024, 768});
+    shell.reset();
+    launch();
+    advance(0.4);
+    ASSERT_NE(inRunningScene<GameLogo>(), nullptr);
+    Director::shared().keyReleased(KeyCode::Back);
+    frames(1);
+    EXPECT_TRUE(Director::shared().hasEnded());
+}
+
+TEST_F(AppShellTest, PlaceholderScenesReturnToTheMenuAndTheMenuQuits) {
+    launch();
+    advance(3.0);  // intro without a video, game logo, menu
+    ASSERT_TRUE(showsPlaceholder("GameMenu"));
+    struct Switch {
+        void (AppShell::*show)();
+        const char* name;
+    };
+    const Switch switches[] = {{&AppShell::showGameScenePolar, "GameScenePolar"},
+                               {&AppShell::showGameSceneAfrican, "GameSceneAfrican"},
+                               {&AppShell::showGameSceneHalloween, "GameSceneHalloween"},
+                               {&AppShell::showGameSceneMemory, "GameMemory"},
+                               {&AppShell::showGameSceneQuiz, "GameQuiz"}};
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        (shell.get()->*s.show)();
+        frames(1);
+        EXPECT_TRUE(Director::shared().isInTransition());  // a 1-second fade
+        advance(1.0);
+        ASSERT_TRUE(showsPlaceholder(s.name));
+        Director::shared().keyReleased(KeyCode::Back);
+        advance(1.1);
+        ASSERT_TRUE(showsPlaceholder("GameMenu"));
+        EXPECT_FALSE(Director::shared().hasEnded());
+    }
+    Director::shared().keyReleased(KeyCode::Back);
+    frames(1);
+    EXPECT_TRUE(Director::shared().hasEnded());
+}
+
+TEST_F(AppShellTest, MoreGamesEventsOpenTheGateThenThePageOverTheRunningScene) {
+    launch();
+    shell->hideMoreGames();  // nothing opened yet: nothing to do
+    Scene* running = Director::shared().runningScene();
+    const std::size_t before = running->childCount();
+    EventDispatcher& events = Director::shared().eventDispatcher();
+
+    events.dispatchCustom("ShowMoreGames");
+    ASSERT_EQ(running->childCount(), before + 1);
+    Node* gate = running->children().back();
+    EXPECT_EQ(gate->localZOrder(), 1000);
+    ASSERT_NE(dynamic_cast<PlaceholderScene*>(gate), nullptr);
+    EXPECT_EQ(static_cast<PlaceholderScene*>(gate)->standsFor(), "ParentalControl");
+    EXPECT_EQ(UserDefaults::shared().stringForKey("ParentalControlEvent"), "ParentalControlMoreGamesEvent");
+
+    // Another purpose on record: success opens nothing.
+    UserDefaults::shared().setStringForKey("ParentalControlEvent", "SomethingElse");
+    events.dispatchCustom("ParentalControlSuccess");
+    EXPECT_EQ(shell->moreGamesPage(), nullptr);
+
+    UserDefaults::shared().setStringForKey("ParentalControlEvent", "ParentalControlMoreGamesEvent");
+    events.dispatchCustom("ParentalControlSuccess");
+    Node* page = shell->moreGamesPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parent(), running);
+    shell->hideMoreGames();
+    EXPECT_EQ(page->parent(), nullptr);
+    EXPECT_EQ(shell->moreGamesPage(), nullptr);
+    shell->hideMoreGames();
+}
+
+TEST_F(AppShellTest, NewGamesAnswerIsStoredOnlyFromAnOkResponse) {
+    launch();
+    struct Case {
+        bool succeeded;
+        long status;
+        const char* body;
+        bool stored;  // what "MoreGamesNew" holds afterwards, starting from true
+    };
+    const Case cases[] = {{true, 200, "true", true},    {true, 200, "false", false}, {true, 200, "true\n", false},
+                          {true, 200, "TRUE", false},   {true, 200, "", false},      {true, 404, "false", true},
+                          {false, 0, "false", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        UserDefaults::shared().setBoolForKey("MoreGamesNew", true);
+        HttpResponse response;
+        response.succeeded = c.succeeded;
+        response.statusCode = c.status;
+        response.body = c.body;
+        shell->moreGamesLoaded(&response);
+        EXPECT_EQ(UserDefaults::shared().boolForKey("MoreGamesNew"), c.stored);
+    }
+    UserDefaults::shared().setBoolForKey("MoreGamesNew", true);
+    shell->moreGamesLoaded(nullptr);
+    EXPECT_TRUE(UserDefaults::shared().boolForKey("MoreGamesNew"));
+    EXPECT_EQ(shell->platform(), "ios");
+    EXPECT_EQ(shell->bundleID(), "com.dovuzorgames.vovava.animals");
+}
+
+}  // namespace
