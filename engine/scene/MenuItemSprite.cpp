@@ -24,14 +24,17 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
 
 void MenuItemSprite::replace(Node*& slot, Node* image, int z) {
     if (image == slot) return;
-    if (image && image->parent()) image->removeFromParent(false);
-    if (slot) removeChild(slot, true);
+    RefPtr<Node> keep = image;  // its old parent may hold the only reference
+    Node* old = slot;
     slot = image;
-    if (image) {
+    // One node may serve as several images (the same sprite for normal and selected).
+    if (image && image->parent() != this) {
+        if (image->parent()) image->removeFromParent(false);
         image->setAnchorPoint({0, 0});
         image->setPosition(0, 0);
         addChild(image, z);
     }
+    if (old && old != normal_ && old != selected_ && old != disabled_) removeChild(old, true);
     updateShown();
 }
 

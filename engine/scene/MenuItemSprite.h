@@ -13,7 +13,8 @@ public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
 
-    // Replacing an image removes the old one (with clean-up).
+    // Replacing an image removes the old one (with clean-up) unless it is
+    // still one of the other images; one node may serve as several.
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);

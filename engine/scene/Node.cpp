@@ -202,7 +202,8 @@ Transform2D Node::nodeToParentTransform() const {
         // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
         float cs = 1.0f, sn = 0.0f;
         if (rotation_ != 0.0f) {
-            const float r = rotation_ * 3.14159265358979323846f / 180.0f;
+            // Spinning nodes pile up degrees; a small angle keeps sin/cos on their fast path.
+            const float r = std::fmod(rotation_, 360.0f) * 3.14159265358979323846f / 180.0f;
             cs = std::cos(r);
             sn = std::sin(r);
         }

@@ -146,6 +146,24 @@ TEST_F(MenuTest, ReplacedImagesAndAMenuThatComesBack) {
     menu->addChild(spriteItem);
     tap({1000, 1000}, {1010, 1010});
     EXPECT_EQ(activations, 12);
+
+    // One sprite as both images: shown while held and after, and replacing
+    // one of the two keeps it for the other.
+    Sprite* both = Sprite::create("ui/close.png");
+    MenuItemSprite* shared = MenuItemSprite::create(both, both);
+    EXPECT_EQ(shared->childCount(), 1u);
+    shared->selected();
+    EXPECT_TRUE(both->isVisible());
+    shared->unselected();
+    EXPECT_TRUE(both->isVisible());
+    Sprite* other = Sprite::create("ui/close-on.png");
+    shared->setNormalImage(other);
+    EXPECT_EQ(shared->childCount(), 2u);
+    EXPECT_EQ(both->parent(), shared);
+    EXPECT_EQ(shared->selectedImage(), both);
+    shared->setSelectedImage(other);
+    EXPECT_EQ(shared->childCount(), 1u);
+    EXPECT_EQ(other->parent(), shared);
 }
 
 TEST_F(MenuTest, AnActivationThatReplacesTheSceneIsAppliedAfterTheDispatch) {
