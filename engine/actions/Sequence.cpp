@@ -16,9 +16,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
     double total = 0.0;
     for (FiniteTimeAction* part : parts) {
         if (!part) continue;
-        parts_.emplace_back(part);
         total += part->duration();
-        ends_.push_back(total);
+        parts_.push_back({RefPtr<FiniteTimeAction>(part), total});
     }
     setDuration(static_cast<float>(total));
     return true;
@@ -26,14 +25,14 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& part : parts_) copies.push_back(part->clone());
+    for (const Part& part : parts_) copies.push_back(part.action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
     for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
+        FiniteTimeAction* r = it->action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -47,7 +46,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (running_ && next_ < parts_.size()) parts_[next_]->stop();
+    if (running_ && next_ < parts_.size()) parts_[next_].action->stop();
     running_ = false;
     IntervalAction::stop();
 }
@@ -55,14 +54,15 @@ void Sequence::stop() {
 void Sequence::updateExact(double t) {
     const double time = std::clamp(t, 0.0, 1.0) * duration_;
     while (target_ && next_ < parts_.size()) {
-        FiniteTimeAction* part = parts_[next_].get();
-        const double start = ends_[next_] - part->duration();
+        FiniteTimeAction* part = parts_[next_].action.get();
+        const double end = parts_[next_].end;
+        const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
             running_ = true;
         }
-        if (time >= ends_[next_] - kTimeEpsilon) {
+        if (time >= end - kTimeEpsilon) {
             part->update(1.0f);
             // A call-back may have stopped this sequence (its target removed):
             // then the part is stopped already and nothing more runs.

@@ -39,8 +39,11 @@ protected:
 private:
     bool init(const std::vector<FiniteTimeAction*>& parts);
 
-    std::vector<RefPtr<FiniteTimeAction>> parts_;
-    std::vector<double> ends_;  // end time of each part, from the sequence's start
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        double end = 0.0;  // from the sequence's start
+    };
+    std::vector<Part> parts_;
     std::size_t next_ = 0;      // first part not finished
     bool running_ = false;      // parts_[next_] has been started
 };
