@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -152,6 +154,67 @@ void paintEdge(const Canvas& c, cairo_surface_t* src, double radius, const Rgba&
     }
 }
 
+// Distance (in probe pixels) from every probe pixel to the nearest opaque one.
+std::vector<float> distanceField(cairo_surface_t* probe) {
+    int w = cairo_image_surface_get_width(probe), h = cairo_image_surface_get_height(probe), stride;
+    const uint32_t* p = pixels(probe, stride);
+    const float far = 1e6f;
+    std::vector<float> d(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) d[size_t(y) * w + x] = (p[y * stride + x] >> 24) > 128 ? 0 : far;
+    auto relax = [&](int x, int y, int dx, int dy, float cost) {
+        int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+        float& v = d[size_t(y) * w + x];
+        v = std::min(v, d[size_t(ny) * w + nx] + cost);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 1), relax(x, y, 0, -1, 1), relax(x, y, -1, -1, 1.414f), relax(x, y, 1, -1, 1.414f);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 1), relax(x, y, 0, 1, 1), relax(x, y, 1, 1, 1.414f), relax(x, y, -1, 1, 1.414f);
+        }
+    return d;
+}
+
+// Places the emoji in a polar frame so that as many puzzle part centres as possible fall on it:
+// tries mirrored and stretched placements and keeps the one that leaves the fewest centres off.
+void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge, double& sx,
+                      double& sy, double& ox, double& oy, double& flip) {
+    const int pw = cairo_image_surface_get_width(probe);
+    const double unit = pw / 36.0;  // probe pixels per emoji unit
+    std::vector<float> dist = distanceField(probe);
+    const double bx0 = pb.x0 / unit, by0 = pb.y0 / unit, bw = pb.width() / unit, bh = pb.height() / unit;
+    const double baseX = W * 0.92 / bw, baseY = H * 0.92 / bh;
+    double best = -1e18;
+    for (double f : {1.0, -1.0})
+        for (double kx = 0.7; kx <= 1.1; kx += 0.05)
+            for (double ky = 0.7; ky <= 1.1; ky += 0.05) {
+                double cx = baseX * kx, cy = baseY * ky;
+                if (cx > cy * 1.35 || cy > cx * 1.35) continue;
+                double contentW = bw * cx, contentH = bh * cy;
+                for (double px = 0.02; px + contentW / W <= 0.98 + 1e-9; px += 0.02)
+                    for (double py = 0.02; py + contentH / H <= 0.98 + 1e-9; py += 0.02) {
+                        // content box left/top at (px W, py H)
+                        double tox = f > 0 ? px * W - bx0 * cx : px * W + (bx0 + bw) * cx;
+                        double toy = py * H - by0 * cy;
+                        double score = 0;
+                        for (int k = 0; k < rn::polarPartCount; ++k) {
+                            const auto& c = rn::polarPartCentres[id - 1][k];
+                            double vx = (c.x * W - tox) / (f * cx), vy = ((1 - c.y) * H - toy) / cy;
+                            int ix = int(vx * unit), iy = int(vy * unit);
+                            double dpx = (ix < 0 || iy < 0 || ix >= pw || iy >= pw) ? 1e4 : dist[size_t(iy) * pw + ix];
+                            double d = dpx / unit * (cx + cy) / 2;  // frame pixels
+                            score += d <= edge * 0.7 ? 1e6 : -d;
+                        }
+                        score += contentW * contentH * 1e-3 - std::fabs(cx / cy - 1) * 200;
+                        if (score > best) best = score, sx = cx, sy = cy, ox = tox, oy = toy, flip = f;
+                    }
+            }
+}
+
 RestPicture buildRest(const Context& ctx, int id) {
     const AnimalStyle& st = style(id);
     const int world = rn::animalWorld(id);
@@ -173,7 +236,8 @@ RestPicture buildRest(const Context& ctx, int id) {
         rx0 = W * 0.05, rx1 = W * 0.95, ry0 = H * 0.17, ry1 = H - edge - 2;
     }
     double sx = (rx1 - rx0) / bw, sy = (ry1 - ry0) / bh;
-    if (world == 1) {  // a little stretch is allowed so the parts' centres fall on the animal
+    double flip = 1;
+    if (world == 1) {
         sx = std::min(sx, sy * 1.3);
         sy = std::min(sy, sx * 1.3);
     } else {
@@ -181,11 +245,12 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
+    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, sx, sy, ox, oy, flip);
 
     Canvas body(size.width, size.height);
     cairo_save(body.cr());
     cairo_translate(body.cr(), ox, oy);
-    cairo_scale(body.cr(), sx, sy);
+    cairo_scale(body.cr(), sx * flip, sy);
     renderSvg(body.cr(), svg, 0, 0, 36);
     cairo_restore(body.cr());
     cairo_surface_flush(body.surface());
@@ -202,6 +267,7 @@ RestPicture buildRest(const Context& ctx, int id) {
             if (alphaAt(edgeLayer.surface(), int(px), int(py)) >= 250 &&
                 alphaAt(edgeLayer.surface(), int(px + 6), int(py)) >= 250)
                 continue;
+            if (std::getenv("ASSETGEN_REPORT_BRIDGES")) std::fprintf(stderr, "animal %d part %d off the animal\n", id, k + 1);
             int stride;
             uint32_t* p = pixels(body.surface(), stride);
             double best = std::numeric_limits<double>::max(), qx = px, qy = py;
@@ -211,14 +277,15 @@ RestPicture buildRest(const Context& ctx, int id) {
                         double d = (x - px) * (x - px) + (y - py) * (y - py);
                         if (d < best) best = d, qx = x, qy = y;
                     }
-            cairo_t* cr = edgeLayer.cr();
-            edgeLayer.setColor(edgeColour(world));
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_width(cr, edge * 2.2);
-            cairo_move_to(cr, px, py);
-            cairo_line_to(cr, qx, qy);
-            cairo_stroke(cr);
-            edgeLayer.fillCircle(px, py, edge * 1.6, edgeColour(world));
+            // a smooth tongue of the sticker edge: narrow at the centre, wide where it meets the animal
+            double len = std::sqrt(best);
+            double wide = std::clamp(len * 0.5, edge * 1.8, edge * 4.0);
+            double ex = qx + (qx - px) / std::max(len, 1.0) * wide, ey = qy + (qy - py) / std::max(len, 1.0) * wide;
+            for (int i = 0; i <= 40; ++i) {
+                double t = i / 40.0;
+                double r = edge * 1.5 + (wide - edge * 1.5) * t * t;
+                edgeLayer.fillCircle(px + (ex - px) * t, py + (ey - py) * t, r, edgeColour(world));
+            }
         }
     }
 
@@ -233,8 +300,8 @@ RestPicture buildRest(const Context& ctx, int id) {
     r.box = opaqueBox(r.image.get());
     r.pivotX = (r.box.x0 + r.box.x1) / 2.0;
     r.pivotY = r.box.y1;
-    for (const Eye& e : st.eyes) r.eyes.push_back({ox + e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
-    r.headX = r.box.x0 + r.box.width() * 0.24;
+    for (const Eye& e : st.eyes) r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
+    r.headX = flip > 0 ? r.box.x0 + r.box.width() * 0.24 : r.box.x1 - r.box.width() * 0.24;
     r.headY = r.box.y0 + r.box.height() * 0.24;
     r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
     return r;

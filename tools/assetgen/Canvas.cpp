@@ -111,7 +111,14 @@ double Canvas::textWidth(const std::string& s, double size) const {
 }
 
 void Canvas::text(const std::string& s, double cx, double cy, double size, const Rgba& fill, const Rgba* outline,
-                  double outlineWidth) const {
+                  double outlineWidth, double maxWidth) const {
+    if (maxWidth > 0) {
+        double w = textWidth(s, size) + outlineWidth;
+        if (w > maxWidth) {
+            outlineWidth *= maxWidth / w;
+            size *= maxWidth / w;
+        }
+    }
     selectFace(cr(), size);
     cairo_text_extents_t e;
     cairo_text_extents(cr(), s.c_str(), &e);

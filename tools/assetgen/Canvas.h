@@ -42,9 +42,10 @@ public:
     void verticalGradient(double y0, const Rgba& top, double y1, const Rgba& bottom) const;
     void radialGlow(double cx, double cy, double r, const Rgba& inner, const Rgba& outer) const;
     void star(double cx, double cy, double outer, double inner, int points, double rotation) const;
-    // Text centred on (cx, cy) in the rounded bold face, optional outline.
+    // Text centred on (cx, cy) in the rounded bold face, optional outline; a maxWidth above 0
+    // shrinks the size until the text fits.
     void text(const std::string& s, double cx, double cy, double size, const Rgba& fill,
-              const Rgba* outline = nullptr, double outlineWidth = 0) const;
+              const Rgba* outline = nullptr, double outlineWidth = 0, double maxWidth = 0) const;
     double textWidth(const std::string& s, double size) const;
     void drawSurface(cairo_surface_t* s, double x, double y, double scale = 1.0, double alpha = 1.0) const;
 

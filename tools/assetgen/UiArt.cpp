@@ -261,7 +261,7 @@ void loadingScreen(const Context& ctx, const std::string& name, int world) {
     static const char* animals[] = {"1f4d6", "1f43b-200d-2744-fe0f", "1f981", "1f383"};
     emojiAt(ctx, c, animals[world], s.width / 2.0, s.height * 0.45, s.height * 0.42);
     Rgba outline = hex(0x3A3A3A, 0.6);
-    c.text("Loading...", s.width / 2.0, s.height * 0.82, 96, hex(0xFFFFFF), &outline, 10);
+    c.text("Loading...", s.width / 2.0, s.height * 0.82, 96, hex(0xFFFFFF), &outline, 10, s.width * 0.8);
     ctx.out.savePicture(name, c);
 }
 
@@ -278,7 +278,7 @@ void worldCongrats(const Context& ctx, int world) {
                                      {"1f408-200d-2b1b", "1f987", "1f383"}};
     for (int i = 0; i < 3; ++i) emojiAt(ctx, c, trio[world - 1][i], s.width * (0.25 + 0.25 * i), s.height * 0.55, 300);
     Rgba text = world == 3 ? hex(0xFFFFFF) : ink;
-    c.text("You found every animal!", s.width / 2.0, s.height * 0.84, 80, text);
+    c.text("You found every animal!", s.width / 2.0, s.height * 0.84, 80, text, nullptr, 0, s.width * 0.85);
     ctx.out.savePicture(rn::congratsPicture(world), c);
 }
 
@@ -378,7 +378,7 @@ void bookTitle(const Context& ctx, const std::string& name, const std::string& t
     c.verticalGradient(0, ribbon, H, mix(ribbon, hex(0x000000), 0.15));
     cairo_fill(cr);
     Rgba outline = mix(ribbon, hex(0x000000), 0.45);
-    c.text(text, W / 2, H * 0.41, 110, hex(0xFFFFFF), &outline, 10);
+    c.text(text, W / 2, H * 0.41, 110, hex(0xFFFFFF), &outline, 10, W * 0.7);
     ctx.out.savePicture(name, c);
 }
 
@@ -431,7 +431,7 @@ void moreGames(const Context& ctx) {
         PictureSize s = pictureSize("moregames/moregames.png");
         Canvas c(s.width, s.height);
         Rgba outline = hex(0x1B5E9A);
-        c.text("MORE GAMES", s.width / 2.0, s.height / 2.0, 44, hex(0xFFFFFF), &outline, 8);
+        c.text("MORE GAMES", s.width / 2.0, s.height / 2.0, 48, hex(0xFFFFFF), &outline, 8, s.width - 16);
         ctx.out.savePicture("moregames/moregames.png", c);
     }
     {
@@ -454,7 +454,7 @@ void moreGames(const Context& ctx) {
         PictureSize s = pictureSize("moregames/dovuzor.png");
         Canvas c(s.width, s.height);
         Rgba outline = hex(0xFFFFFF);
-        c.text("Dovuzor Games", s.width / 2.0, s.height / 2.0, 78, hex(0x2E7DD1), &outline, 6);
+        c.text("Dovuzor Games", s.width / 2.0, s.height / 2.0, 90, hex(0x2E7DD1), &outline, 6, s.width - 20);
         ctx.out.savePicture("moregames/dovuzor.png", c);
     }
 }
@@ -530,7 +530,7 @@ void menuPictures(const Context& ctx) {
         emojiAt(ctx, c, l.emoji[1], s.width * 0.2, s.height * 0.66, 200);
         emojiAt(ctx, c, l.emoji[2], s.width * 0.8, s.height * 0.66, 200);
         Rgba outline = hex(0x3A2A1A, 0.75);
-        c.text(l.title, s.width / 2.0, s.height * 0.86, 110, hex(0xFFFFFF), &outline, 12);
+        c.text(l.title, s.width / 2.0, s.height * 0.86, 110, hex(0xFFFFFF), &outline, 12, s.width * 0.86);
         ctx.out.savePicture(l.name, c);
     }
     {
