@@ -200,13 +200,16 @@ void Node::sortChildrenIfNeeded() const {
 Transform2D Node::nodeToParentTransform() const {
     if (transformDirty_) {
         // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
-        float cs = 1.0f, sn = 0.0f;
-        if (rotation_ != 0.0f) {
+        if (rotation_ != sinCosOf_) {
             // Spinning nodes pile up degrees; a small angle keeps sin/cos on their fast path.
-            const float r = std::fmod(rotation_, 360.0f) * 3.14159265358979323846f / 180.0f;
-            cs = std::cos(r);
-            sn = std::sin(r);
+            float degrees = rotation_;
+            if (degrees >= 360.0f || degrees <= -360.0f) degrees -= 360.0f * std::trunc(degrees / 360.0f);
+            const float r = degrees * 3.14159265358979323846f / 180.0f;
+            cos_ = std::cos(r);
+            sin_ = std::sin(r);
+            sinCosOf_ = rotation_;
         }
+        const float cs = cos_, sn = sin_;
         const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
         const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
         toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};

@@ -167,32 +167,37 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    // Hot fields first, together: the transform and what a visit reads.
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
+    mutable Transform2D toParent_;
+    mutable bool transformDirty_ = true;
+    // sin and cos of the rotation they were taken for.
+    mutable float sinCosOf_ = 0.0f;
+    mutable float cos_ = 1.0f;
+    mutable float sin_ = 0.0f;
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
     std::uint8_t displayedOpacity_ = 255;
+    std::uint8_t drawOpacity_ = 255;
     bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    mutable bool childrenDirty_ = false;
     Rgb color_;
     Rgb displayedColor_;
-    bool cascadeColor_ = false;
     int z_ = 0;
+    mutable std::vector<Node*> children_;
+    Node* parent_ = nullptr;
     std::uint64_t arrival_ = 0;
     int tag_ = kNoTag;
-    std::string name_;
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
     bool running_ = false;
     bool paused_ = true;
     bool updateScheduled_ = false;
-    std::uint8_t drawOpacity_ = 255;
-    mutable bool transformDirty_ = true;
-    mutable Transform2D toParent_;
+    std::string name_;
 };
 
 }  // namespace engine
