@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Runs the game headless on one script and checks what it did.
+
+The game gets a fresh writable folder and an audio log; the script's
+`dump -` lines come back on standard output, one JSON object a line. Each
+check below reads those dumps and the audio log and fails with a reason.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+FRAME = 1.0 / 60.0
+# Two frames of slack on times taken from different sources (audio log, dumps).
+SLACK = 2 * FRAME + 1e-6
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- the run -----------------------------------------------------------------
+
+class Run:
+    def __init__(self, status, stdout, stderr, audio):
+        self.status = status
+        self.stderr = stderr
+        self.dumps = []
+        self.other_lines = []
+        for line in stdout.splitlines():
+            if line.startswith("{"):
+                self.dumps.append(json.loads(line))
+            elif line.strip():
+                self.other_lines.append(line)
+        self.audio = audio
+
+    def audio_ops(self, op, file=None):
+        return [r for r in self.audio if r.get("op") == op and (file is None or r.get("file") == file)]
+
+
+def run_game(exe, assets, script, extra_args):
+    with tempfile.TemporaryDirectory(prefix="vovava-scenario-") as tmp:
+        data_dir = os.path.join(tmp, "data")
+        os.mkdir(data_dir)
+        audio_log = os.path.join(tmp, "audio.jsonl")
+        cmd = [exe, "--headless", "--data-dir", data_dir, "--assets", assets,
+               "--audio-log", audio_log, "--seed", "1", "--script", script] + extra_args
+        proc = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+        audio = []
+        if os.path.exists(audio_log):
+            with open(audio_log, encoding="utf-8") as f:
+                audio = [json.loads(line) for line in f if line.strip()]
+        return Run(proc.returncode, proc.stdout, proc.stderr, audio)
+
+
+# --- reading dumps -------------------------------------------------------------
+
+def walk(node):
+    yield node
+    for child in node.get("children", []):
+        yield from walk(child)
+
+
+def find_class(dump, cls):
+    return [n for n in walk(dump["root"]) if n.get("class") == cls]
+
+
+def texts(node):
+    return [n["text"] for n in walk(node) if "text" in n]
+
+
+def shows_placeholder(dump, stands_for):
+    for node in find_class(dump, "PlaceholderScene"):
+        if any(stands_for in t for t in texts(node)):
+            return True
+    return False
+
+
+def first_dump(run, predicate):
+    for d in run.dumps:
+        if predicate(d):
+            return d
+    return None
+
+
+def last_dump(run, predicate):
+    found = None
+    for d in run.dumps:
+        if predicate(d):
+            found = d
+    return found
+
+
+def is_company_logo(d):
+    return bool(find_class(d, "CompanyLogo"))
+
+
+def is_game_logo(d):
+    return bool(find_class(d, "GameLogo"))
+
+
+def is_menu(d):
+    return shows_placeholder(d, "GameMenu")
+
+
+def game_logo_built_at(run):
+    """The game logo turns the sound on as it is built: the first effects-volume
+    0.7 of the run, together with the music volume of world 0 (0.6)."""
+    for i, r in enumerate(run.audio):
+        if r["op"] == "effects-volume" and abs(r["volume"] - 0.7) < 1e-4:
+            # Music volume first, then the effects volume, in the same frame.
+            before = run.audio[i - 1] if i > 0 else {}
+            expect(before.get("op") == "music-volume" and abs(before["volume"] - 0.6) < 1e-4
+                   and abs(before["t"] - r["t"]) < 1e-9,
+                   "sound switched on without the music volume of no world yet (0.6): %r" % run.audio[:i + 1])
+            return r["t"]
+    raise Failure("the sound was never switched on (no effects-volume 0.7 in the audio log)")
+
+
+def check_ended_cleanly(run):
+    expect(run.status == 0, "exit status %d, expected 0" % run.status)
+    expect(any("frames" in line for line in run.other_lines),
+           "no closing line on standard output: %r" % run.other_lines)
+
+
+# --- scenarios -------------------------------------------------------------------
+
+def check_first_launch(run):
+    check_ended_cleanly(run)
+    expect(run.dumps, "the script made no dumps")
+    first = run.dumps[0]
+    expect(first["resourceFolder"] == "ipad", "1024x768 frame picked %r" % first["resourceFolder"])
+    expect(is_company_logo(first), "the first scene is not the company logo")
+    players = find_class(first, "VideoPlayer")
+    expect(len(players) == 1, "the company logo holds %d video players" % len(players))
+
+    logo_at = game_logo_built_at(run)
+    seen = first_dump(run, is_game_logo)
+    expect(seen is not None, "the game logo never showed")
+    expect(seen["time"] + SLACK >= logo_at, "game logo in a dump at %.3f before it was built at %.3f"
+           % (seen["time"], logo_at))
+    # The video widget is hidden again before the game logo takes over.
+    last_intro = last_dump(run, is_company_logo)
+    expect(last_intro["time"] <= logo_at + SLACK, "company logo still running at %.3f" % last_intro["time"])
+
+    logos = find_class(seen, "GameLogo")[0]
+    pictures = [n.get("texture") for n in walk(logos)]
+    expect("game-logo.png" in pictures, "the game logo shows %r" % pictures)
+
+    # Music: savannah, 0.5 s after the game logo, looping, at 0.45.
+    music = run.audio_ops("music")
+    expect(len(music) == 1, "music started %d times: %r" % (len(music), music))
+    m = music[0]
+    expect(m["file"] == "sounds/bg-african.mp3", "music file %r" % m["file"])
+    expect(m["loop"] is True, "music does not loop")
+    expect(abs(m["volume"] - 0.45) < 1e-4, "music plays at %r, expected 0.45" % m["volume"])
+    expect(abs(m["t"] - (logo_at + 0.5)) <= SLACK,
+           "music at %.3f, game logo at %.3f: expected 0.5 s between" % (m["t"], logo_at))
+
+    # The game logo stays 1.5 s, then the menu fades in over 1 s.
+    still_logo = [d for d in run.dumps if is_game_logo(d)]
+    expect(max(d["time"] for d in still_logo) + SLACK >= logo_at + 1.5,
+           "game logo gone before 1.5 s")
+    menu = first_dump(run, is_menu)
+    expect(menu is not None, "the menu placeholder never showed")
+    expect(menu["time"] + SLACK >= logo_at + 1.5, "menu at %.3f, before 1.5 s after the game logo (%.3f)"
+           % (menu["time"], logo_at))
+    expect(menu["time"] <= logo_at + 1.5 + 0.5 + 0.2 + SLACK, "menu only at %.3f" % menu["time"])
+
+    final = run.dumps[-1]
+    expect(is_menu(final), "the run does not end on the menu placeholder")
+    expect(not find_class(final, "GameLogo") and not find_class(final, "CompanyLogo"),
+           "intro scenes left in the final scene")
+    # Nothing turned the music down or over since it started.
+    later = [r for r in run.audio if r["t"] > m["t"] and r["op"] in ("music", "music-volume", "pause")]
+    expect(not later, "music changed after it started: %r" % later)
+
+
+def check_background_during_video(run):
+    check_ended_cleanly(run)
+    expect(len(run.dumps) >= 2, "expected a dump before and after the background")
+    before, after = run.dumps[0], run.dumps[1]
+    expect(is_company_logo(before), "the video was not running before the background")
+    expect(find_class(before, "VideoPlayer")[0]["visible"], "the video player is hidden while it plays")
+    expect(is_game_logo(after), "after the foreground the scene is not the game logo")
+    expect(after["time"] - before["time"] <= 0.1 + SLACK,
+           "the game logo came %.3f s after the foreground, expected at once" % (after["time"] - before["time"]))
+    pauses = run.audio_ops("pause")
+    expect(pauses, "the music was not paused in the background")
+    # The video is not played a second time: the game logo stays until the menu.
+    for d in run.dumps[2:]:
+        expect(not is_company_logo(d), "the company logo came back at %.3f" % d["time"])
+    logo_at = game_logo_built_at(run)
+    music = run.audio_ops("music")
+    expect(len(music) == 1 and music[0]["file"] == "sounds/bg-african.mp3", "music: %r" % music)
+    expect(abs(music[0]["t"] - (logo_at + 0.5)) <= SLACK, "music not 0.5 s after the game logo")
+    expect(is_menu(run.dumps[-1]), "the run does not end on the menu placeholder")
+
+
+def check_back_on_intro(run):
+    check_ended_cleanly(run)
+    expect(run.dumps and is_company_logo(run.dumps[0]), "the first dump is not the company logo")
+    expect(len(run.dumps) == 1, "the script went on after the back key: %d dumps" % len(run.dumps))
+    expect(not run.audio_ops("music"), "music started although the app ended on the intro")
+    expect(not any(r["op"] == "effects-volume" for r in run.audio), "the game logo was built")
+
+
+def check_back_on_game_logo(run):
+    check_ended_cleanly(run)
+    expect(len(run.dumps) == 1 and is_game_logo(run.dumps[0]), "the game logo was not showing before the back key")
+    expect(not run.audio_ops("music"), "music started after the app ended")
+
+
+def check_frame_769_picks_ipadhd(run):
+    check_back_on_intro(run)
+    d = run.dumps[0]
+    expect(d["resourceFolder"] == "ipadhd", "a 769-pixel frame picked %r" % d["resourceFolder"])
+    expect(d["visibleSize"][1] == 1536, "visible height %r" % d["visibleSize"][1])
+    expect(find_class(d, "VideoPlayer"), "no video player on the intro")
+
+
+CHECKS = {
+    "first_launch": check_first_launch,
+    "background_during_video": check_background_during_video,
+    "back_on_intro": check_back_on_intro,
+    "back_on_game_logo": check_back_on_game_logo,
+    "frame_769_picks_ipadhd": check_frame_769_picks_ipadhd,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--check", required=True, choices=sorted(CHECKS))
+    parser.add_argument("args", nargs="*", help="extra options for the game")
+    options = parser.parse_args()
+
+    if not os.path.isdir(os.path.join(options.assets, "ipad")):
+        print("no generated assets under %s (build the assets target first)" % options.assets)
+        return 1
+    run = run_game(options.exe, options.assets, options.script, options.args)
+    try:
+        CHECKS[options.check](run)
+    except Failure as failure:
+        print("FAILED %s: %s" % (options.check, failure))
+        print("--- exit status %d; standard output besides dumps:" % run.status)
+        print("\n".join(run.other_lines[-20:]))
+        print("--- standard error (last lines):")
+        print("\n".join(run.stderr.splitlines()[-40:]))
+        return 1
+    print("ok %s: %d dumps, %d audio records" % (options.check, len(run.dumps), len(run.audio)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
