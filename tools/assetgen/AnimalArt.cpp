@@ -52,7 +52,7 @@ const AnimalStyle& style(int id) {
         {"1f427", Paint::Natural, Motion::Stretch, Shape::Ramp, {}},                        // 11 puffin
         {"1f54a", Paint::Natural, Motion::Hop, Shape::Ramp, {}},                            // 12 tern
         {"1f40b", Paint::Beluga, Motion::Swim, Shape::Ramp, {{6.5, 21.5, 1.5}}},            // 13 beluga
-        {"1f986", Paint::Loon, Motion::Wag, Shape::Cycle, {}},                              // 14 arctic loon
+        {"1f986", Paint::Loon, Motion::Wag, Shape::Cycle, {{10.41, 6.151, 1.3}}},                              // 14 arctic loon
         {"1f433", Paint::Natural, Motion::Swim, Shape::Cycle, {{6.5, 25.5, 1.5}}},          // 15 whale
         {"1f40b", Paint::Narwhal, Motion::Swim, Shape::Cycle, {{6.5, 21.5, 1.5}}},          // 16 narwhal
         {"1f9ad", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 17 seal
@@ -60,15 +60,15 @@ const AnimalStyle& style(int id) {
         {"1f9ad", Paint::Walrus, Motion::Wag, Shape::Cycle, {}},                            // 19 walrus
         {"1f43b-200d-2744-fe0f", Paint::Natural, Motion::Lean, Shape::Ramp, {}},            // 20 polar bear
         {"1f98f", Paint::Natural, Motion::Wag, Shape::Ramp, {{16.789, 21.006, 2}}},         // 21 rhino
-        {"1f417", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 22 warthog
-        {"1f992", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 23 giraffe
+        {"1f417", Paint::Natural, Motion::Squash, Shape::Ramp, {{11, 15, 2}, {25, 15, 2}}},                         // 22 warthog
+        {"1f992", Paint::Natural, Motion::Lean, Shape::Ramp, {{8.772, 4.09, 0.985}}},                           // 23 giraffe
         {"1f43f", Paint::Sandy, Motion::Stretch, Shape::Ramp, {{7.692, 9.459, 1.38}}},      // 24 meerkat
         {"1f403", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 25 buffalo
-        {"1f412", Paint::Natural, Motion::Hop, Shape::Ramp, {}},                            // 26 baboon
-        {"1f993", Paint::Natural, Motion::Wag, Shape::Ramp, {}},                            // 27 zebra
+        {"1f412", Paint::Natural, Motion::Hop, Shape::Ramp, {{6.35, 8.371, 1.1}}},                            // 26 baboon
+        {"1f993", Paint::Natural, Motion::Wag, Shape::Ramp, {{15.696, 15.525, 1.244}}},                            // 27 zebra
         {"1f99b", Paint::Natural, Motion::Squash, Shape::Ramp, {{10, 18.5, 1}}},            // 28 hippo
         {"1f406", Paint::Natural, Motion::Lean, Shape::Ramp, {{4, 17, 1}}},                 // 29 cheetah
-        {"1f40a", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 30 crocodile
+        {"1f40a", Paint::Natural, Motion::Squash, Shape::Ramp, {{11.5, 18.1, 1.5}}},                         // 30 crocodile
         {"1f418", Paint::Natural, Motion::Lean, Shape::Ramp, {{6.5, 14.141, 1.5}}},         // 31 elephant
         {"1f9a9", Paint::Natural, Motion::Stretch, Shape::Ramp, {{6.356, 4.499, 0.98}}},    // 32 flamingo
         {"1f410", Paint::Tan, Motion::Hop, Shape::Ramp, {{7, 9.285, 1}}},                   // 33 antelope
