@@ -15,8 +15,10 @@ class Node;
 // Delivers touches, keys and custom events to listeners, in this order:
 // fixed priorities below 0 (lowest first), then scene-graph listeners (the
 // front-most node in draw order first), then fixed priorities 0 and above
-// (lowest first); equal priorities in order of registration. Listeners of
-// nodes off the stage, paused or disabled are skipped. Registering or removing
+// (lowest first); equal priorities in order of registration. Disabled
+// listeners are skipped, and so are those of nodes that are off the stage,
+// paused, or hidden (the node or one of its ancestors invisible): nothing
+// unseen takes a touch. Registering or removing
 // listeners during a dispatch is safe: a removed listener is not called
 // again, a new one is first called by the next dispatch.
 class EventDispatcher {

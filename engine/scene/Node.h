@@ -102,6 +102,8 @@ public:
     // The content rectangle in the parent's space.
     Rect boundingBox() const;
     // The node and all its visible-or-not descendants, in the parent's space.
+    // Boxes without area (empty containers) do not pull the union towards
+    // their origin; a tree with no area at all gives boundingBox().
     Rect cascadeBoundingBox() const;
 
     // --- lifecycle ---------------------------------------------------------
