@@ -1,0 +1,90 @@
+#include "popups/Popup.h"
+
+#include "app/Sounds.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/ui/Button.h"
+
+namespace {
+constexpr float kPressEaseRate = 2.0f;
+}
+
+void Popup::initOptions() {
+    engine::Director& director = engine::Director::shared();
+    visibleSize = director.visibleSize();
+    origin = director.visibleOrigin();
+    center = {origin.x + visibleSize.width * 0.5f, origin.y + visibleSize.height * 0.5f};
+
+    // Claims and swallows every touch: nothing below the popup hears one.
+    engine::TouchListener* touches = engine::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touches->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touches->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touches->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    director.eventDispatcher().addForNode(touches, this);
+}
+
+void Popup::initEnded() {
+    if (box) box->setScale(0.0f);
+}
+
+void Popup::onEnter() {
+    engine::ColorLayer::onEnter();
+    if (box) box->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenSeconds, 1.0f)));
+}
+
+void Popup::onExit() {
+    engine::ColorLayer::onExit();
+    removeAllChildren();
+    box = nullptr;
+}
+
+bool Popup::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void Popup::onTouchMoved(engine::Touch*, engine::Event*) {}
+void Popup::onTouchEnded(engine::Touch*, engine::Event*) {}
+void Popup::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void Popup::hide() {
+    if (hiding) return;
+    hiding = true;
+    engine::Call* leave = engine::Call::create([this] {
+        engine::RefPtr<Popup> keep(this);  // leaving the parent may drop the last reference
+        if (parent()) removeFromParent();
+    });
+    if (!box) {
+        runAction(leave);
+        return;
+    }
+    box->stopAllActions();
+    box->runAction(engine::Sequence::create({
+        engine::EaseBackOut::create(engine::ScaleTo::create(kHideSeconds, 0.0f)),
+        leave,
+    }));
+}
+
+void Popup::buttonTapped(engine::MenuItem* item, engine::Call* then) {
+    // A popup on its way out takes no more answers: one tap, one event.
+    if (!item || hiding) return;
+    item->stopAllActions();
+    // A press cut short would leave the item part-shrunk for good.
+    item->setScale(1.0f);
+    engine::ScaleBy* dip = engine::ScaleBy::create(kPressSeconds, kPressScale);
+    item->runAction(engine::Sequence::create({
+        engine::Parallel::create({
+            engine::EaseInOut::create(dip, kPressEaseRate),
+            engine::Call::create([this] { playClick(); }),
+        }),
+        engine::EaseInOut::create(dip->reverse(), kPressEaseRate),
+        then,
+    }));
+}
+
+void Popup::playClick() {
+    auto& audio = engine::AudioEngine::shared();
+    audio.setEffectsVolume(Sounds::getInstance()->soundOn ? 0.7f : 0.0f);
+    audio.playEffect(kClickSound, false, 1.0f, 0.0f, 1.0f);
+}

@@ -1,0 +1,174 @@
+#include "scenes/GameMenu.h"
+
+#include "app/AppShell.h"
+#include "app/Sounds.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "popups/MoreGames.h"
+#include "progress/GameProgressInfo.h"
+
+namespace {
+constexpr float kBubbleScale = 0.8f;
+}
+
+GameMenu* GameMenu::create() {
+    return engine::makeAutoreleased<GameMenu>([](GameMenu& menu) { return menu.init(); });
+}
+
+engine::Scene* GameMenu::createScene() {
+    GameMenu* layer = create();
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+GameMenu::~GameMenu() = default;
+
+bool GameMenu::init() {
+    if (!TouchScene::init()) return false;
+    initialSetup();
+    setupMenu();
+    setupMoreGames();
+    // Every world's entries exist before any map or level opens.
+    for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+    return true;
+}
+
+void GameMenu::onEnter() {
+    TouchScene::onEnter();
+    // Free what the game just left: every animation (the book's page turn is
+    // rebuilt on next use), then the pictures nothing holds any more, those
+    // frames included.
+    engine::AnimationCache::shared().removeAll();
+    engine::Director::shared().purgeCachedData();
+}
+
+void GameMenu::onExit() {
+    TouchScene::onExit();
+    removeAllChildren();
+    strip = nullptr;
+}
+
+void GameMenu::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode == engine::KeyCode::Back && !loadingShown) engine::Director::shared().end();
+}
+
+void GameMenu::setupMenu() {
+    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
+        background->setPosition(visibleCenter);
+        addChild(background, -1);
+    }
+
+    strip = engine::ScrollView::create();
+    strip->setPosition(visibleOrigin);
+    strip->setDirection(engine::ScrollView::Direction::Horizontal);
+    strip->setBounceEnabled(false);
+    strip->setSwallowTouches(false);
+    strip->setTouchEnabled(true);
+    addChild(strip);
+
+    using Handler = void (GameMenu::*)(engine::Button*, engine::TouchEventType);
+    struct Logo {
+        const char* picture;
+        Handler handler;
+    };
+    const Logo logos[] = {
+        {kAfricanLogo, &GameMenu::showGameAfrican},
+        {kMemoryLogo, &GameMenu::showGameMemory},
+        {kHalloweenLogo, &GameMenu::showGameHalloween},
+        {kPolarLogo, &GameMenu::showGamePolar},
+    };
+    // 120 points from the left edge and 120 apart, whatever the logos' widths.
+    float x = kLogoGap;
+    for (const Logo& logo : logos) {
+        engine::Button* button = engine::Button::create(logo.picture, logo.picture, logo.picture);
+        const Handler handler = logo.handler;
+        button->setTouchHandler([this, handler](engine::Button* sender, engine::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
+        button->setAnchorPoint({0, 0.5f});
+        button->setPosition(x, visibleCenter.y - kLogoDrop);
+        strip->addChild(button);
+        x = button->boundingBox().maxX() + kLogoGap;
+    }
+
+    strip->setInnerContainerSize({x, visibleSize.height});
+    strip->setContentSize(visibleSize);
+    // The engine's scroll view draws no scroll bar.
+}
+
+void GameMenu::setupMoreGames() {
+    MoreGames* bubble = MoreGames::create();
+    if (!bubble) return;
+    bubble->setAnchorPoint({0, 1});
+    bubble->setPosition(visibleOrigin.x + 200, visibleSize.height - 200);
+    bubble->setScale(kBubbleScale);
+    addChild(bubble);
+}
+
+void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, void (GameMenu::*open)()) {
+    // The overlay goes up before anything else, so a second tap (or the back
+    // key) in the same moment already finds the game loading.
+    if (bookLoading) {
+        showLoadingBook();
+    } else {
+        showLoading(loadingWorld);
+    }
+    runAction(engine::Sequence::create({
+        engine::Delay::create(kMusicDelay),
+        engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
+        engine::Delay::create(kOpenDelay),
+        engine::Call::create([this, open] { (this->*open)(); }),
+    }));
+}
+
+void GameMenu::showGameAfrican(engine::Button*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || loadingShown) return;
+    startLoading(2, false, 2, &GameMenu::openGameAfrican);
+}
+
+void GameMenu::showGameMemory(engine::Button*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || loadingShown) return;
+    startLoading(1, true, 0, &GameMenu::openGameMemory);
+}
+
+void GameMenu::showGameHalloween(engine::Button*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || loadingShown) return;
+    startLoading(3, false, 3, &GameMenu::openGameHalloween);
+}
+
+void GameMenu::showGamePolar(engine::Button*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended || loadingShown) return;
+    startLoading(1, false, 1, &GameMenu::openGamePolar);
+}
+
+void GameMenu::showGameQuiz(engine::Button*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    if (AppShell* shell = AppShell::shared()) shell->showGameSceneQuiz();
+}
+
+void GameMenu::openGamePolar() {
+    if (AppShell* shell = AppShell::shared()) shell->showGameScenePolar();
+}
+
+void GameMenu::openGameAfrican() {
+    if (AppShell* shell = AppShell::shared()) shell->showGameSceneAfrican();
+}
+
+void GameMenu::openGameHalloween() {
+    if (AppShell* shell = AppShell::shared()) shell->showGameSceneHalloween();
+}
+
+void GameMenu::openGameMemory() {
+    if (AppShell* shell = AppShell::shared()) shell->showGameSceneMemory();
+}
+
+void GameMenu::openGameQuiz() {}
+
+void GameMenu::playBGMusic(int worldId) { Sounds::getInstance()->playBGMusic(worldId); }
