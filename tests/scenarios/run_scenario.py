@@ -108,7 +108,8 @@ def is_game_logo(d):
 
 
 def is_menu(d):
-    return shows_placeholder(d, "GameMenu")
+    # The menu's stand-in until the shell opens the real one.
+    return shows_placeholder(d, "GameMenu") or bool(find_class(d, "GameMenu"))
 
 
 def game_logo_built_at(run):
