@@ -125,9 +125,7 @@ TEST_F(GameMenuTest, EachLogoShowsItsLoadingScreenStartsItsMusicAt05AndOpensItsG
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opens);
-        Director::shared().reset();
-        Director::shared().setFrameSize({1024, 768});
-        Director::shared().setDesignResolution({2048, 1536});
+        resetDirector();
         Sounds::getInstance()->musicWorld = 0;
         GameMenu* menu = runMenu();
         ASSERT_NE(menu, nullptr);
@@ -152,7 +150,7 @@ TEST_F(GameMenuTest, EachLogoShowsItsLoadingScreenStartsItsMusicAt05AndOpensItsG
         EXPECT_EQ(music[0].file, c.music);
         EXPECT_NEAR(music[0].time - tapped, 0.5, 0.02);
 
-        advance(1.45 - 0.1 + 0.0);
+        advance(1.35);
         EXPECT_FALSE(Director::shared().isInTransition());
         advance(0.1);
         EXPECT_TRUE(Director::shared().isInTransition());
@@ -164,7 +162,7 @@ TEST_F(GameMenuTest, EachLogoShowsItsLoadingScreenStartsItsMusicAt05AndOpensItsG
 TEST_F(GameMenuTest, TouchThatStartsOnALogoAndEndsElsewhereOpensNothing) {
     for (bool drag : {false, true}) {
         SCOPED_TRACE(drag ? "dragged off" : "lifted elsewhere");
-        Director::shared().reset();
+        resetDirector();
         GameMenu* menu = runMenu();
         ASSERT_NE(menu, nullptr);
         audio->clearRecords();
@@ -204,7 +202,7 @@ TEST_F(GameMenuTest, SecondLogoWhileLoadingIsIgnored) {
 TEST_F(GameMenuTest, BackKeyQuitsExceptWhileAGameIsLoading) {
     for (bool loading : {true, false}) {
         SCOPED_TRACE(loading ? "loading" : "idle");
-        Director::shared().reset();
+        resetDirector();
         GameMenu* menu = runMenu();
         ASSERT_NE(menu, nullptr);
         if (loading) tap(onLogo(logoButtons(menu)[1]));

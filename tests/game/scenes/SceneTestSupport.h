@@ -39,11 +39,7 @@ protected:
         useAssets(assets_);
         files.setWritablePath(data_);
 
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setFrameSize({1024, 768});
-        director.setDesignResolution({2048, 1536});
-        director.setContentScaleFactor(0.5f);
+        resetDirector();
 
         auto recorder = std::make_unique<engine::RecordingAudioEngine>([] { return engine::Director::shared().gameTime(); });
         audio = recorder.get();
@@ -67,6 +63,15 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(assets_, ec);
         std::filesystem::remove_all(data_, ec);
+    }
+
+    // A director with no scene, on the test's frame and scale.
+    static void resetDirector() {
+        engine::Director& director = engine::Director::shared();
+        director.reset();
+        director.setFrameSize({1024, 768});
+        director.setDesignResolution({2048, 1536});
+        director.setContentScaleFactor(0.5f);
     }
 
     // Looks pictures up under `root`/ipad from now on.

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "../scenes/SceneTestSupport.h"
+#include "engine/core/TaskQueue.h"
+#include "worlds/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+struct Preload {
+    const char* name;
+    std::function<void()> run;
+    std::vector<std::string> sounds;    // in request order
+    std::vector<std::string> pictures;  // distinct
+};
+
+std::vector<Preload> preloads() {
+    std::vector<Preload> out;
+    out.push_back({"polar map", Resources::preloadResourcesForGameScenePolar, {"sounds/click.mp3"},
+                   {"polar/map/map-bcg1-1.png", "polar/map/map-bcg1-2.png", "polar/map/map-bcg1-3.png",
+                    "polar/map/map-bcg1-4.png", "polar/map/map-bcg2-1.png", "polar/map/map-bcg2-2.png",
+                    "polar/map/map-bcg2-3.png", "polar/map/map-bcg3-1.jpg", "polar/map/map-bcg3-2.jpg",
+                    "polar/map/map-bcg3-3.jpg"}});
+    out.push_back({"savannah map", Resources::preloadResourcesForGameSceneAfrican, {"sounds/click.mp3"},
+                   {"african/map/savannah-map2-1.png", "african/map/savannah-map2-2.png",
+                    "african/map/savannah-map2-3.png", "african/map/savannah-map3-1.png",
+                    "african/map/savannah-map3-2.png", "african/map/savannah-map3-3.png",
+                    "african/map/savannah-map3-4.png", "african/map/map4.png", "african/map/map5.png"}});
+    Preload book{"book", Resources::preloadResourcesForBookScene, {}, {}};
+    for (int n = 1; n <= 20; ++n) {
+        book.sounds.push_back("sounds/" + std::to_string(n) + ".mp3");
+        book.pictures.push_back("polar/animals/cut/" + std::to_string(n) + "-full.png");
+        book.pictures.push_back("polar/animals/cut/" + std::to_string(n) + "-bg.png");
+    }
+    out.push_back(book);
+    Preload level{"polar level 12", [] { Resources::preloadResourcesForLevelPolar(12); },
+                  {"sounds/12.mp3", "sounds/sparcles.mp3"},
+                  {"polar/animals/cut/12-full.png", "polar/animals/cut/12-bg.png", "polar/animals/cut/12-empty.png",
+                   "ui/name-bg.png", "ui/sound-icon.png", "ui/next-button.png"}};
+    for (int k = 1; k <= 10; ++k) level.pictures.push_back("polar/animals/cut/12-cut-" + std::to_string(k) + ".png");
+    out.push_back(level);
+    out.push_back({"savannah level 5", [] { Resources::preloadResourcesForLevelAfrican(5); },
+                   {"sounds/25.mp3", "sounds/sparcles.mp3", "sounds/transition.mp3"},
+                   {"african/animals/5-puzzle.png", "african/animals/5-bg.png"}});
+    return out;
+}
+
+class ResourcesTest : public SceneTest {
+protected:
+    std::vector<std::string> preloadedSounds() const {
+        std::vector<std::string> out;
+        for (const auto& r : records("preload")) out.push_back(r.file);
+        return out;
+    }
+    // The pictures arrive through the main-thread queue, like in a frame.
+    static void waitForPictures() {
+        for (int i = 0; i < 2000 && TextureCache::shared().loadsInFlight() > 0; ++i) {
+            TaskQueue::main().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST_F(ResourcesTest, EachPreloadAsksForItsSoundsInOrderAndLoadsItsPicturesOnce) {
+    for (const Preload& p : preloads()) {
+        SCOPED_TRACE(p.name);
+        TextureCache::shared().removeAll();
+        for (const std::string& name : p.pictures) picture(name, 2, 2);
+        for (const std::string& name : p.sounds) file(name);
+        audio->clearRecords();
+
+        p.run();
+        EXPECT_EQ(preloadedSounds(), p.sounds);
+        EXPECT_EQ(TextureCache::shared().loadsInFlight(), p.pictures.size());
+        waitForPictures();
+        EXPECT_EQ(TextureCache::shared().size(), p.pictures.size());
+        for (const std::string& name : p.pictures) EXPECT_NE(TextureCache::shared().find(name), nullptr) << name;
+
+        // Again: nothing is loaded a second time.
+        p.run();
+        EXPECT_EQ(TextureCache::shared().loadsInFlight(), 0u);
+        EXPECT_EQ(TextureCache::shared().size(), p.pictures.size());
+    }
+}
+
+TEST_F(ResourcesTest, MissingFilesAreOnlyNoted) {
+    Resources::preloadResourcesForLevelPolar(3);
+    waitForPictures();
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+    EXPECT_EQ(missingResourceCount(), 16u + 2u);
+    EXPECT_EQ(preloadedSounds().size(), 2u);
+}
+
+}  // namespace
