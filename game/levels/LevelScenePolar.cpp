@@ -1,0 +1,505 @@
+#include "levels/LevelScenePolar.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "animals/AnimalAnimation.h"
+#include "animals/AnimalInfo.h"
+#include "app/AppShell.h"
+#include "app/Sounds.h"
+#include "effects/BubblesSprite.h"
+#include "effects/LeavesSprite.h"
+#include "effects/SnowSprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "levels/WritingVovava.h"
+#include "progress/BookProgressInfo.h"
+#include "progress/GameProgressInfo.h"
+
+namespace {
+
+constexpr int kPolarWorld = 1;
+constexpr float kHintLift = 30.0f;
+constexpr float kHintLegSeconds = 0.46f;
+constexpr unsigned kHintBobs = 10;
+constexpr float kSnapSeconds = 0.2f;
+constexpr float kSnapEaseRate = 5.0f;
+constexpr float kFadeSeconds = 1.0f;
+constexpr float kFinishedPictureScale = 1.25f;
+constexpr float kPlateSeconds = 0.5f;
+constexpr float kMascotSeconds = 0.4f;
+constexpr float kSlideEaseRate = 2.0f;
+constexpr float kNextButtonSeconds = 1.0f;
+constexpr unsigned kBlinkRepeats = 1000;
+constexpr float kFirstBlinkSeconds = 1.0f;
+constexpr float kNameVolume = 0.9f;
+const engine::Rgba kNameColor{81, 76, 67, 255};
+constexpr const char* kNamePlate = "ui/name-bg.png";
+constexpr const char* kSoundIcon = "ui/sound-icon.png";
+constexpr const char* kNextButton = "ui/next-button.png";
+
+unsigned nextPowerOfTwo(float v) {
+    unsigned p = 1;
+    while (static_cast<float>(p) < v && p < (1u << 30)) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+engine::Scene* LevelScenePolar::createScene(int level) {
+    LevelScenePolar* layer = create(level);
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+LevelScenePolar* LevelScenePolar::create(int level) {
+    return engine::makeAutoreleased<LevelScenePolar>(
+        [level](LevelScenePolar& scene) { return scene.initWithLevel(level); });
+}
+
+LevelScenePolar::~LevelScenePolar() = default;
+
+bool LevelScenePolar::initWithLevel(int number) {
+    if (!TouchScene::init()) return false;
+    initialSetup();
+    setupLevel(number);
+    menu = setupMenu();
+    if (menu) addChild(menu, kMenuZOrder);
+    scheduleUpdate();
+    partMoved = false;
+    partDragged = false;
+    nameSoundBlocked = false;
+    return true;
+}
+
+std::string LevelScenePolar::animalFile(const std::string& suffix) const {
+    return "polar/animals/cut/" + std::to_string(level) + suffix;
+}
+
+// --- building ------------------------------------------------------------
+
+void LevelScenePolar::setupLevel(int number) {
+    level = number;
+    resources.animalId = number;
+    zCounter = 2;
+
+    if (engine::Sprite* background = setupBackground()) addChild(background, -1);
+
+    emptyPicture = engine::Sprite::create(animalFile("-empty.png"));
+    if (emptyPicture) {
+        emptyPicture->setAnchorPoint(resources.fullAnimalAnchor());
+        emptyPicture->setPosition(visibleCenter);
+        addChild(emptyPicture, 0);
+    }
+
+    std::array<engine::Vec2, LevelResourcesInfoPolar::kParts> slots;
+    for (int k = 1; k <= LevelResourcesInfoPolar::kParts; ++k) slots[k - 1] = initialPartPosition(k);
+    for (std::size_t i = 0; i < slots.size(); ++i) std::swap(slots[i], slots[engine::randomRaw() % 10]);
+
+    parts.clear();
+    partImages.clear();
+    for (int k = 1; k <= LevelResourcesInfoPolar::kParts; ++k) {
+        const std::string file = animalFile("-cut-" + std::to_string(k) + ".png");
+        engine::Sprite* part = engine::Sprite::create(file);
+        if (!part) continue;
+        part->setTag(k - 1);
+        const engine::Rect box = part->boundingBox();
+        if (partWidth == 0) partWidth = box.size.width;
+        if (partHeight == 0) partHeight = box.size.height;
+        const engine::Vec2 centre = resources.partCenter(k);
+        const engine::Vec2 slot = slots[k - 1];
+        // The visible part's centre on the slot.
+        part->setPosition(slot.x + partWidth * (0.5f - centre.x), slot.y + partHeight * (0.5f - centre.y));
+        addChild(part, zCounter++);
+        parts.emplace_back(part);
+        // Kept by tag even when the picture cannot be decoded: such a part is never picked.
+        partImages.emplace_back(engine::Image::create(file));
+    }
+}
+
+engine::Sprite* LevelScenePolar::setupBackground() {
+    engine::Texture* texture = engine::TextureCache::shared().addImage(animalFile("-bg.png"));
+    if (!texture) return nullptr;
+    // Linear filtering is the renderer's default; a rectangle larger than the
+    // picture repeats it, so the background tiles.
+    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y, static_cast<float>(nextPowerOfTwo(visibleSize.width)),
+                            static_cast<float>(nextPowerOfTwo(visibleSize.height)));
+    engine::Sprite* background = engine::Sprite::createWithTexture(texture, rect);
+    if (!background) return nullptr;
+    background->setAnchorPoint({0, 0});
+    background->setPosition(visibleOrigin);
+    return background;
+}
+
+engine::Menu* LevelScenePolar::setupMenu() {
+    engine::Menu* items = engine::Menu::create();
+    if (!items) return nullptr;
+    items->setAnchorPoint({0, 0});
+    items->setPosition(visibleOrigin);
+    engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
+        menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
+    });
+    if (close) items->addChild(close);
+    engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
+        auto* sprite = static_cast<engine::MenuItemSprite*>(item);
+        menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
+    });
+    if (volume) items->addChild(volume);
+    return items;
+}
+
+engine::Vec2 LevelScenePolar::initialPartPosition(int k) const {
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    switch (k) {
+        case 1: return {w / 8, h / 4};
+        case 2: return {w / 8, h / 2};
+        case 3: return {w / 8, 3 * h / 4};
+        case 4: return {7 * w / 8, h / 4};
+        case 5: return {7 * w / 8, h / 2};
+        case 6: return {7 * w / 8, 3 * h / 4};
+        case 7: return {2 * w / 7, 5 * h / 6};
+        case 8: return {5 * w / 7, 5 * h / 6};
+        case 9: return {2 * w / 7, h / 6};
+        case 10: return {5 * w / 7, h / 6};
+        default: return {0, 0};
+    }
+}
+
+// --- stage ----------------------------------------------------------------
+
+void LevelScenePolar::onEnter() {
+    TouchScene::onEnter();
+    scheduleHint(kFirstHintSeconds);
+}
+
+void LevelScenePolar::onExit() {
+    TouchScene::onExit();
+    parts.clear();
+    partImages.clear();
+    draggedPart = nullptr;
+    emptyPicture = nullptr;
+    menu = nullptr;
+    nextButton = nullptr;
+    nameItem = nullptr;
+    fullAnimal = nullptr;
+    removeAllChildren();
+}
+
+// --- play -----------------------------------------------------------------
+
+void LevelScenePolar::scheduleHint(float delay) {
+    scheduleOnce([this](float dt) { animateNotTouchedParts(dt); }, delay, kHintKey);
+}
+
+bool LevelScenePolar::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    unschedule(kHintKey);
+    const engine::Vec2 finger = touch->location();
+    touchLocation = finger;
+    lastAppliedLocation = finger;
+
+    // Every passing part is raised in turn; the last one to pass (nearest the
+    // front of the list) ends on top and is the one dragged.
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        engine::Sprite* part = it->get();
+        part->stopAllActions();
+        const engine::Rect box = part->boundingBox();
+        if (!box.contains(finger)) continue;
+        const int tag = part->tag();
+        const engine::Image* image =
+            tag >= 0 && static_cast<std::size_t>(tag) < partImages.size() ? partImages[tag].get() : nullptr;
+        if (!tapsOnNonTransparent(part->convertToNodeSpace(finger), image, box.size)) continue;
+        part->setLocalZOrder(zCounter);
+        partDragged = true;
+        draggedPart = part;
+        ++zCounter;
+    }
+    return true;
+}
+
+void LevelScenePolar::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!partDragged) return;
+    partMoved = true;
+    touchLocation = touch->location();
+}
+
+void LevelScenePolar::update(float) {
+    if (!partMoved || !draggedPart) return;
+    const engine::Vec2 d = touchLocation - lastAppliedLocation;
+    if (std::hypot(d.x, d.y) > kDragThreshold) {
+        draggedPart->setPosition(draggedPart->position() + d);
+        lastAppliedLocation = touchLocation;
+    }
+}
+
+void LevelScenePolar::onTouchEnded(engine::Touch*, engine::Event*) { dropPart(); }
+
+void LevelScenePolar::onTouchCancelled(engine::Touch*, engine::Event*) { dropPart(); }
+
+void LevelScenePolar::dropPart() {
+    auto dragged = std::find(parts.begin(), parts.end(), draggedPart);
+    // A second finger's drop may come after the part has already been placed.
+    if (partMoved && draggedPart && dragged != parts.end() && emptyPicture) {
+        engine::RefPtr<engine::Sprite> part = *dragged;
+        parts.erase(dragged);
+        const engine::Vec2 corner = part->boundingBox().origin;
+        const engine::Rect outline = emptyPicture->boundingBox();
+        const engine::Vec2 gap = corner - outline.origin;
+        if (std::hypot(gap.x, gap.y) <= kSnapDistance) {
+            part->setLocalZOrder(1);
+            part->runAction(engine::Sequence::create({
+                engine::Parallel::create({
+                    engine::Call::create([this] { playPuzzlePlacedSound(); }),
+                    engine::EaseIn::create(
+                        engine::MoveTo::create(kSnapSeconds, {outline.midX(), outline.midY()}), kSnapEaseRate),
+                }),
+                engine::Call::create([this] { puzzlePartPlaced(); }),
+            }));
+        } else {
+            // Tried and missed: the hint now shows the others first.
+            parts.push_back(part);
+        }
+    }
+    partDragged = false;
+    partMoved = false;
+    draggedPart = nullptr;
+    scheduleHint(kHintAfterTouchSeconds);
+}
+
+void LevelScenePolar::animateNotTouchedParts(float) {
+    if (parts.empty()) return;
+    engine::MoveBy* up = engine::MoveBy::create(kHintLegSeconds, {0, kHintLift});
+    engine::Sequence* bob = engine::Sequence::create({
+        engine::EaseOut::create(up, 2.0f),
+        engine::EaseOut::create(up->reverse(), 2.0f),
+    });
+    parts.front()->runAction(engine::Repeat::create(bob, kHintBobs));
+}
+
+void LevelScenePolar::puzzlePartPlaced() {
+    if (!puzzleFinished() || finishing) return;
+    finishing = true;
+    unschedule(kHintKey);
+
+    GameProgressInfo::getSharedGameInfo(kPolarWorld)->setLevelDone(level);
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    if (!book->getPhotoState(level)) {
+        book->unlockPhoto(level);
+        book->setNew(true);
+    }
+
+    // 0 s cheer; 1.0 s finished picture, animal, sparkles, effect; 1.4 s name;
+    // 1.5 s mascot; 2.3 s the animal acts; 3.3 s next button.
+    runAction(engine::Sequence::create({
+        engine::Call::create([this] { playYaySound(); }),
+        engine::Delay::create(1.0f),
+        engine::Parallel::create({
+            engine::Call::create([this] { showBG(); }),
+            engine::Call::create([this] { showFullAnimal(); }),
+            engine::Call::create([this] { playSparclesSound(); }),
+        }),
+        engine::Call::create([this] { startEffect(); }),
+        engine::Delay::create(0.4f),
+        engine::Call::create([this] { showName(); }),
+        engine::Delay::create(0.1f),
+        engine::Call::create([this] { showVovava(); }),
+        engine::Delay::create(0.8f),
+        engine::Call::create([this] { showAnimalAnimation(); }),
+        engine::Delay::create(1.0f),
+        engine::Call::create([this] { showNextButton(); }),
+    }));
+}
+
+void LevelScenePolar::playPuzzlePlacedSound() { Sounds::getInstance()->playPuzzleSound(engine::randomInt(1, 6)); }
+
+// --- completion -------------------------------------------------------------
+
+void LevelScenePolar::playYaySound() {
+    Sounds::getInstance()->playSound(engine::randomInt(0, 1) == 0 ? "sounds/yay.mp3" : "sounds/wow.mp3");
+}
+
+void LevelScenePolar::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
+
+void LevelScenePolar::showBG() {
+    engine::Sprite* picture = engine::Sprite::create(animalFile("-full.png"));
+    if (!picture) return;
+    picture->setOpacity(0);
+    picture->setScale(kFinishedPictureScale);
+    picture->setPosition(visibleCenter);
+    addChild(picture, zCounter);
+    picture->runAction(engine::FadeIn::create(kFadeSeconds));
+}
+
+void LevelScenePolar::showFullAnimal() {
+    fullAnimal = AnimalAnimation::createWithAnimalId(level, 4);
+    if (!fullAnimal) return;
+    fullAnimal->setAnchorPoint(resources.fullAnimalAnchor());
+    fullAnimal->setPosition(visibleCenter);
+    // The node shows nothing itself: its fade reaches the picture through the cascade.
+    fullAnimal->setCascadeOpacityEnabled(true);
+    fullAnimal->setOpacity(0);
+    addChild(fullAnimal, zCounter);
+    fullAnimal->runAction(engine::FadeIn::create(kFadeSeconds));
+}
+
+void LevelScenePolar::startEffect() {
+    const int id = level;
+    if (id == 1 || id == 2 || (id >= 4 && id <= 8)) {
+        startLeaves();
+    } else if (id == 13 || id == 15 || id == 16 || id == 18) {
+        startBubbles();
+    } else {
+        startSnow();
+    }
+}
+
+void LevelScenePolar::startSnow() {
+    SnowSprite* snow = SnowSprite::create();
+    if (!snow) return;
+    snow->launchEffectOnScreenWithSize(visibleSize);
+    snow->setAnchorPoint({0, 0});
+    snow->setPosition(visibleOrigin);
+    addChild(snow, zCounter);
+}
+
+void LevelScenePolar::startLeaves() {
+    LeavesSprite* leaves = LeavesSprite::create(1);
+    if (!leaves) return;
+    leaves->launchEffectOnScreenWithSize(visibleSize);
+    leaves->setAnchorPoint({0, 0});
+    leaves->setPosition(visibleOrigin);
+    addChild(leaves, zCounter);
+}
+
+void LevelScenePolar::startBubbles() {
+    BubblesSprite* bubbles = BubblesSprite::create();
+    if (!bubbles) return;
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    engine::Size area{w, h};
+    if (level == 13 || level == 16) area = {w, 2 * h / 3};
+    if (level == 18) area = {3 * w / 4, 2 * h / 3};
+    bubbles->launchEffectOnScreenWithSize(area);
+    bubbles->setAnchorPoint({0, 0});
+    bubbles->setPosition(visibleOrigin);
+    addChild(bubbles, zCounter);
+}
+
+void LevelScenePolar::showName() {
+    engine::Menu* plateMenu = engine::Menu::create();
+    if (!plateMenu) return;
+    plateMenu->setAnchorPoint({0, 0});
+    plateMenu->setPosition(visibleOrigin);
+    addChild(plateMenu, zCounter);
+
+    nameItem = engine::MenuItemImage::create(kNamePlate, kNamePlate, [this](engine::MenuItem* item) {
+        menuItemTapped(item, engine::Call::create([this] { showAnimalAnimation(); }), false);
+    });
+    if (!nameItem) return;
+    const engine::Size plate = nameItem->contentSize();
+    nameItem->setAnchorPoint({0.5f, 0});
+    nameItem->setPosition(visibleCenter.x, visibleOrigin.y - plate.height);  // hidden below the edge
+    plateMenu->addChild(nameItem);
+
+    engine::Label* name = engine::Label::create(AnimalInfo::getAnimalName(level), kNameFont, kNameFontSize);
+    engine::Sprite* icon = engine::Sprite::create(kSoundIcon);
+    if (name && icon) {
+        name->setTextColor(kNameColor);
+        name->setAnchorPoint({0, 0.5f});
+        icon->setAnchorPoint({0, 0.5f});
+        const engine::Size iconSize = icon->boundingBox().size;
+        const float total = name->boundingBox().size.width + iconSize.height + 20;
+        icon->setPosition((plate.width - total) / 2, plate.height / 2 - 20);
+        name->setPosition(icon->boundingBox().maxX() + 20, plate.height / 2 - 20);
+        nameItem->addChild(icon);
+        nameItem->addChild(name);
+    }
+    nameItem->runAction(engine::EaseInOut::create(
+        engine::MoveTo::create(kPlateSeconds, {visibleCenter.x, visibleOrigin.y}), kSlideEaseRate));
+}
+
+void LevelScenePolar::showVovava() {
+    WritingVovava* mascot = WritingVovava::create(kPolarWorld);
+    if (!mascot) return;
+    mascot->setAnchorPoint({0.5f, 0});
+    mascot->setPosition(-mascot->boundingBox().size.width, 0);
+    addChild(mascot, zCounter);
+    const float plateLeft = nameItem ? nameItem->boundingBox().minX() : visibleOrigin.x;
+    mascot->runAction(
+        engine::EaseInOut::create(engine::MoveTo::create(kMascotSeconds, {plateLeft + 50, 0}), kSlideEaseRate));
+}
+
+void LevelScenePolar::showAnimalAnimation() {
+    if (fullAnimal) fullAnimal->runLongAnimation();
+    playAnimalName();
+    schedule([this](float dt) { showBlinkAnimation(dt); }, kBlinkKey, static_cast<float>(engine::randomInt(2, 4)),
+             kBlinkRepeats, kFirstBlinkSeconds);
+}
+
+void LevelScenePolar::showBlinkAnimation(float) {
+    if (fullAnimal) fullAnimal->runShortAnimation();
+}
+
+void LevelScenePolar::playAnimalName() {
+    if (nameSoundBlocked) return;
+    nameSoundBlocked = true;
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.setEffectsVolume(Sounds::getInstance()->soundOn ? kNameVolume : 0.0f);
+    audio.playEffect("sounds/" + std::to_string(level) + ".mp3", false, 1.0f, 0.0f, 1.0f);
+    scheduleOnce([this](float dt) { unblockNameSoundPlayback(dt); }, kNameSoundBlockSeconds, kUnblockKey);
+}
+
+void LevelScenePolar::unblockNameSoundPlayback(float) { nameSoundBlocked = false; }
+
+void LevelScenePolar::showNextButton() {
+    nextButton = engine::Button::create(kNextButton, kNextButton, kNextButton);
+    if (!nextButton) return;
+    const engine::Size size = nextButton->contentSize();
+    const float plateRight = nameItem ? nameItem->boundingBox().maxX() : visibleOrigin.x + visibleSize.width;
+    nextButton->setAnchorPoint({0.5f, 0.5f});
+    nextButton->setPosition(plateRight - size.width / 2 - 100, size.height / 2);
+    nextButton->setScale(0);
+    nextButton->setTouchHandler(
+        [this](engine::Button* sender, engine::TouchEventType type) { nextButtonPressed(sender, type); });
+    addChild(nextButton, zCounter);
+    nextButton->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(kNextButtonSeconds, 1.0f)));
+}
+
+void LevelScenePolar::nextButtonPressed(engine::Button* sender, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    buttonTapped(sender, engine::Call::create([this] { goToGameScene(); }), true);
+}
+
+// --- leaving ----------------------------------------------------------------
+
+void LevelScenePolar::goToGameScene() {
+    // The overlay does not stop the buttons under it: one way out is enough.
+    if (loadingShown) return;
+    showLoading(kPolarWorld);
+    runAction(engine::Sequence::create({
+        engine::Delay::create(kLoadingSeconds),
+        engine::Call::create([this] { openGameScene(); }),
+    }));
+}
+
+void LevelScenePolar::openGameScene() {
+    if (AppShell* shell = AppShell::shared()) shell->showGameScenePolar();
+}
+
+void LevelScenePolar::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode != engine::KeyCode::Back || loadingShown) return;
+    goToGameScene();
+}
