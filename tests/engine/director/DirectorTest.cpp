@@ -231,3 +231,22 @@ TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {
     hold = nullptr;
     EXPECT_TRUE(gone);
 }
+
+TEST_F(DirectorTest, ARequestDuringAFadeWaitsForItAndTheLastRequestWins) {
+    Director& d = Director::shared();
+    d.runWithScene(LoggingScene::create("a"));
+    d.replaceSceneWithFade(LoggingScene::create("b"), 0.5f);
+    d.stepFrame();  // frame 0: the fade starts
+    d.advance(0.1);
+    d.replaceScene(LoggingScene::create("c"));
+    d.replaceScene(LoggingScene::create("d"));  // before step 4: replaces "c"
+    d.advance(0.4);  // the fade ends at frame 30, then "d" comes in directly
+    EXPECT_FALSE(d.isInTransition());
+    ASSERT_NE(d.runningScene(), nullptr);
+    EXPECT_EQ(d.runningScene()->name(), "d");
+    // "c" was never shown: it goes with the pool at the end of the frame it was made in.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a enter @0", "a entered @0", "a leaving @0", "c gone @8",
+                                               "a exit @15", "b enter @15", "a gone @15", "b entered @30",
+                                               "b leaving @30", "b exit @30", "d enter @30", "d entered @30",
+                                               "b gone @30"}));
+}
