@@ -55,7 +55,7 @@ public:
     virtual ~Renderer() = default;
     // Whether drawing does anything; the director skips the traversal when not.
     virtual bool drawsPixels() const = 0;
-    // `designToPixels` maps world design points to the target's pixels (y up).
+    // `designToPixels` maps world design points (y up) to the target's pixels (y down).
     virtual void render(const RenderQueue& queue, const Transform2D& designToPixels, Rgba clear) = 0;
     virtual void present() = 0;
     // The last rendered frame as RGBA rows from the top; false where there is none.
