@@ -12,6 +12,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
+#include "scenes/GameMenu.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr float kSceneFadeSeconds = 1.0f;
 
 // The scenes the shell opens. Those still to be written stand in as a
 // placeholder that names them; each is one line to swap for the real factory.
-engine::Scene* makeGameMenu() { return PlaceholderScene::createScene("GameMenu"); }
+engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
 engine::Scene* makeGameScenePolar() { return PlaceholderScene::createScene("GameScenePolar"); }
 engine::Scene* makeGameSceneAfrican() { return PlaceholderScene::createScene("GameSceneAfrican"); }
 engine::Scene* makeGameSceneHalloween(bool /*playForestOpening*/) {

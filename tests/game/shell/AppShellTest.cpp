@@ -5,6 +5,7 @@
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
 #include "app/PlaceholderScene.h"
+#include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/UserDefaults.h"
@@ -38,6 +39,8 @@ protected:
 
     static PlaceholderScene* placeholder() { return inRunningScene<PlaceholderScene>(); }
     static bool showsPlaceholder(const std::string& name) {
+        // The real menu stands where its placeholder stood.
+        if (name == "GameMenu" && inRunningScene<GameMenu>()) return !Director::shared().isInTransition();
         PlaceholderScene* p = placeholder();
         return p && p->standsFor() == name && !Director::shared().isInTransition();
     }
