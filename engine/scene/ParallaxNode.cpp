@@ -8,6 +8,14 @@ ParallaxNode* ParallaxNode::create() {
     return makeAutoreleased<ParallaxNode>([](ParallaxNode& p) { return p.init(); });
 }
 
+bool ParallaxNode::init() {
+    if (!Node::init()) return false;
+    scheduleUpdate();
+    return true;
+}
+
+void ParallaxNode::update(float) { updateChildPositions(); }
+
 void ParallaxNode::addChild(Node* child, int z, Vec2 ratio, Vec2 offset) {
     if (!child || child->parent()) {
         Node::addChild(child, z, child ? child->tag() : kNoTag);  // logs and ignores

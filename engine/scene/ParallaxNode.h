@@ -10,12 +10,15 @@ namespace engine {
 // on screen: a child's on-screen position is offset + ratio × the
 // container's on-screen position (per axis). Ratio 1 moves with the
 // container, smaller ratios lag behind (far layers of a scrolling map). The
-// children's positions are set from this on every visit, and by
-// updateChildPositions() for callers that need them between frames; set a
-// child's place through its offset, not its position.
+// children's positions are set from this on every visit, in every frame's
+// update while on the stage (so they hold with no renderer too), and by
+// updateChildPositions() on request; set a child's place through its
+// offset, not its position.
 class ParallaxNode : public Node {
 public:
     static ParallaxNode* create();
+    bool init() override;
+    void update(float dt) override;
 
     using Node::addChild;
     void addChild(Node* child, int z, Vec2 ratio, Vec2 offset);

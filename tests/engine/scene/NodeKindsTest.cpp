@@ -161,6 +161,14 @@ TEST_F(NodeKindsTest, ParallaxChildrenMoveAtTheirRatioOfTheContainersScreenPosit
     inner->setPosition(0, 0);
     draw(inner);
     EXPECT_FLOAT_EQ(screenX(front), 300);
+
+    // On the stage the frame's update keeps them right with nothing drawn.
+    Scene* scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    scene->addChild(inner);
+    inner->setPosition(-400, 0);
+    Director::shared().stepFrame();
+    EXPECT_FLOAT_EQ(screenX(back), -100);
 }
 
 TEST_F(NodeKindsTest, DrawNodeShapesAreTransformedAndFaded) {
