@@ -1,0 +1,60 @@
+#include "minigames/MemoryCard.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+
+namespace {
+
+std::string coverFrame(int k) { return "memory/origami/" + std::to_string(k) + ".png"; }
+
+}  // namespace
+
+MemoryCard* MemoryCard::create(int id) {
+    return engine::makeAutoreleased<MemoryCard>([id](MemoryCard& card) {
+        if (!card.init()) return false;
+        card.initWithCardId(id);
+        return true;
+    });
+}
+
+void MemoryCard::initWithCardId(int id) {
+    cardId = id;
+    face = engine::Sprite::create("memory/" + std::to_string(id) + ".png");
+    if (face) addChild(face, 1);
+    cover = engine::Sprite::create(coverFrame(1));
+    if (cover) addChild(cover, 2);
+}
+
+engine::Rect MemoryCard::getOverallFrame() const { return cascadeBoundingBox().unionWith(boundingBox()); }
+
+void MemoryCard::open() { runCoverAnimation(kOpenAnimation, true); }
+
+void MemoryCard::close() { runCoverAnimation(kCloseAnimation, false); }
+
+void MemoryCard::runCoverAnimation(const char* name, bool unfolding) {
+    if (!cover) return;
+    engine::AnimationCache& cache = engine::AnimationCache::shared();
+    engine::Animation* animation = cache.find(name);
+    if (!animation) {
+        std::vector<std::string> frames;
+        for (int i = 1; i <= kCoverFrames; ++i) frames.push_back(coverFrame(unfolding ? i : kCoverFrames + 1 - i));
+        animation = engine::Animation::createWithFiles(frames, kCoverFrameSeconds, false);
+        cache.add(animation, name);
+    }
+    // A fold still running gives way to the new one, which starts from its own first frame.
+    cover->stopAllActions();
+    cover->runAction(engine::FrameAnimation::create(animation));
+}
+
+void MemoryCard::onEnter() { engine::Sprite::onEnter(); }
+
+void MemoryCard::onExit() {
+    engine::Sprite::onExit();
+    removeAllChildren();
+    cover = nullptr;
+    face = nullptr;
+}
