@@ -1,0 +1,467 @@
+#include "book/BookScene.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include "animals/AnimalInfo.h"
+#include "app/AppShell.h"
+#include "app/Defaults.h"
+#include "app/PlaceholderScene.h"
+#include "app/Sounds.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "progress/BookProgressInfo.h"
+#include "worlds/DoneAnimalScale.h"
+#include "worlds/GameScenePolar.h"
+
+// The savannah and Halloween maps are built by the close button once they exist.
+#if __has_include("worlds/GameSceneAfrican.h")
+#include "worlds/GameSceneAfrican.h"
+#define VOVAVA_HAVE_AFRICAN_MAP 1
+#endif
+#if __has_include("worlds/GameSceneHalloween.h")
+#include "worlds/GameSceneHalloween.h"
+#define VOVAVA_HAVE_HALLOWEEN_MAP 1
+#endif
+
+namespace {
+
+constexpr float kSceneFadeSeconds = 1.0f;
+constexpr float kPlateDrop = 100.0f;
+constexpr float kIconScale = 0.32f;
+constexpr float kPlateGap = 20.0f;
+constexpr float kPlateLift = 5.0f;
+const engine::Rgba kNameColor{81, 76, 67, 255};
+
+constexpr float kRevealDelay = 1.0f;
+constexpr float kRevealFade = 0.5f;
+constexpr float kNameRevealDelay = 2.1f;
+constexpr float kNameRevealFade = 0.3f;
+constexpr float kPulseSeconds = 0.2f;
+constexpr float kPulseScale = 1.05f;
+
+// Where the page starts when opened from the savannah and Halloween maps:
+// 200 points before their section.
+constexpr float kSectionLeadIn = 200.0f;
+
+const char* const kUnblockKey = "unblockNameSoundPlayback";
+
+struct Shift {
+    int id;
+    float x, y;
+};
+constexpr std::array<Shift, 36> kShifts{{
+    {2, -100, 0},  {3, -20, -50},  {4, -40, 40},   {5, -80, 10},   {7, -20, -30},  {8, -30, 70},
+    {11, 10, 60},  {12, 0, 70},    {13, -20, 30},  {15, -10, -30}, {16, -50, 20},  {17, 20, 15},
+    {18, -40, 0},  {19, 0, 30},    {20, 80, 0},    {22, -200, 20}, {23, -40, -250}, {24, 70, 60},
+    {25, 0, 10},   {27, -20, -30}, {28, -30, 70},  {29, -30, -40}, {30, 0, 70},    {31, -10, -20},
+    {32, 20, 0},   {33, 30, 20},   {34, -10, 20},  {36, 10, 20},   {37, 0, -50},   {38, 0, 70},
+    {39, -10, -20}, {40, 20, 0},   {41, 30, 20},   {42, -10, 60},  {43, 10, -20},  {44, 10, 20},
+}};
+
+std::string number(int n) { return Defaults::convert_to_string(n); }
+
+void replaceWithFade(engine::Scene* scene) {
+    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
+}
+
+unsigned nextPowerOfTwo(float v) {
+    unsigned p = 1;
+    while (static_cast<float>(p) < v && p < (1u << 30)) p <<= 1;
+    return p;
+}
+
+std::uint8_t opacityOf(float value) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255)); }
+
+// Grows a little and back, once.
+engine::Sequence* pulse() {
+    engine::ScaleBy* grow = engine::ScaleBy::create(kPulseSeconds, kPulseScale);
+    return engine::Sequence::create({grow, grow->reverse()});
+}
+
+engine::Sequence* reveal(float delay, float fade) {
+    return engine::Sequence::create({engine::Delay::create(delay), engine::FadeIn::create(fade), pulse()});
+}
+
+}  // namespace
+
+engine::Scene* BookScene::createScene(int world) {
+    BookScene* layer = create(world);
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+BookScene* BookScene::create(int world) {
+    return engine::makeAutoreleased<BookScene>([world](BookScene& scene) { return scene.initWithWorld(world); });
+}
+
+bool BookScene::init() { return TouchScene::init(); }
+
+bool BookScene::initWithWorld(int worldId) {
+    if (!init()) return false;
+    world = worldId;
+    initialSetup();
+    nameSoundBlocked = false;
+    revealed = false;
+    setupMenu();
+    setupBundleStyle();
+    setupScrollView();
+    scheduleUpdate();
+    return true;
+}
+
+void BookScene::onEnter() {
+    TouchScene::onEnter();
+    if (revealed) {
+        runAction(engine::Sequence::create({
+            engine::Delay::create(kSparklesDelay),
+            engine::Call::create([this] { playSparclesSound(); }),
+        }));
+    }
+}
+
+void BookScene::onExit() {
+    TouchScene::onExit();  // the listeners go and every child with them
+    polarTitle = africanTitle = halloweenTitle = nullptr;
+    polarBackground = africanBackground = halloweenBackground = nullptr;
+    page = nullptr;
+    menu = nullptr;
+}
+
+// --- menu, backgrounds and titles ------------------------------------------------
+
+void BookScene::setupMenu() {
+    engine::Menu* topMenu = engine::Menu::create();
+    if (!topMenu) return;
+    topMenu->setAnchorPoint({0, 0});
+    topMenu->setPosition(visibleOrigin);
+    addChild(topMenu, kMenuZOrder);
+    menu = topMenu;
+
+    if (engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
+            menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
+        }))
+        topMenu->addChild(close);
+
+    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
+            menuItemTapped(item, engine::Call::create([this, item] {
+                               changeVolumeSettings(dynamic_cast<engine::MenuItemSprite*>(item));
+                           }),
+                           true);
+        }))
+        topMenu->addChild(volume);
+}
+
+engine::Sprite* BookScene::setupBackground(const std::string& file) {
+    engine::Texture* texture = engine::TextureCache::shared().addImage(file);
+    // The rectangle runs past the picture, so the sprite repeats it over the screen.
+    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y, static_cast<float>(nextPowerOfTwo(visibleSize.width)),
+                            static_cast<float>(nextPowerOfTwo(visibleSize.height)));
+    engine::Sprite* sprite = texture ? engine::Sprite::createWithTexture(texture, rect) : engine::Sprite::create();
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(visibleOrigin);
+    addChild(sprite, kBackgroundZOrder);
+    return sprite;
+}
+
+engine::Sprite* BookScene::setupBackgroundPolar() { return setupBackground("ui/book/texture-polar.png"); }
+engine::Sprite* BookScene::setupBackgroundAfrican() { return setupBackground("ui/book/texture-african.png"); }
+engine::Sprite* BookScene::setupBackgroundHalloween() { return setupBackground("ui/book/texture-halloween.png"); }
+
+void BookScene::setupBundleStyle() {
+    polarBackground = setupBackgroundPolar();
+    africanBackground = setupBackgroundAfrican();
+    halloweenBackground = setupBackgroundHalloween();
+
+    auto title = [this](const char* file) {
+        engine::Sprite* sprite = engine::Sprite::create(file);
+        if (!sprite) return sprite;
+        sprite->setAnchorPoint({0.5f, 1.0f});
+        sprite->setPosition(visibleCenter.x, visibleSize.height);
+        addChild(sprite, kTitleZOrder);
+        return sprite;
+    };
+    polarTitle = title("ui/book/bundle-polar-name.png");
+    africanTitle = title("ui/book/bundle-african-name.png");
+    halloweenTitle = title("ui/book/bundle-halloween-name.png");
+}
+
+engine::Sprite* BookScene::titleForWorld(int worldId) const {
+    switch (worldId) {
+        case kPolarWorld: return polarTitle;
+        case kAfricanWorld: return africanTitle;
+        case kHalloweenWorld: return halloweenTitle;
+        default: return nullptr;
+    }
+}
+
+engine::Sprite* BookScene::backgroundForWorld(int worldId) const {
+    switch (worldId) {
+        case kPolarWorld: return polarBackground;
+        case kAfricanWorld: return africanBackground;
+        case kHalloweenWorld: return halloweenBackground;
+        default: return nullptr;
+    }
+}
+
+// --- layout ------------------------------------------------------------------------
+
+engine::Vec2 BookScene::getShift(int id) {
+    for (const Shift& s : kShifts)
+        if (s.id == id) return {s.x, s.y};
+    return {0, 0};
+}
+
+engine::Vec2 BookScene::getPhotoPosition(int id) {
+    const float sectionOffset = id <= 20 ? 0.0f : (id <= 36 ? 500.0f : 1000.0f);
+    const float baseY = (id % 2 != 0) ? 850.0f : 200.0f;
+    const engine::Vec2 shift = getShift(id);
+    return {370.0f * static_cast<float>(id) + shift.x + sectionOffset, baseY + shift.y};
+}
+
+std::string BookScene::lockedPicture(int id) {
+    if (id <= 20) return "polar/animals/map/" + number(id) + ".png";
+    if (id <= 36) return "african/animals/" + number(id - 20) + ".png";
+    return "halloween/animals/" + number(id - 36) + ".png";
+}
+
+std::string BookScene::photoPicture(int id) {
+    if (id <= 20) return "polar/animals/full/" + number(id) + "/01.png";
+    if (id <= 36) return "african/animals/" + number(id - 20) + "-1.png";
+    return "halloween/animals/" + number(id - 36) + "-1.png";
+}
+
+// --- the page ----------------------------------------------------------------------
+
+void BookScene::setupScrollView() {
+    page = engine::ScrollView::create();
+    if (!page) return;
+    page->setPosition(visibleOrigin);
+    page->setDirection(engine::ScrollView::Direction::Horizontal);
+    page->setBounceEnabled(false);
+    page->setSwallowTouches(false);
+    page->setTouchEnabled(true);
+    page->setContentSize(visibleSize);
+    page->setInnerContainerSize({getPolarWidth() + getAfricanWidth() + getHalloweenWidth(), visibleSize.height});
+    if (world == kAfricanWorld) {
+        page->setInnerPosition({-(getPolarWidth() - kSectionLeadIn), 0});
+    } else if (world == kHalloweenWorld) {
+        page->setInnerPosition({-(getPolarWidth() + getAfricanWidth() - kSectionLeadIn), 0});
+    } else {
+        page->setInnerPosition({0, 0});
+    }
+    addChild(page, kPageZOrder);
+
+    for (int id = 1; id <= kPhotoCount; ++id) addPhoto(id);
+
+    // The book as shown now is the snapshot the next visit compares with, and
+    // the maps stop announcing a new photo.
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    book->setNew(false);
+    book->saveShownState();
+    book->setNew(false);
+}
+
+void BookScene::addPhoto(int id) {
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    const engine::Vec2 at = getPhotoPosition(id);
+    auto onTouch = [this](engine::Button* sender, engine::TouchEventType type) { photoAction(sender, type); };
+
+    engine::Button* plate = engine::Button::create(kNamePlate, kNamePlate, kNamePlate);
+    if (plate) {
+        plate->setTouchHandler(onTouch);
+        plate->setTag(id);
+        plate->setPosition(at.x, at.y - kPlateDrop);
+        page->addChild(plate);
+    }
+
+    const bool unlocked = book->getPhotoState(id);
+    const bool shown = book->getShownPhotoState(id);
+
+    engine::Sprite* locked = nullptr;
+    if (!unlocked || !shown) {
+        locked = engine::Sprite::create(lockedPicture(id));
+        if (locked) {
+            locked->setScale(kLockedScale);
+            locked->setAnchorPoint({0.5f, 0.0f});
+            locked->setPosition(at);
+            page->addChild(locked);
+        }
+    }
+    if (!unlocked) return;
+
+    engine::Label* name = engine::Label::create(AnimalInfo::getAnimalName(id), kNameFont, kNameFontSize);
+    engine::Sprite* icon = engine::Sprite::create(kSoundIcon);
+    if (name && icon && plate) {
+        name->setTextColor(kNameColor);
+        name->setAnchorPoint({0, 0.5f});
+        icon->setAnchorPoint({0, 0.5f});
+        icon->setScale(kIconScale);
+        const engine::Size plateSize = plate->contentSize();
+        const float labelWidth = name->boundingBox().size.width;
+        const float iconHeight = icon->boundingBox().size.height;
+        const float y = plateSize.height * 0.5f - kPlateLift;
+        icon->setPosition((plateSize.width - (labelWidth + iconHeight + kPlateGap)) * 0.5f - kPlateGap, y);
+        name->setPosition(icon->boundingBox().maxX() + kPlateGap, y);
+    }
+
+    engine::Button* photo = engine::Button::create(photoPicture(id), photoPicture(id), photoPicture(id));
+    if (photo) {
+        photo->setTouchHandler(onTouch);
+        photo->setTag(id);
+        photo->setScale(DoneAnimalScale::forAnimal(id) * kPhotoScaleFactor);
+        photo->setAnchorPoint({0.5f, 0.0f});
+        photo->setPosition(at);
+    }
+
+    const bool isNew = !shown;
+    if (isNew) {
+        for (engine::Node* n : std::initializer_list<engine::Node*>{icon, name, photo})
+            if (n) n->setOpacity(0);
+    }
+    if (plate && icon && name) {
+        plate->addChild(icon);
+        plate->addChild(name);
+    }
+    if (photo) page->addChild(photo);
+    if (!isNew) return;
+
+    if (locked) {
+        locked->runAction(
+            engine::Sequence::create({engine::Delay::create(kRevealDelay), engine::FadeOut::create(kRevealFade)}));
+    }
+    if (photo) photo->runAction(reveal(kRevealDelay, kRevealFade));
+    if (plate && icon && name) {
+        icon->runAction(reveal(kNameRevealDelay, kNameRevealFade));
+        name->runAction(reveal(kNameRevealDelay, kNameRevealFade));
+    }
+    if (photo) scrollToAnimal(photo);
+    revealed = true;
+}
+
+// --- visibility and scroll ------------------------------------------------------------
+
+bool BookScene::isAnimalVisible(engine::Node* node) const {
+    if (!node || !page) return false;
+    const float testX = node->position().x + node->boundingBox().size.width * 0.5f;
+    const float scrolled = page->innerPosition().x;
+    return -scrolled <= testX && testX <= visibleSize.width - scrolled;
+}
+
+void BookScene::scrollToAnimal(engine::Node* node) {
+    if (!node || !page || isAnimalVisible(node)) return;
+    // Kept on the page at both ends: the last photo would otherwise pull the
+    // page past its right edge, and the first drag would snap it back.
+    const float farthest = std::min(0.0f, visibleSize.width - page->innerContainerSize().width);
+    const float x = std::max(farthest, std::min(0.0f, 0.75f * visibleSize.width - node->position().x));
+    page->setInnerPosition({x, 0});
+}
+
+// --- every frame ---------------------------------------------------------------------
+
+void BookScene::update(float dt) {
+    TouchScene::update(dt);
+    if (!page) return;
+    const float s = -page->innerPosition().x;
+    const float half = 0.5f * visibleSize.width;
+    const float polarEdge = getPolarWidth() - half;
+    const float africanEdge = getPolarWidth() + getAfricanWidth() - half;
+    const float band = 2 * kCrossFadeHalf;
+
+    std::uint8_t polar = 0, african = 0, halloween = 0;
+    if (s < polarEdge - kCrossFadeHalf) {
+        polar = 255;
+    } else if (s <= polarEdge + kCrossFadeHalf) {
+        polar = opacityOf(255.0f * (polarEdge + kCrossFadeHalf - s) / band);
+        african = static_cast<std::uint8_t>(255 - polar);
+    } else if (s < africanEdge - kCrossFadeHalf) {
+        african = 255;
+    } else if (s <= africanEdge + kCrossFadeHalf) {
+        african = opacityOf(255.0f * (africanEdge + kCrossFadeHalf - s) / band);
+        halloween = static_cast<std::uint8_t>(255 - african);
+    } else {
+        halloween = 255;
+    }
+    if (polarBackground) polarBackground->setOpacity(polar);
+    if (africanBackground) africanBackground->setOpacity(african);
+    if (halloweenBackground) halloweenBackground->setOpacity(halloween);
+
+    const int shownTitle = s < polarEdge ? kPolarWorld : (s < africanEdge ? kAfricanWorld : kHalloweenWorld);
+    for (int w : {kPolarWorld, kAfricanWorld, kHalloweenWorld})
+        if (engine::Sprite* title = titleForWorld(w)) title->setOpacity(w == shownTitle ? 255 : 0);
+}
+
+// --- touches and sounds ----------------------------------------------------------------
+
+void BookScene::photoAction(engine::Button* sender, engine::TouchEventType type) {
+    if (!sender || type != engine::TouchEventType::Ended) return;
+    const int id = sender->tag();
+    if (id < 1 || id > kPhotoCount) return;
+    if (BookProgressInfo::getInstance()->getPhotoState(id)) playAnimalName("sounds/" + number(id) + ".mp3");
+}
+
+void BookScene::playAnimalName(const std::string& path) {
+    if (nameSoundBlocked) return;
+    nameSoundBlocked = true;
+    auto& audio = engine::AudioEngine::shared();
+    audio.setEffectsVolume(Sounds::getInstance()->soundOn ? kNameVolume : 0.0f);
+    audio.playEffect(path, false, 1.0f, 0.0f, 1.0f);
+    scheduleOnce([this](float dt) { unblockNameSoundPlayback(dt); }, kNameBlockSeconds, kUnblockKey);
+}
+
+void BookScene::unblockNameSoundPlayback(float) { nameSoundBlocked = false; }
+
+void BookScene::playSparclesSound() { Sounds::getInstance()->playSound(kSparklesSound); }
+
+// --- navigation ------------------------------------------------------------------------
+
+void BookScene::goToGameScene() {
+    switch (world) {
+        case kAfricanWorld:
+#ifdef VOVAVA_HAVE_AFRICAN_MAP
+            replaceWithFade(GameSceneAfrican::createScene());
+#else
+            replaceWithFade(PlaceholderScene::createScene("GameSceneAfrican"));
+#endif
+            return;
+        case kHalloweenWorld:
+#ifdef VOVAVA_HAVE_HALLOWEEN_MAP
+            replaceWithFade(GameSceneHalloween::createScene(false));
+#else
+            replaceWithFade(PlaceholderScene::createScene("GameSceneHalloween"));
+#endif
+            return;
+        default:
+            replaceWithFade(GameScenePolar::createScene());
+            return;
+    }
+}
+
+void BookScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode != engine::KeyCode::Back || loadingShown) return;
+    AppShell* shell = AppShell::shared();
+    if (!shell) {
+        // A book on its own (no shell): the close button's road.
+        goToGameScene();
+        return;
+    }
+    switch (world) {
+        case kAfricanWorld: shell->showGameSceneAfrican(); return;
+        case kHalloweenWorld: shell->showGameSceneHalloween(); return;
+        default: shell->showGameScenePolar(); return;
+    }
+}
