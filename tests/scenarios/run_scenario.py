@@ -263,5 +263,141 @@ def main():
     return 0
 
 
+# --- memory game ------------------------------------------------------------------
+
+MEMORY_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "memory_play.script")
+MEMORY_LOGO_TAP = (1380, 668)
+OPEN_COVER = "memory/origami/6.png"
+
+
+def memory_cards(dump):
+    """Card position -> (animal picture, cover picture) of the running memory game."""
+    cards = {}
+    for card in find_class(dump, "MemoryCard"):
+        face = cover = None
+        for child in card.get("children", []):
+            texture = child.get("texture", "")
+            if texture.startswith("memory/origami/"):
+                cover = texture
+            elif texture.startswith("memory/"):
+                face = texture
+        cards[tuple(round(v) for v in card["position"])] = (face, cover)
+    return cards
+
+
+def memory_steps():
+    """The pairs of taps the script makes on the cards, in order."""
+    steps, pending, on_cards = [], [], False
+    with open(MEMORY_SCRIPT, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if words[0] == "tap":
+                point = (int(words[1]), int(words[2]))
+                if point == MEMORY_LOGO_TAP and not on_cards:
+                    on_cards = True
+                    continue
+                pending.append(point)
+                if len(pending) == 2:
+                    steps.append(tuple(pending))
+                    pending = []
+    return steps
+
+
+def replay_memory(faces, steps):
+    """The game's rules on the dealt cards: per step, the cards face up after it
+    (matched or open alone; a wrong pair has folded back by the next dump), the
+    turns so far and whether the last pair was found."""
+    open_cards, matched, turns, states = [], set(), 0, []
+    for step in steps:
+        locked = False
+        for point in step:
+            if locked or len(matched) == 12 or point in open_cards or point in matched:
+                continue
+            turns += 1
+            if not open_cards:
+                open_cards.append(point)
+            elif faces[point] != faces[open_cards[0]]:
+                locked = True  # both fold back within the step's wait
+                open_cards = []
+            else:
+                matched.update(open_cards + [point])
+                open_cards = []
+        states.append((set(matched) | set(open_cards), turns, len(matched) == 12))
+    return states
+
+
+def check_memory_play(run):
+    check_ended_cleanly(run)
+    steps = memory_steps()
+    expect(len(run.dumps) == 3 + len(steps) + 1, "%d dumps for %d steps" % (len(run.dumps), len(steps)))
+    menu, loading, dealt = run.dumps[0], run.dumps[1], run.dumps[2]
+
+    expect(find_class(menu, "GameMenu"), "the script does not start on the real menu")
+    logos = [n for n in walk(menu["root"]) if n.get("texture") == "games/memories-logo.png"]
+    expect(len(logos) == 1, "the menu shows %d memory logos" % len(logos))
+    x, y, w, h = logos[0]["box"]
+    expect(x <= MEMORY_LOGO_TAP[0] <= x + w and y <= MEMORY_LOGO_TAP[1] <= y + h,
+           "the tap %r misses the memory logo at %r" % (MEMORY_LOGO_TAP, logos[0]["box"]))
+    expect(any(n.get("texture") == "ui/loading-book.png" for n in walk(loading["root"])),
+           "no book loading picture after the memory logo")
+    music = run.audio_ops("music")
+    expect(music and music[-1]["file"] == "sounds/bg-polar.mp3", "the memory game's music: %r" % music[-1:])
+
+    expect(find_class(dealt, "GameMemory"), "the memory game is not running after the loading")
+    cards = memory_cards(dealt)
+    expect(len(cards) == 12, "%d cards dealt" % len(cards))
+    faces = {p: face for p, (face, _) in cards.items()}
+    per_animal = {}
+    for face in faces.values():
+        per_animal[face] = per_animal.get(face, 0) + 1
+    expect(sorted(per_animal.values()) == [2] * 6, "not six pairs: %r" % per_animal)
+    expect(all(cover == "memory/origami/1.png" for _, cover in cards.values()), "cards dealt face up")
+    expect(all(p in cards for step in steps for p in step), "the script taps beside the cards")
+
+    states = replay_memory(faces, steps)
+    finished = next((k for k, (_, _, done) in enumerate(states) if done), None)
+    expect(finished is not None, "the script never finds every pair on this deal")
+    turns = states[finished][1]
+    stars = 1 if turns > 36 else 2 if turns >= 26 else 3
+
+    # Up to the last pair each dump shows exactly the cards the rules leave face up.
+    for k in range(finished + 1):
+        d = run.dumps[3 + k]
+        shown = memory_cards(d)
+        up = {p for p, (_, cover) in shown.items() if cover == OPEN_COVER}
+        expect(up == states[k][0], "after step %d the cards face up are %r, the rules say %r"
+               % (k + 1, sorted(up), sorted(states[k][0])))
+        expect(not find_class(d, "ResultPopup"), "result popup before the game was over (step %d)" % (k + 1))
+
+    # One bell for each card turned face up, until the popup's stars ring.
+    popup_dump = next((d for d in run.dumps[3 + finished:] if find_class(d, "ResultPopup")), None)
+    expect(popup_dump is not None, "no result popup after the last pair")
+    expect(popup_dump["time"] - run.dumps[3 + finished]["time"] >= 1.5 - 1.2 - SLACK, "result popup too early")
+    popup = find_class(popup_dump, "ResultPopup")[0]
+    shown_stars = sorted(n["texture"] for n in walk(popup) if n.get("texture", "").startswith("ui/s"))
+    expect(shown_stars == ["ui/s%d.png" % i for i in range(1, stars + 1)],
+           "%d turns earn %d stars; the popup holds %r" % (turns, stars, shown_stars))
+    bells = [r for r in run.audio_ops("effect") if r["file"].startswith("sounds/bell-")
+             and dealt["time"] <= r["t"] < popup_dump["time"] - 1.0]
+    expect(len(bells) == turns, "%d bells for %d turns" % (len(bells), turns))
+    expect(run.audio_ops("effect", "sounds/yay.mp3"), "the result popup did not cheer")
+
+    # Once the popup is closed (a later tap lands on it), a fresh game is dealt.
+    after = run.dumps[run.dumps.index(popup_dump):]
+    closed = next((i for i, d in enumerate(after) if not find_class(d, "ResultPopup")), None)
+    if closed is not None:
+        # The finished game shows every card face up to the end; a new one deals them folded.
+        fresh = next((d for d in after[closed:] if len(memory_cards(d)) == 12
+                      and any(cover != OPEN_COVER for _, cover in memory_cards(d).values())), None)
+        expect(fresh is not None, "no new game after the result popup closed")
+        expect(find_class(fresh, "GameMemory") and not find_class(fresh, "PlaceholderScene"),
+               "the new game is not a memory game")
+
+
+CHECKS["memory_play"] = check_memory_play
+
+
 if __name__ == "__main__":
     sys.exit(main())

@@ -316,10 +316,11 @@ TEST_F(GameMemoryTest, OnlyTheGameOnTheStageListensForTheClosedResult) {
     Director::shared().eventDispatcher().dispatchCustom(ResultPopup::kClosedEvent);
     EXPECT_FALSE(offStage->isRestartScheduled());
 
-    const std::size_t before = Director::shared().eventDispatcher().listenerCount();
+    // Destroyed without ever reaching the stage: its listener goes with it.
+    engine::RefPtr<engine::CustomEventListener> listener = offStage->getResultClosedListener();
     offStage.reset();
     engine::AutoreleasePool::shared().drain();
-    EXPECT_LT(Director::shared().eventDispatcher().listenerCount(), before) << "a dead game still listens";
+    EXPECT_FALSE(listener->isRegistered()) << "a dead game still listens";
 }
 
 TEST_F(GameMemoryTest, BackKeyShowsTheBookLoadingThenFadesToTheMenuOnce) {
