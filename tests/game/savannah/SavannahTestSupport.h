@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../scenes/SceneTestSupport.h"
+#include "animals/AnimalAnimation.h"
+#include "app/Defaults.h"
+#include "engine/core/Value.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
+#include "progress/BookProgressInfo.h"
+#include "progress/GameProgressInfo.h"
+
+// The savannah over stand-in pictures of known sizes (content scale 0.5: one
+// pixel is two points):
+//   front pieces 1600 px -> 3200 pt x 1.11 = 3552 pt each, map width 14208;
+//   middle pieces 500 px -> 1000 pt x 1.25 = 1250 pt each;
+//   sky tile 301 px -> 602 pt, so four tiles cover the 2048-point screen;
+//   every animal picture 60 x 120 px -> 120 x 240 pt;
+//   the puzzle picture 1366 x 768 px -> 2732 x 1536 pt, as tall as the screen.
+// Marker pictures are made only where a test needs them.
+class SavannahTest : public SceneTest {
+protected:
+    static constexpr float kFrontPiece = 3552.0f;
+    static constexpr float kMapWidth = 4 * kFrontPiece;
+    static constexpr float kSkyTile = 602.0f;
+    static constexpr float kViewWidth = 2048.0f;
+    static constexpr float kViewHeight = 1536.0f;
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        // As the menu does before any map opens.
+        for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+        BookProgressInfo::getInstance()->setupBook();
+    }
+
+    void mapPictures() {
+        for (int k = 1; k <= 4; ++k) picture("african/map/savannah-map3-" + n(k) + ".png", 1600, 4);
+        for (int k = 1; k <= 3; ++k) picture("african/map/savannah-map2-" + n(k) + ".png", 500, 4);
+        picture("african/map/savannah-map1.png", 301, 768);
+        picture("african/map/savannah-map4.png", 100, 50);
+        picture("african/map/savannah-map5.png", 100, 100);
+        for (int i = 1; i <= 16; ++i) {
+            picture("african/animals/" + n(i) + ".png", 60, 120);
+            picture("african/animals/" + n(i) + "-1.png", 60, 120);
+        }
+    }
+
+    void levelPictures(int level) {
+        picture("african/animals/" + n(level) + "-puzzle.png", 1366, 768);
+        picture("african/animals/" + n(level) + "-bg.png", 1366, 768);
+        picture("african/animals/" + n(level) + "-1.png", 200, 200);
+        picture("ui/name-bg.png", 600, 100);
+        picture("ui/sound-icon.png", 40, 40);
+        picture("ui/next-button.png", 80, 80);
+    }
+
+    static std::string n(int i) { return Defaults::convert_to_string(i); }
+    static GameProgressInfo* savannah() { return GameProgressInfo::getSharedGameInfo(2); }
+
+    // states[0] is level 1 of the savannah (key "21"); later levels keep their value.
+    static void setStates(const std::vector<int>& states) {
+        engine::ValueMap map = savannah()->getMap();
+        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 21)] = engine::Value(states[i]);
+        savannah()->saveMap(map);
+    }
+    static void setShown(const std::vector<int>& states) {
+        engine::ValueMap map = savannah()->getMapInit();
+        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 21)] = engine::Value(states[i]);
+        savannah()->saveMapInit(map);
+    }
+    // `count` levels done, the next one open, the rest locked.
+    static std::vector<int> doneUpTo(int count) {
+        std::vector<int> states(16, GameProgressInfo::kLocked);
+        for (int i = 0; i < 16; ++i) {
+            if (i < count) states[i] = GameProgressInfo::kDone;
+            else if (i == count) states[i] = GameProgressInfo::kOpen;
+        }
+        return states;
+    }
+
+    template <class T>
+    static int count(engine::Node* root) {
+        if (!root) return 0;
+        int found = dynamic_cast<T*>(root) ? 1 : 0;
+        for (engine::Node* child : root->children()) found += count<T>(child);
+        return found;
+    }
+
+    static void touch(engine::Vec2 from, engine::Vec2 to) {
+        engine::Director::shared().touchBegan(0, from);
+        frames(1);
+        engine::Director::shared().touchEnded(0, to);
+        frames(1);
+    }
+};
