@@ -20,6 +20,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libdbus\n";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
 namespace {
 void pinGlDriver() {
     const char* libraries[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0",
@@ -27,6 +28,7 @@ void pinGlDriver() {
     for (const char* library : libraries) dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 }
 }  // namespace
+#endif
 
 // Every suite runs headless: no window, no sound device, no X server.
 int main(int argc, char** argv) {
