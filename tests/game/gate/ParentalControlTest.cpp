@@ -10,6 +10,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "popups/MoreGamesScene.h"
 #include "popups/ParentalControl.h"
 
 using namespace engine;
@@ -140,6 +141,8 @@ TEST_F(ParentalControlTest, RightKeyBouncesClosesAndOnlyThenRaisesTheEventOnce) 
         seen.at = now();
         seen.gateRunning = gate->isRunning();
         seen.boxScale = box->scale();
+        // What the shell does on success: the page goes over the same scene.
+        scene->addChild(MoreGamesScene::createScene());
     });
 
     const double t0 = press(gate->key(gate->currentAnswer()));
@@ -170,6 +173,8 @@ TEST_F(ParentalControlTest, RightKeyBouncesClosesAndOnlyThenRaisesTheEventOnce) 
     EXPECT_FALSE(seen.gateRunning);  // the gate had already left the stage
     EXPECT_FLOAT_EQ(seen.boxScale, 0.0f);
     EXPECT_EQ(gate->parent(), nullptr);
+    ASSERT_EQ(scene->childCount(), 2u);
+    EXPECT_NE(find<MoreGamesScene>(scene->children().back()), nullptr);
     advance(2.0);
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(touchesBelow, 0);
