@@ -399,5 +399,78 @@ def check_memory_play(run):
 CHECKS["memory_play"] = check_memory_play
 
 
+
+# --- Halloween world --------------------------------------------------------------
+
+HALLOWEEN_CURTAIN = tuple("halloween/map/halloween-map-%s.png" % piece for piece in ("left", "right", "left2", "right2"))
+
+
+def textures(node):
+    return [n.get("texture") for n in walk(node) if n.get("texture")]
+
+
+def halloween_curtain(map_node):
+    """The forest pieces flying apart over the map (the near frame shares two of their pictures)."""
+    return [n for n in map_node.get("children", []) if n.get("texture") in HALLOWEEN_CURTAIN and n["z"] in (999, 1000)]
+
+
+def halloween_marker(map_node, level):
+    for n in walk(map_node):
+        if n.get("tag") == level and n.get("z") == 100 and n.get("texture"):
+            return n["texture"]
+    return None
+
+
+def check_halloween_play(run):
+    check_ended_cleanly(run)
+    expect(len(run.dumps) == 8, "%d dumps, expected 8" % len(run.dumps))
+    menu, loading, opened, tapped, level, finished, leaving, back = run.dumps
+    expect(is_menu(menu), "the run does not start from the menu")
+    music = run.audio_ops("music", "sounds/bg-halloween.mp3")
+    expect(music, "the Halloween music never started: %r" % run.audio_ops("music"))
+
+    maps = find_class(opened, "GameSceneHalloween")
+    expect(len(maps) == 1, "the Halloween map is not running after the menu's logo")
+    expect(halloween_curtain(maps[0]), "no forest curtain opening over the map from the menu")
+    expect(halloween_marker(maps[0], 1) == "ui/arrow2.png", "level 1 is not the open level on a first visit")
+    expect(run.audio_ops("effect", "sounds/click.mp3"), "the tap on the animal did not click")
+
+    levels = find_class(level, "LevelSceneHalloween")
+    expect(len(levels) == 1, "level 1 did not open from the map")
+    dots = [t for t in textures(levels[0]) if t.startswith("halloween/ui/") and t.endswith("-off.png")]
+    expect(len(dots) == 10, "the level shows %d dots" % len(dots))
+
+    # Each number is spoken once, in order, as its dot lights.
+    spoken = []
+    for k in range(1, 11):
+        said = run.audio_ops("effect", "sounds/n%d.mp3" % k)
+        expect(len(said) == 1, "number %d spoken %d times" % (k, len(said)))
+        spoken.append(said[0]["t"])
+    expect(spoken == sorted(spoken), "the numbers were spoken out of order: %r" % spoken)
+
+    done = find_class(finished, "LevelSceneHalloween")
+    expect(done, "the level left before the next button")
+    shown = textures(done[0])
+    for picture in ("ui/name-bg.png", "ui/next-button.png", "halloween/animals/1-bg.png"):
+        expect(picture in shown, "the finished level does not show %s" % picture)
+    expect(any(n.get("class") == "WritingVovava" for n in walk(done[0])), "no writing mascot on the finished level")
+    cheers = run.audio_ops("effect", "sounds/yay.mp3") + run.audio_ops("effect", "sounds/wow.mp3")
+    expect(len(cheers) == 1, "the level was finished %d times" % len(cheers))
+    expect(cheers[0]["t"] >= spoken[-1], "the cheer came before the tenth dot")
+    name = run.audio_ops("effect", "sounds/37.mp3")
+    expect(name, "the animal's name was never spoken")
+    before = [r for r in run.audio if r["op"] == "effects-volume" and r["t"] <= name[0]["t"]]
+    expect(before and abs(before[-1]["volume"] - 0.9) < 1e-4, "the name was not spoken at 0.9")
+
+    back_maps = find_class(back, "GameSceneHalloween")
+    expect(len(back_maps) == 1, "the next button did not lead back to the Halloween map")
+    expect(not halloween_curtain(back_maps[0]), "the curtain opened again on return")
+    expect(halloween_marker(back_maps[0], 1) == "ui/star-on2.png", "level 1 is not marked solved on return")
+    expect(halloween_marker(back_maps[0], 2) == "ui/arrow2.png", "level 2 did not open")
+
+
+CHECKS["halloween_play"] = check_halloween_play
+
+
 if __name__ == "__main__":
     sys.exit(main())
