@@ -1,36 +1,54 @@
 #include "engine/render/RenderQueue.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void RenderQueue::clear() {
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     batches_.clear();
 }
 
-RenderBatch& RenderQueue::batchFor(Texture* texture) {
-    if (batches_.empty() || batches_.back().texture != texture) {
-        batches_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
-    }
-    return batches_.back();
+void RenderQueue::startBatch(Texture* texture) {
+    batches_.push_back({texture, static_cast<std::uint32_t>(indexCount_), 0});
+}
+
+void RenderQueue::growVertices(std::size_t more) {
+    vertices_.resize(std::max({vertexCount_ + more, vertices_.size() * 2, std::size_t{64}}));
+}
+
+void RenderQueue::growIndices(std::size_t more) {
+    indices_.resize(std::max({indexCount_ + more, indices_.size() * 2, std::size_t{96}}));
+}
+
+RenderVertex* RenderQueue::appendQuad(Texture* texture) {
+    RenderBatch& batch = batchFor(texture);
+    const auto base = static_cast<std::uint32_t>(vertexCount_);
+    RenderVertex* corners = takeVertices(4);
+    std::uint32_t* quad = takeIndices(6);
+    quad[0] = base;
+    quad[1] = base + 1;
+    quad[2] = base + 2;
+    quad[3] = base + 2;
+    quad[4] = base + 1;
+    quad[5] = base + 3;
+    batch.indexCount += 6;
+    return corners;
 }
 
 void RenderQueue::addQuad(Texture* texture, const RenderVertex (&corners)[4]) {
-    RenderBatch& batch = batchFor(texture);
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), corners, corners + 4);
-    const std::uint32_t quad[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    indices_.insert(indices_.end(), quad, quad + 6);
-    batch.indexCount += 6;
+    std::copy(corners, corners + 4, appendQuad(texture));
 }
 
 void RenderQueue::addTriangles(Texture* texture, const RenderVertex* vertices, std::size_t vertexCount,
                                const std::uint32_t* indices, std::size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0) return;
     RenderBatch& batch = batchFor(texture);
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    const auto base = static_cast<std::uint32_t>(vertexCount_);
+    std::copy(vertices, vertices + vertexCount, takeVertices(vertexCount));
+    std::uint32_t* out = takeIndices(indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) out[i] = base + indices[i];
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
 }
 

@@ -38,14 +38,50 @@ public:
     void addTriangles(Texture* texture, const RenderVertex* vertices, std::size_t vertexCount,
                       const std::uint32_t* indices, std::size_t indexCount);
 
-    const std::vector<RenderVertex>& vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // Room for one quad at the end of the queue, laid out as addQuad lays it:
+    // the caller writes the four corners, in addQuad's order, before anything
+    // else touches the queue. The traversal's path for sprites.
+    RenderVertex* appendQuad(Texture* texture);
+
+    const std::vector<RenderVertex>& vertices() const {
+        if (vertices_.size() != vertexCount_) vertices_.resize(vertexCount_);
+        return vertices_;
+    }
+    const std::vector<std::uint32_t>& indices() const {
+        if (indices_.size() != indexCount_) indices_.resize(indexCount_);
+        return indices_;
+    }
     const std::vector<RenderBatch>& batches() const { return batches_; }
 
 private:
-    RenderBatch& batchFor(Texture* texture);
-    std::vector<RenderVertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    RenderBatch& batchFor(Texture* texture) {
+        if (batches_.empty() || batches_.back().texture != texture) startBatch(texture);
+        return batches_.back();
+    }
+    void startBatch(Texture* texture);
+    void growVertices(std::size_t more);
+    void growIndices(std::size_t more);
+    RenderVertex* takeVertices(std::size_t n) {
+        if (vertices_.size() - vertexCount_ < n) growVertices(n);
+        RenderVertex* out = vertices_.data() + vertexCount_;
+        vertexCount_ += n;
+        return out;
+    }
+    std::uint32_t* takeIndices(std::size_t n) {
+        if (indices_.size() - indexCount_ < n) growIndices(n);
+        std::uint32_t* out = indices_.data() + indexCount_;
+        indexCount_ += n;
+        return out;
+    }
+
+    // The vectors keep last frame's length between clear() and the next
+    // frame's end, so a frame writes into storage that is already there
+    // (appending element by element costs more than the traversal itself);
+    // the counts say what is in use, and the getters cut the vectors to them.
+    mutable std::vector<RenderVertex> vertices_;
+    mutable std::vector<std::uint32_t> indices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
     std::vector<RenderBatch> batches_;
 };
 

@@ -373,15 +373,6 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
 
 void Node::draw(RenderQueue&, const Transform2D&) {}
 
-void Node::quadCorners(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex (&corners)[4], float u0,
-                       float v0, float u1, float v1) const {
-    const Rgba tint(displayedColor_, drawOpacity_);
-    corners[0] = {nodeToWorld.apply({rect.minX(), rect.minY()}), tint, u0, v1};
-    corners[1] = {nodeToWorld.apply({rect.maxX(), rect.minY()}), tint, u1, v1};
-    corners[2] = {nodeToWorld.apply({rect.minX(), rect.maxY()}), tint, u0, v0};
-    corners[3] = {nodeToWorld.apply({rect.maxX(), rect.maxY()}), tint, u1, v0};
-}
-
 void Node::fillDump(NodeDumpExtras&) const {}
 
 }  // namespace engine

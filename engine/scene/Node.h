@@ -158,7 +158,18 @@ public:
     std::uint8_t drawOpacity() const { return drawOpacity_; }
     // Fills `corners` as a quad over `rect` (node space) with the node's tint and drawOpacity().
     void quadCorners(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex (&corners)[4],
-                     float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const;
+                     float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const {
+        quadCornersTo(nodeToWorld, rect, corners, u0, v0, u1, v1);
+    }
+    // The same into four vertices anywhere (straight into a RenderQueue::appendQuad).
+    void quadCornersTo(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex* corners, float u0 = 0,
+                       float v0 = 0, float u1 = 1, float v1 = 1) const {
+        const Rgba tint(displayedColor_, drawOpacity_);
+        corners[0] = {nodeToWorld.apply({rect.minX(), rect.minY()}), tint, u0, v1};
+        corners[1] = {nodeToWorld.apply({rect.maxX(), rect.minY()}), tint, u1, v1};
+        corners[2] = {nodeToWorld.apply({rect.minX(), rect.maxY()}), tint, u0, v0};
+        corners[3] = {nodeToWorld.apply({rect.maxX(), rect.maxY()}), tint, u1, v0};
+    }
     virtual void fillDump(NodeDumpExtras& extras) const;
 
 protected:

@@ -58,23 +58,37 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     setContentSize(rect.size);
+    cacheQuad();
+}
+
+void Sprite::cacheQuad() {
+    singleQuad_ = false;
+    Texture* texture = texture_.get();
+    if (!texture || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const Size picture = texture->contentSize();
+    if (picture.width <= 0 || picture.height <= 0) return;
+    if (rect_.minX() >= 0 && rect_.minY() >= 0 && rect_.maxX() <= picture.width && rect_.maxY() <= picture.height) {
+        singleQuad_ = true;
+        u0_ = rect_.minX() / picture.width;
+        v0_ = rect_.minY() / picture.height;
+        u1_ = rect_.maxX() / picture.width;
+        v1_ = rect_.maxY() / picture.height;
+    }
 }
 
 void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
-    Texture* texture = texture_.get();
     const Size size = contentSize();
-    if (!texture || rect_.size.width <= 0 || rect_.size.height <= 0 || size.width <= 0 || size.height <= 0) return;
-    const Size picture = texture->contentSize();
-    if (picture.width <= 0 || picture.height <= 0) return;
-    RenderVertex corners[4];
-
+    if (size.width <= 0 || size.height <= 0) return;
     // The common case: a rectangle inside the picture is one quad.
-    if (rect_.minX() >= 0 && rect_.minY() >= 0 && rect_.maxX() <= picture.width && rect_.maxY() <= picture.height) {
-        quadCorners(nodeToWorld, {0, 0, size.width, size.height}, corners, rect_.minX() / picture.width,
-                    rect_.minY() / picture.height, rect_.maxX() / picture.width, rect_.maxY() / picture.height);
-        queue.addQuad(texture, corners);
+    if (singleQuad_) {
+        quadCornersTo(nodeToWorld, {0, 0, size.width, size.height}, queue.appendQuad(texture_.get()), u0_, v0_, u1_,
+                      v1_);
         return;
     }
+    Texture* texture = texture_.get();
+    if (!texture || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    const Size picture = texture->contentSize();
+    if (picture.width <= 0 || picture.height <= 0) return;
 
     // Repeat: cut the rectangle at the picture's edges, one quad per tile.
     const float fx = size.width / rect_.size.width;
@@ -98,6 +112,7 @@ void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
     spans(rect_.minX(), rect_.size.width, picture.width, xs);
     spans(rect_.minY(), rect_.size.height, picture.height, ys);
     int tiles = 0;
+    RenderVertex corners[4];
     for (const Span& y : ys) {
         // Picture rows run from the top; node y runs from the bottom.
         const float top = size.height - (y.from - rect_.minY()) * fy;

@@ -45,8 +45,14 @@ protected:
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 
 private:
+    // Works out the one-quad case once per texture or rectangle (pictures
+    // never change size), not once per frame.
+    void cacheQuad();
+
     RefPtr<Texture> texture_;
     Rect rect_;
+    bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
+    float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
     std::string fileName_;
 };
 
