@@ -18,6 +18,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlWindowPlatform.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/web/UrlOpener.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ bool Application::openUrl(const std::string& url) { return UrlOpener::shared().o
 void Application::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    VideoPlayer::backgroundAll();
     applicationDidEnterBackground();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/render/RenderQueue.h"
@@ -7,11 +10,34 @@
 
 namespace engine {
 
+namespace {
+// Main thread only, like every node.
+std::vector<VideoPlayer*>& livePlayers() {
+    static std::vector<VideoPlayer*> players;
+    return players;
+}
+}  // namespace
+
 VideoPlayer* VideoPlayer::create() {
     return makeAutoreleased<VideoPlayer>([](VideoPlayer& p) { return p.init(); });
 }
 
-VideoPlayer::~VideoPlayer() = default;
+VideoPlayer::VideoPlayer() { livePlayers().push_back(this); }
+
+VideoPlayer::~VideoPlayer() {
+    auto& players = livePlayers();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+}
+
+void VideoPlayer::backgroundAll() {
+    const std::vector<VideoPlayer*> players = livePlayers();
+    for (VideoPlayer* player : players) player->onBackground();
+}
+
+void VideoPlayer::foregroundAll() {
+    const std::vector<VideoPlayer*> players = livePlayers();
+    for (VideoPlayer* player : players) player->onForeground();
+}
 
 bool VideoPlayer::init() {
     if (!Node::init()) return false;

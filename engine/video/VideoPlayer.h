@@ -46,6 +46,10 @@ public:
     // (Paused), and goes on when it comes back.
     void onBackground();
     void onForeground();
+    // Every live player at once; the application calls the first when the
+    // app leaves. Coming back is the game's call (the intro moves on instead).
+    static void backgroundAll();
+    static void foregroundAll();
 
     // Seconds of the clip played, and the frames shown since the last play from the start.
     double currentTime() const { return clock_; }
@@ -59,7 +63,7 @@ public:
     void fillDump(NodeDumpExtras& extras) const override;
 
 protected:
-    VideoPlayer() = default;
+    VideoPlayer();
     ~VideoPlayer() override;
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 

@@ -2,7 +2,6 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
-#include "app/PlaceholderScene.h"
 #include "app/Sounds.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -12,7 +11,15 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
+#include "minigames/GameMemory.h"
+#include "minigames/GameQuiz.h"
+#include "popups/MoreGamesScene.h"
+#include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
+#include "worlds/GameSceneAfrican.h"
+#include "worlds/GameSceneHalloween.h"
+#include "worlds/GameScenePolar.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -24,28 +31,17 @@ const engine::Size kLargeResolution{2048, 1536};
 
 constexpr float kSceneFadeSeconds = 1.0f;
 
-// The scenes the shell opens. Those still to be written stand in as a
-// placeholder that names them; each is one line to swap for the real factory.
+// The scenes the shell opens.
 engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
-engine::Scene* makeGameScenePolar() { return PlaceholderScene::createScene("GameScenePolar"); }
-engine::Scene* makeGameSceneAfrican() { return PlaceholderScene::createScene("GameSceneAfrican"); }
-engine::Scene* makeGameSceneHalloween(bool /*playForestOpening*/) {
-    return PlaceholderScene::createScene("GameSceneHalloween");
+engine::Scene* makeGameScenePolar() { return GameScenePolar::createScene(); }
+engine::Scene* makeGameSceneAfrican() { return GameSceneAfrican::createScene(); }
+engine::Scene* makeGameSceneHalloween(bool playForestOpening) {
+    return GameSceneHalloween::createScene(playForestOpening);
 }
-engine::Scene* makeGameQuiz() { return PlaceholderScene::createScene("GameQuiz"); }
-engine::Scene* makeGameMemory() { return PlaceholderScene::createScene("GameMemory"); }
-engine::Node* makeParentalControl() {
-    return PlaceholderScene::createOverlay("ParentalControl", [](engine::Node* gate) { gate->removeFromParent(); });
-}
-engine::Node* makeMoreGamesScene() {
-    return PlaceholderScene::createOverlay("MoreGamesScene", [](engine::Node*) {
-        if (AppShell* shell = AppShell::shared()) shell->hideMoreGames();
-    });
-}
-
-// Map pictures are preloaded behind the loading screen once the resource lists exist.
-void preloadResourcesForGameScenePolar() {}
-void preloadResourcesForGameSceneAfrican() {}
+engine::Scene* makeGameQuiz() { return GameQuiz::createScene(); }
+engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
+engine::Node* makeParentalControl() { return ParentalControl::create(); }
+engine::Node* makeMoreGamesScene() { return MoreGamesScene::createScene(); }
 
 void replaceWithFade(engine::Scene* scene) {
     if (!scene) {
@@ -126,12 +122,12 @@ void AppShell::applicationWillEnterForeground() {
 void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
 
 void AppShell::showGameScenePolar() {
-    preloadResourcesForGameScenePolar();
+    Resources::preloadResourcesForGameScenePolar();
     replaceWithFade(makeGameScenePolar());
 }
 
 void AppShell::showGameSceneAfrican() {
-    preloadResourcesForGameSceneAfrican();
+    Resources::preloadResourcesForGameSceneAfrican();
     replaceWithFade(makeGameSceneAfrican());
 }
 

@@ -7,7 +7,6 @@
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
 #include "app/Defaults.h"
-#include "app/PlaceholderScene.h"
 #include "app/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -22,17 +21,9 @@
 #include "engine/ui/ScrollView.h"
 #include "progress/BookProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
-#include "worlds/GameScenePolar.h"
-
-// The savannah and Halloween maps are built by the close button once they exist.
-#if __has_include("worlds/GameSceneAfrican.h")
 #include "worlds/GameSceneAfrican.h"
-#define VOVAVA_HAVE_AFRICAN_MAP 1
-#endif
-#if __has_include("worlds/GameSceneHalloween.h")
 #include "worlds/GameSceneHalloween.h"
-#define VOVAVA_HAVE_HALLOWEEN_MAP 1
-#endif
+#include "worlds/GameScenePolar.h"
 
 namespace {
 
@@ -432,18 +423,10 @@ void BookScene::playSparclesSound() { Sounds::getInstance()->playSound(kSparkles
 void BookScene::goToGameScene() {
     switch (world) {
         case kAfricanWorld:
-#ifdef VOVAVA_HAVE_AFRICAN_MAP
             replaceWithFade(GameSceneAfrican::createScene());
-#else
-            replaceWithFade(PlaceholderScene::createScene("GameSceneAfrican"));
-#endif
             return;
         case kHalloweenWorld:
-#ifdef VOVAVA_HAVE_HALLOWEEN_MAP
             replaceWithFade(GameSceneHalloween::createScene(false));
-#else
-            replaceWithFade(PlaceholderScene::createScene("GameSceneHalloween"));
-#endif
             return;
         default:
             replaceWithFade(GameScenePolar::createScene());

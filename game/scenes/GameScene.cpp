@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/PlaceholderScene.h"
+#include "book/BookScene.h"
 #include "app/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
@@ -132,10 +132,7 @@ void GameScene::goToBookScene(int worldId) {
 
 void GameScene::preloadBook() { Resources::preloadResourcesForBookScene(); }
 
-void GameScene::openBookScene(int /*worldId*/) {
-    // The photo book stands in as a placeholder until it is written.
-    replaceWithFade(PlaceholderScene::createScene("BookScene"));
-}
+void GameScene::openBookScene(int worldId) { replaceWithFade(BookScene::createScene(worldId)); }
 
 void GameScene::openGameMenu() { replaceWithFade(GameMenu::createScene()); }
 

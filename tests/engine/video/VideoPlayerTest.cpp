@@ -97,7 +97,7 @@ TEST_F(VideoPlayerOnStage, PauseHoldsTheClipAndBackgroundReportsPaused) {
     player->play();  // goes on, not from the start
     Director::shared().advance(0.1);
     EXPECT_GT(player->currentTime(), held);
-    player->onBackground();
+    VideoPlayer::backgroundAll();  // what the application does when the app leaves
     Director::shared().stepFrame();
     EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, VideoEvent::Paused, VideoEvent::Playing,
                                                VideoEvent::Paused}));

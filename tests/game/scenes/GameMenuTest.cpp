@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/RunningScene.h"
+
 #include <filesystem>
 
 #include "SceneTestSupport.h"
@@ -57,9 +59,8 @@ protected:
     // loading picture sits.
     static Vec2 onLogo(Button* logo) { return logo->convertToWorldSpace({30, logo->contentSize().height / 2}); }
 
-    static bool shows(const std::string& standsFor) {
-        auto* p = inRunningScene<PlaceholderScene>();
-        return p && p->standsFor() == standsFor && !Director::shared().isInTransition();
+    static bool shows(const std::string& scene) {
+        return runningSceneName() == scene && !Director::shared().isInTransition();
     }
 
     std::unique_ptr<AppShell> shell;

@@ -2,7 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "app/AppShell.h"
-#include "app/PlaceholderScene.h"
+#include "tests/support/RunningScene.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/resources/Animation.h"
 #include "engine/scene/Menu.h"
@@ -167,9 +167,7 @@ TEST_F(GameSceneTest, BackKeyGoesToTheMenuExceptBehindTheBookLoadingScreen) {
     EXPECT_EQ(records("preload").size(), 20u);
     EXPECT_TRUE(Director::shared().isInTransition());
     advance(1.1);
-    auto* book = inRunningScene<PlaceholderScene>();
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->standsFor(), "BookScene");
+    EXPECT_EQ(runningSceneName(), "BookScene");
 }
 
 TEST_F(GameSceneTest, CloseButtonReturnsToTheGameMenu) {

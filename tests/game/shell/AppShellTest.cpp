@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/RunningScene.h"
+
 #include "ShellTestSupport.h"
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
 #include "app/PlaceholderScene.h"
+#include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -38,11 +41,9 @@ protected:
     }
 
     static PlaceholderScene* placeholder() { return inRunningScene<PlaceholderScene>(); }
+    // The scene itself, or the placeholder standing in for it until it is built.
     static bool showsPlaceholder(const std::string& name) {
-        // The real menu stands where its placeholder stood.
-        if (name == "GameMenu" && inRunningScene<GameMenu>()) return !Director::shared().isInTransition();
-        PlaceholderScene* p = placeholder();
-        return p && p->standsFor() == name && !Director::shared().isInTransition();
+        return runningSceneName() == name && !Director::shared().isInTransition();
     }
 
     std::unique_ptr<AppShell> shell;
@@ -199,7 +200,7 @@ TEST_F(AppShellTest, BackKeyOnEitherIntroSceneEndsTheApp) {
     EXPECT_TRUE(Director::shared().hasEnded());
 }
 
-TEST_F(AppShellTest, PlaceholderScenesReturnToTheMenuAndTheMenuQuits) {
+TEST_F(AppShellTest, EverySceneSwitchFadesIntoItsSceneAndTheMenuQuits) {
     launch();
     advance(3.0);  // intro without a video, game logo, menu
     ASSERT_TRUE(showsPlaceholder("GameMenu"));
@@ -219,7 +220,8 @@ TEST_F(AppShellTest, PlaceholderScenesReturnToTheMenuAndTheMenuQuits) {
         EXPECT_TRUE(Director::shared().isInTransition());  // a 1-second fade
         advance(1.0);
         ASSERT_TRUE(showsPlaceholder(s.name));
-        Director::shared().keyReleased(KeyCode::Back);
+        // Each scene's own way back is its suite's business; the shell's is the menu.
+        shell->showGameMenu();
         advance(1.1);
         ASSERT_TRUE(showsPlaceholder("GameMenu"));
         EXPECT_FALSE(Director::shared().hasEnded());
@@ -240,8 +242,7 @@ TEST_F(AppShellTest, MoreGamesEventsOpenTheGateThenThePageOverTheRunningScene) {
     ASSERT_EQ(running->childCount(), before + 1);
     Node* gate = running->children().back();
     EXPECT_EQ(gate->localZOrder(), 1000);
-    ASSERT_NE(dynamic_cast<PlaceholderScene*>(gate), nullptr);
-    EXPECT_EQ(static_cast<PlaceholderScene*>(gate)->standsFor(), "ParentalControl");
+    EXPECT_NE(dynamic_cast<ParentalControl*>(gate), nullptr);
     EXPECT_EQ(UserDefaults::shared().stringForKey("ParentalControlEvent"), "ParentalControlMoreGamesEvent");
 
     // Another purpose on record: success opens nothing.
