@@ -412,7 +412,13 @@ void moreGames(const Context& ctx) {
         PictureSize s = pictureSize("moregames/bubble.png");
         Canvas c(s.width, s.height);
         double r = s.width / 2.0;
-        c.radialGlow(r * 0.8, r * 0.7, r * 1.2, hex(0xB8ECFF), hex(0x3AA0E8));
+        // The glow is lit from the upper left, but the bubble stays round.
+        cairo_save(c.cr());
+        cairo_arc(c.cr(), r, r, r - 2, 0, 2 * M_PI);
+        cairo_clip(c.cr());
+        c.radialGlow(r * 0.8, r * 0.7, r * 1.6, hex(0xB8ECFF), hex(0x3AA0E8));
+        cairo_restore(c.cr());
+        cairo_new_path(c.cr());
         cairo_arc(c.cr(), r, r, r - 6, 0, 2 * M_PI);
         cairo_set_line_width(c.cr(), 8);
         c.setColor(hex(0xFFFFFF));
