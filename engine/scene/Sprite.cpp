@@ -81,8 +81,17 @@ void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
     if (size.width <= 0 || size.height <= 0) return;
     // The common case: a rectangle inside the picture is one quad.
     if (singleQuad_) {
-        quadCornersTo(nodeToWorld, {0, 0, size.width, size.height}, queue.appendQuad(texture_.get()), u0_, v0_, u1_,
-                      v1_);
+        // quadCorners over (0, 0, w, h), less the products with zero: the
+        // same sums as Transform2D::apply, so the same corners.
+        const Transform2D& t = nodeToWorld;
+        const float aw = t.a * size.width, bw = t.b * size.width;
+        const float ch = t.c * size.height, dh = t.d * size.height;
+        const Rgba tint(displayedColor(), drawOpacity());
+        RenderVertex* out = queue.appendQuad(texture_.get());
+        out[0] = {{t.tx, t.ty}, tint, u0_, v1_};
+        out[1] = {{aw + t.tx, bw + t.ty}, tint, u1_, v1_};
+        out[2] = {{ch + t.tx, dh + t.ty}, tint, u0_, v0_};
+        out[3] = {{(aw + ch) + t.tx, (bw + dh) + t.ty}, tint, u1_, v0_};
         return;
     }
     Texture* texture = texture_.get();
