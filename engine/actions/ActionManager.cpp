@@ -137,14 +137,15 @@ void ActionManager::update(float dt) {
     // are looked up by index each time: steps may add to both vectors.
     const std::size_t elementCount = order_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
-        Element* element = order_[e].get();
-        if (!element->target) continue;  // dropped
-        for (std::size_t i = 0; i < element->actions.size() && !element->paused; ++i) {
-            Action* action = element->actions[i].action;
-            if (!action || element->actions[i].fresh) continue;
-            action->step(dt);
+        // order_ may grow during a step (a new target): take the element afresh each time.
+        Element& element = *order_[e];
+        if (!element.target) continue;  // dropped
+        for (std::size_t i = 0; !element.paused && i < element.actions.size(); ++i) {
+            const Entry entry = element.actions[i];
+            if (!entry.action || entry.fresh) continue;
+            entry.action->step(dt);
             // The step may have removed this action (then it is stopped already).
-            if (element->actions[i].action == action && action->isDone()) discard(*element, i);
+            if (element.actions[i].action == entry.action && entry.action->isDone()) discard(element, i);
         }
     }
     compact();

@@ -75,6 +75,19 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
+    FiniteTimeAction* inner = inner_.get();
+    const double d = inner->duration();
+    const double time = time_ + std::max(0.0f, dt);
+    // The usual frame: inside the current run.
+    if (d > 0.0 && time < d - IntervalAction::kTimeEpsilon) {
+        time_ = time;
+        inner->update(static_cast<float>(time / d));
+        return;
+    }
+    stepAcrossRuns(dt);
+}
+
+void RepeatForever::stepAcrossRuns(float dt) {
     const double d = inner_->duration();
     if (d <= 0.0) {
         inner_->update(1.0f);

@@ -14,7 +14,8 @@ public:
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override { updateExact(t); }
+    // No class derives from this one: the direct call saves a dispatch per frame.
+    void update(float t) override { Repeat::updateExact(t); }
 
     unsigned times() const { return times_; }
     // Runs finished so far.
@@ -52,6 +53,10 @@ protected:
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 
 private:
+    // A frame that ends a run (or a zero-length inner action): kept out of
+    // step() so the usual frame stays a few instructions.
+    [[gnu::noinline]] void stepAcrossRuns(float dt);
+
     RefPtr<FiniteTimeAction> inner_;
     double time_ = 0.0;  // into the current run
 };

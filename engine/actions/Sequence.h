@@ -26,7 +26,8 @@ public:
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override { updateExact(t); }
+    // No class derives from this one: the direct call saves a dispatch per frame.
+    void update(float t) override { Sequence::updateExact(t); }
 
     std::size_t partCount() const { return parts_.size(); }
 

@@ -46,11 +46,6 @@ Node::~Node() {
 
 // --- placement ---------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) {
-    position_ = p;
-    transformDirty_ = true;
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
     transformDirty_ = true;
@@ -64,11 +59,6 @@ void Node::setContentSize(Size size) {
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
-}
-
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
     transformDirty_ = true;
 }
 

@@ -34,7 +34,11 @@ public:
     virtual bool init();
 
     // --- placement ---------------------------------------------------------
-    void setPosition(Vec2 p);
+    // Inline, as actions set position and rotation of every moving node each frame.
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
@@ -53,7 +57,10 @@ public:
     // The x scale; callers that scale uniformly read this one.
     float scale() const { return scaleX_; }
     // Degrees; positive turns clockwise.
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float rotation() const { return rotation_; }
 
     // --- appearance --------------------------------------------------------
