@@ -2,29 +2,36 @@
 
 #include <vector>
 
+#include "animals/AnimalAnimation.h"
 #include "book/BookScene.h"
 #include "app/Sounds.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "popups/CongratsPopup.h"
+#include "popups/RestartAlert.h"
 #include "progress/BookProgressInfo.h"
+#include "progress/GameProgressInfo.h"
 #include "scenes/GameMenu.h"
+#include "worlds/DoneAnimalScale.h"
 #include "worlds/Resources.h"
+#include "worlds/WorldMapAnimals.h"
 
 namespace {
 
 constexpr float kSceneFadeSeconds = 1.0f;
 constexpr float kPagesDelay = 0.5f;
 constexpr float kBookSoundDelay = 0.5f;  // after the pages start: 1.0 s in all
-
-void replaceWithFade(engine::Scene* scene) {
-    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
-}
+constexpr const char* kBookRevealKey = "animateBookButtonIfNeeded";
 
 // The page turn, built once and kept in the shared cache until the menu empties it.
 engine::Animation* bookAnimation() {
@@ -49,8 +56,18 @@ bool GameScene::init() { return TouchScene::init(); }
 
 void GameScene::onEnter() { TouchScene::onEnter(); }
 
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+    // A map that was built but never went on the stage still has its listener.
+    removeRestartListener();
+}
+
 void GameScene::onExit() {
+    animals_.clear();
+    removeRestartListener();
     removeAllChildren();
+    mapView_ = nullptr;
     topMenu = nullptr;
     bookButton = nullptr;
     TouchScene::onExit();
@@ -132,10 +149,235 @@ void GameScene::goToBookScene(int worldId) {
 
 void GameScene::preloadBook() { Resources::preloadResourcesForBookScene(); }
 
-void GameScene::openBookScene(int worldId) { replaceWithFade(BookScene::createScene(worldId)); }
+void GameScene::openBookScene(int worldId) { fadeTo(BookScene::createScene(worldId)); }
 
-void GameScene::openGameMenu() { replaceWithFade(GameMenu::createScene()); }
+void GameScene::openGameMenu() { fadeTo(GameMenu::createScene()); }
 
 void GameScene::playCameraSound() { Sounds::getInstance()->playSound(kCameraSound); }
 
 void GameScene::playBookSound() { Sounds::getInstance()->playSound(kBookSound); }
+
+void GameScene::fadeTo(engine::Scene* scene) {
+    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
+}
+
+// --- the world --------------------------------------------------------------------
+
+bool GameScene::initWorld(int worldId) {
+    if (!GameScene::init()) return false;
+    initialSetup();
+    worldId_ = worldId;
+    progressInfo = store();
+    return true;
+}
+
+GameProgressInfo* GameScene::store() const { return GameProgressInfo::getSharedGameInfo(worldId_); }
+
+engine::ScrollView* GameScene::newMapView() const {
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setPosition(visibleOrigin);
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setBounceEnabled(false);
+    view->setSwallowTouches(false);
+    view->setTouchEnabled(true);
+    return view;
+}
+
+void GameScene::fitMapView(engine::ScrollView* view) const {
+    view->setContentSize({visibleSize.width, visibleSize.height});
+    view->setInnerContainerSize({mapWidth_, visibleSize.height});
+    view->setInnerPosition({progressInfo ? progressInfo->getMapOffset() : 0.0f, 0});
+}
+
+void GameScene::addBookButton() {
+    setupBookButton([this](engine::MenuItem* item) {
+        menuItemTapped(item, engine::Call::create([this] { goToBookScene(worldId_); }), true);
+    });
+    if (bookButton && topMenu) topMenu->addChild(bookButton);
+}
+
+void GameScene::listenForRestart() {
+    restartListener_ = engine::CustomEventListener::create(kRestartEvent, [this](engine::CustomEvent*) {
+        if (isRunning()) restartGame();
+    });
+    engine::Director::shared().eventDispatcher().addWithPriority(restartListener_.get(), 1);
+}
+
+void GameScene::removeRestartListener() {
+    if (!restartListener_) return;
+    if (engine::Director* director = engine::Director::existing()) director->eventDispatcher().remove(restartListener_.get());
+    restartListener_.reset();
+}
+
+// --- animals and markers -------------------------------------------------------
+
+void GameScene::setupLevelAnimals(const LevelLook& look) {
+    GameProgressInfo* info = store();
+    const int levels = GameProgressInfo::levelCount(worldId_);
+    for (int level = 1; level <= levels; ++level) {
+        const int state = info->getLevelState(level);
+        const int shown = info->getShownLevelState(level);
+        const bool done = state == GameProgressInfo::kDone;
+        const int animalId = level + look.firstAnimalId - 1;
+
+        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(animalId, state);
+        if (!animal) continue;
+        if (look.standsOnFeet) animal->setAnchorPoint({0.5f, 0});
+        animal->setPosition(look.animalPosition ? look.animalPosition(level) : engine::Vec2{0, 0});
+        animal->setTag(level);
+        if (done) animal->setScale(DoneAnimalScale::forAnimal(animalId));
+        mapView_->addChild(animal, look.animalZOrder);
+        animals_.emplace_back(animal);
+
+        if (done && (shown == 2 || shown == 3)) {
+            // Solved since the last visit: it comes alive once, and the book
+            // button tells about the new photo.
+            runAction(engine::Sequence::create({
+                engine::Delay::create(kRevealDelay),
+                engine::Call::create([this, level] { showAnimalAnimation(animalForLevel(level)); }),
+            }));
+            scheduleOnce([this](float dt) { animateBookButtonIfNeeded(dt); }, kRevealDelay, kBookRevealKey);
+        }
+        if (level == levels && done && shown == GameProgressInfo::kOpen) showCongratsPopup();
+
+        addMarker(look, level, state, animal->position().x);
+        if (done) {
+            // Every solved animal stirs now and then at a pace of its own, 2.0-6.0 s.
+            const float every = static_cast<float>(engine::randomInt(20, 60)) / 10.0f;
+            runAction(engine::RepeatForever::create(engine::Sequence::create({
+                engine::Delay::create(every),
+                engine::Call::create([this, level] { showRandomAnimation(animalForLevel(level)); }),
+            })));
+        } else if (state == GameProgressInfo::kOpen) {
+            scrollToLevelItem(animal);
+        }
+
+        if (level == levels && done && topMenu) {
+            if (engine::MenuItemImage* restart = setupResetGameButton([this](engine::MenuItem*) { showRestartAlert(); }))
+                topMenu->addChild(restart);
+        }
+    }
+    // What the map showed this time; the next visit compares with it.
+    info->saveMapInit(info->getMap());
+}
+
+void GameScene::addMarker(const LevelLook& look, int level, int state, float x) {
+    const engine::Vec2 at{x, look.markerY ? look.markerY(level) : 0.0f};
+    auto onTouch = [this](engine::Button* sender, engine::TouchEventType type) { arrowAction(sender, type); };
+    engine::Node* marker = nullptr;
+    if (state == GameProgressInfo::kDone) {
+        marker = WorldMapAnimals::markerButton(look.doneMarker, level, at, onTouch);
+    } else if (state == GameProgressInfo::kOpen) {
+        engine::Button* arrow = WorldMapAnimals::markerButton(look.openMarker, level, at, onTouch);
+        WorldMapAnimals::bounce(arrow, look.arrowStretchSeconds, look.arrowRiseSeconds);
+        marker = arrow;
+    } else if (state == GameProgressInfo::kLocked) {
+        marker = WorldMapAnimals::markerStar(look.lockedMarker, level, at);
+    }
+    if (marker) mapView_->addChild(marker, kMarkerZOrder);
+}
+
+AnimalAnimation* GameScene::animalForLevel(int level) const {
+    if (level < 1 || static_cast<std::size_t>(level) > animals_.size()) return nullptr;
+    return animals_[level - 1].get();
+}
+
+// --- view and animations -------------------------------------------------------
+
+bool GameScene::isLevelItemVisible(AnimalAnimation* animal) const {
+    return WorldMapAnimals::isVisible(animal, mapView_, visibleSize.width);
+}
+
+void GameScene::scrollToLevelItem(AnimalAnimation* animal) {
+    if (!animal || !mapView_ || isLevelItemVisible(animal)) return;
+    const float offset = WorldMapAnimals::offsetShowing(animal, visibleSize.width);
+    mapView_->setInnerPosition({offset, 0});
+    store()->saveMapOffset(offset);
+}
+
+void GameScene::showAnimalAnimation(AnimalAnimation* animal) {
+    if (animal) animal->runLongAnimation();
+}
+
+void GameScene::showRandomAnimation(AnimalAnimation* animal) {
+    if (isLevelItemVisible(animal)) WorldMapAnimals::actRandomly(animal);
+}
+
+// --- touches ---------------------------------------------------------------------
+
+bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchStart_ = touch->location();
+    return true;
+}
+
+void GameScene::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void GameScene::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void GameScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 end = touch->location();
+    if (!WorldMapAnimals::isTap(touchStart_, end)) return;  // the map was dragged
+    AnimalAnimation* tapped = WorldMapAnimals::animalAt(animals_, mapView_, end);
+    if (!tapped) return;
+    const int level = tapped->tag();
+    const int state = store()->getLevelState(level);
+    if (state < GameProgressInfo::kOpen || state > GameProgressInfo::kDone) return;
+    playClick();
+    goToLevel(level);
+}
+
+void GameScene::arrowAction(engine::Button* sender, engine::TouchEventType type) {
+    if (sender && type == engine::TouchEventType::Ended) goToLevel(sender->tag());
+}
+
+// --- leaving ---------------------------------------------------------------------
+
+void GameScene::goToLevel(int level) {
+    // One scene change at a time: a second tap behind the loading screen is dropped.
+    if (loadingShown) return;
+    showLoading(worldId_);
+    runAction(engine::Sequence::create({
+        engine::Delay::create(kLevelLoadingSeconds),
+        engine::Call::create([this, level] {
+            preloadLevel(level);
+            openLevelScene(level);
+        }),
+    }));
+}
+
+void GameScene::preloadLevel(int) {}
+
+void GameScene::openLevelScene(int) {}
+
+void GameScene::leaveForLevel(engine::Scene* scene) {
+    if (mapView_) store()->saveMapOffset(mapView_->innerPosition().x);
+    fadeTo(scene);
+}
+
+void GameScene::leaveForMenu() {
+    if (loadingShown) return;
+    showLoading(worldId_);
+    runAction(engine::Sequence::create({
+        engine::Delay::create(kMenuLoadingSeconds),
+        engine::Call::create([this] { openGameMenu(); }),
+    }));
+}
+
+// --- completion and restart --------------------------------------------------------
+
+void GameScene::showCongratsPopup() { addPopup(CongratsPopup::create(worldId_)); }
+
+void GameScene::showRestartAlert() { addPopup(RestartAlert::create()); }
+
+void GameScene::addPopup(engine::Node* popup) {
+    if (!popup) return;
+    popup->setPosition(visibleOrigin);
+    addChild(popup, kPopupZOrder);
+}
+
+void GameScene::restartGame() {
+    store()->resetGameProgress();
+    reloadScene();
+}
+
+void GameScene::reloadScene() {}

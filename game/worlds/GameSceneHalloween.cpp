@@ -10,27 +10,19 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/Touch.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/DrawNode.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "levels/LevelSceneHalloween.h"
-#include "popups/CongratsPopup.h"
-#include "popups/RestartAlert.h"
-#include "progress/GameProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
+#include "worlds/MapLayers.h"
 #include "worlds/Resources.h"
-#include "worlds/WorldMapAnimals.h"
 
 namespace {
 
-constexpr float kSceneFadeSeconds = 1.0f;
 constexpr int kLevels = 8;
 
 struct LevelPlace {
@@ -59,8 +51,6 @@ constexpr std::uint8_t kFogOpacity = 140;
 // The open marker's stretch and hop run at slightly different paces.
 constexpr float kArrowSquashSeconds = 0.32f;
 constexpr float kArrowHopSeconds = 0.37f;
-constexpr float kRevealDelay = 1.0f;
-constexpr const char* kBookRevealKey = "animateBookButtonIfNeeded";
 
 // Witch.
 constexpr float kWitchFlightSeconds = 12.0f;
@@ -90,25 +80,6 @@ constexpr engine::Rgb kCandyColors[37] = {
 
 std::string number(int n) { return std::to_string(n); }
 
-engine::Sprite* scaledSprite(const std::string& file, float scale, engine::Vec2 anchor) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setScale(scale);
-    sprite->setAnchorPoint(anchor);
-    return sprite;
-}
-
-// The rate that brings a far piece's right edge to the screen's right edge as
-// the map reaches its end; a map no wider than the screen never scrolls.
-float ratioFor(float pieceWidth, float mapWidth, float viewWidth) {
-    const float travel = mapWidth - viewWidth;
-    return travel > 0 ? (pieceWidth - viewWidth) / travel : 1.0f;
-}
-
-void replaceWithFade(engine::Scene* scene) {
-    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
-}
-
 }  // namespace
 
 engine::Scene* GameSceneHalloween::createScene(bool openForest) {
@@ -124,15 +95,11 @@ GameSceneHalloween* GameSceneHalloween::create(bool openForest) {
         [openForest](GameSceneHalloween& map) { return map.initWithForest(openForest); });
 }
 
-GameSceneHalloween::~GameSceneHalloween() { removeRestartListener(); }
-
 bool GameSceneHalloween::initWithForest(bool open) {
-    if (!GameScene::init()) return false;
-    initialSetup();
+    if (!initWorld(kWorldId)) return false;
     openForest_ = open;
     if (engine::ColorLayer* night = engine::ColorLayer::create(kNight, visibleSize)) addChild(night, kNightZOrder);
 
-    progressInfo = store();
     mapView_ = parallaxBG();
     addChild(mapView_, 0);
 
@@ -141,16 +108,8 @@ bool GameSceneHalloween::initWithForest(bool open) {
     setupGlimmers();
     setupLeaves();
 
-    setupBookButton([this](engine::MenuItem* item) {
-        menuItemTapped(item, engine::Call::create([this] { goToBookScene(kWorldId); }), true);
-    });
-    if (bookButton && topMenu) topMenu->addChild(bookButton);
-
-    // Only the map on the stage restarts; one built but never shown stays out of it.
-    restartListener_ = engine::CustomEventListener::create(kRestartEvent, [this](engine::CustomEvent*) {
-        if (isRunning()) restartGame();
-    });
-    engine::Director::shared().eventDispatcher().addWithPriority(restartListener_.get(), 1);
+    addBookButton();
+    listenForRestart();
     return true;
 }
 
@@ -164,22 +123,10 @@ void GameSceneHalloween::onEnter() {
 }
 
 void GameSceneHalloween::onExit() {
-    animals_.clear();
-    removeRestartListener();
-    mapView_ = nullptr;
     spider_ = nullptr;
     thread_ = nullptr;
-    removeAllChildren();
     GameScene::onExit();
 }
-
-void GameSceneHalloween::removeRestartListener() {
-    if (!restartListener_) return;
-    if (engine::Director* director = engine::Director::existing()) director->eventDispatcher().remove(restartListener_.get());
-    restartListener_.reset();
-}
-
-GameProgressInfo* GameSceneHalloween::store() { return GameProgressInfo::getSharedGameInfo(kWorldId); }
 
 // --- the forest ------------------------------------------------------------------
 
@@ -188,16 +135,10 @@ engine::Size GameSceneHalloween::mapImageSize() { return {5160, 1536}; }
 engine::ScrollView* GameSceneHalloween::parallaxBG() {
     const float wv = visibleSize.width;
     const float hv = visibleSize.height;
-
-    engine::ScrollView* view = engine::ScrollView::create();
-    view->setPosition(visibleOrigin);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setBounceEnabled(false);
-    view->setSwallowTouches(false);
-    view->setTouchEnabled(true);
+    engine::ScrollView* view = newMapView();
 
     // The sky and the moon stay where they are.
-    if (engine::Sprite* backdrop = scaledSprite("halloween/map/halloween-map1-1.png", kBackdropScale, {0.5f, 1})) {
+    if (engine::Sprite* backdrop = MapLayers::piece("halloween/map/halloween-map1-1.png", kBackdropScale, {0.5f, 1})) {
         backdrop->setPosition(0.5f * wv, hv);
         addChild(backdrop, kBackdropZOrder);
     }
@@ -205,7 +146,7 @@ engine::ScrollView* GameSceneHalloween::parallaxBG() {
     // The ground the animals stand on, two pieces side by side.
     mapWidth_ = 0;
     for (int piece = 1; piece <= 2; ++piece) {
-        engine::Sprite* ground = scaledSprite("halloween/map/halloween-map4-" + number(piece) + ".png", kFrontScale, {0, 0});
+        engine::Sprite* ground = MapLayers::piece("halloween/map/halloween-map4-" + number(piece) + ".png", kFrontScale, {0, 0});
         if (!ground) continue;
         ground->setPosition(mapWidth_, 0);
         view->addChild(ground, 1);
@@ -227,10 +168,10 @@ engine::ScrollView* GameSceneHalloween::parallaxBG() {
     };
     engine::ParallaxNode* far = engine::ParallaxNode::create();
     for (const FarPiece& p : farPieces) {
-        engine::Sprite* sprite = scaledSprite(p.file, kFarScale, p.anchor);
+        engine::Sprite* sprite = MapLayers::piece(p.file, kFarScale, p.anchor);
         if (!sprite) continue;
         sprite->setOpacity(p.opacity);
-        const float ratio = ratioFor(sprite->boundingBox().size.width, mapWidth_, wv);
+        const float ratio = MapLayers::ratioFor(sprite->boundingBox().size.width, mapWidth_, wv);
         far->addChild(sprite, p.z, {ratio, 1.0f}, {0, p.y});
     }
     view->addChild(far, 0);
@@ -238,15 +179,13 @@ engine::ScrollView* GameSceneHalloween::parallaxBG() {
     // The near frame of trees passes a little faster than the map.
     engine::ParallaxNode* near = engine::ParallaxNode::create();
     const float frameY = visibleCenter.y + kNearRise;
-    if (engine::Sprite* left = scaledSprite("halloween/map/halloween-map-left2.png", kNearScale, {0.5f, 0.5f}))
+    if (engine::Sprite* left = MapLayers::piece("halloween/map/halloween-map-left2.png", kNearScale, {0.5f, 0.5f}))
         near->addChild(left, 3, {kNearRatio, 1.0f}, {0, frameY});
-    if (engine::Sprite* right = scaledSprite("halloween/map/halloween-map-right2.png", kNearScale, {0.3f, 0.5f}))
+    if (engine::Sprite* right = MapLayers::piece("halloween/map/halloween-map-right2.png", kNearScale, {0.3f, 0.5f}))
         near->addChild(right, 3, {kNearRatio, 1.0f}, {mapWidth_, frameY});
     view->addChild(near, 2);
 
-    view->setContentSize({wv, hv});
-    view->setInnerContainerSize({mapWidth_, hv});
-    view->setInnerPosition({progressInfo ? progressInfo->getMapOffset() : 0.0f, 0});
+    fitMapView(view);
     far->updateChildPositions();
     near->updateChildPositions();
     return view;
@@ -268,75 +207,18 @@ engine::Vec2 GameSceneHalloween::glimmerPosition(int glimmer) {
 // --- animals and markers -------------------------------------------------------
 
 void GameSceneHalloween::setupAnimals() {
-    GameProgressInfo* info = store();
-    for (int level = 1; level <= GameProgressInfo::levelCount(kWorldId); ++level) {
-        const int state = info->getLevelState(level);
-        const int shown = info->getShownLevelState(level);
-        const bool done = state == GameProgressInfo::kDone;
-
-        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(level + kAnimalIdOffset, state);
-        if (!animal) continue;
-        animal->setAnchorPoint({0.5f, 0});
-        animal->setPosition(animalPosition(level));
-        animal->setTag(level);
-        if (done) animal->setScale(animalScale(level));
-        mapView_->addChild(animal, kAnimalZOrder);
-        animals_.emplace_back(animal);
-
-        if (done && (shown == 2 || shown == 3)) revealSolved(level);
-        if (level == kLevels && done && shown == GameProgressInfo::kOpen) showCongratsPopup();
-
-        addMarker(level, state, animal->position());
-        if (done) stirNowAndThen(level);
-        if (state == GameProgressInfo::kOpen) scrollToLevelItem(animal);
-
-        if (level == kLevels && done && topMenu) {
-            if (engine::MenuItemImage* restart = setupResetGameButton([this](engine::MenuItem*) { showRestartAlert(); }))
-                topMenu->addChild(restart);
-        }
-    }
-    // What the map showed this time; the next visit compares with it.
-    info->saveMapInit(info->getMap());
-}
-
-// Solved since the last visit: the animal comes alive once and the book
-// button tells about the new photo.
-void GameSceneHalloween::revealSolved(int level) {
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kRevealDelay),
-        engine::Call::create([this, level] { showAnimalAnimation(animalForLevel(level)); }),
-    }));
-    scheduleOnce([this](float dt) { animateBookButtonIfNeeded(dt); }, kRevealDelay, kBookRevealKey);
-}
-
-// Each solved animal stirs at a pace of its own, drawn once.
-void GameSceneHalloween::stirNowAndThen(int level) {
-    const float every = static_cast<float>(engine::randomInt(20, 60)) / 10.0f;
-    runAction(engine::RepeatForever::create(engine::Sequence::create({
-        engine::Delay::create(every),
-        engine::Call::create([this, level] { showRandomAnimation(animalForLevel(level)); }),
-    })));
-}
-
-void GameSceneHalloween::addMarker(int level, int state, engine::Vec2 animalAt) {
-    const engine::Vec2 at{animalAt.x, arrowPositionY(level)};
-    auto tapped = [this](engine::Button* sender, engine::TouchEventType type) { arrowAction(sender, type); };
-    engine::Node* marker = nullptr;
-    if (state == GameProgressInfo::kDone) {
-        marker = WorldMapAnimals::markerButton("ui/star-on2.png", level, at, tapped);
-    } else if (state == GameProgressInfo::kOpen) {
-        engine::Button* arrow = WorldMapAnimals::markerButton("ui/arrow2.png", level, at, tapped);
-        WorldMapAnimals::bounce(arrow, kArrowSquashSeconds, kArrowHopSeconds);
-        marker = arrow;
-    } else if (state == GameProgressInfo::kLocked) {
-        marker = WorldMapAnimals::markerStar("ui/star2.png", level, at);
-    }
-    if (marker) mapView_->addChild(marker, kMarkerZOrder);
-}
-
-AnimalAnimation* GameSceneHalloween::animalForLevel(int level) const {
-    if (level < 1 || static_cast<std::size_t>(level) > animals_.size()) return nullptr;
-    return animals_[level - 1].get();
+    LevelLook look;
+    look.firstAnimalId = kAnimalIdOffset + 1;
+    look.standsOnFeet = true;
+    look.animalZOrder = kAnimalZOrder;
+    look.doneMarker = "ui/star-on2.png";
+    look.openMarker = "ui/arrow2.png";
+    look.lockedMarker = "ui/star2.png";
+    look.arrowStretchSeconds = kArrowSquashSeconds;
+    look.arrowRiseSeconds = kArrowHopSeconds;
+    look.animalPosition = &GameSceneHalloween::animalPosition;
+    look.markerY = &GameSceneHalloween::arrowPositionY;
+    setupLevelAnimals(look);
 }
 
 // --- glimmers, leaves, the curtain ----------------------------------------------
@@ -375,7 +257,7 @@ void GameSceneHalloween::openForest() {
         {"halloween/map/halloween-map-left2.png", {0.5f, 0.5f}, true, true},
     };
     for (const Piece& p : pieces) {
-        engine::Sprite* sprite = scaledSprite(p.file, 1.25f, p.anchor);
+        engine::Sprite* sprite = MapLayers::piece(p.file, 1.25f, p.anchor);
         if (!sprite) continue;
         const float halfWidth = p.back ? 0.5f * sprite->contentSize().width : 0.0f;
         sprite->setPosition(p.fromRight ? wv - halfWidth : halfWidth, midY);
@@ -395,104 +277,18 @@ void GameSceneHalloween::openForest() {
     }
 }
 
-// --- view and animations -------------------------------------------------------
-
-bool GameSceneHalloween::isLevelItemVisible(AnimalAnimation* animal) const {
-    return WorldMapAnimals::isVisible(animal, mapView_, visibleSize.width);
-}
-
-void GameSceneHalloween::scrollToLevelItem(AnimalAnimation* animal) {
-    if (!animal || !mapView_ || isLevelItemVisible(animal)) return;
-    const float offset = WorldMapAnimals::offsetShowing(animal, visibleSize.width);
-    mapView_->setInnerPosition({offset, 0});
-    store()->saveMapOffset(offset);
-}
-
-void GameSceneHalloween::showAnimalAnimation(AnimalAnimation* animal) {
-    if (animal) animal->runLongAnimation();
-}
-
-void GameSceneHalloween::showRandomAnimation(AnimalAnimation* animal) {
-    if (isLevelItemVisible(animal)) WorldMapAnimals::actRandomly(animal);
-}
-
-// --- touches ---------------------------------------------------------------------
-
-bool GameSceneHalloween::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->location();
-    return true;
-}
-
-void GameSceneHalloween::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void GameSceneHalloween::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
-void GameSceneHalloween::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 end = touch->location();
-    if (!WorldMapAnimals::isTap(touchStart_, end)) return;  // the map was dragged
-    AnimalAnimation* tapped = WorldMapAnimals::animalAt(animals_, mapView_, end);
-    if (!tapped) return;
-    const int state = store()->getLevelState(tapped->tag());
-    if (state < GameProgressInfo::kOpen || state > GameProgressInfo::kDone) return;
-    playClick();
-    goToLevel(tapped->tag());
-}
-
-void GameSceneHalloween::arrowAction(engine::Button* sender, engine::TouchEventType type) {
-    if (sender && type == engine::TouchEventType::Ended) goToLevel(sender->tag());
-}
-
 // --- leaving ---------------------------------------------------------------------
-
-void GameSceneHalloween::goToLevel(int level) {
-    // One scene change at a time: a second tap behind the loading screen is dropped.
-    if (loadingShown) return;
-    showLoading(kWorldId);
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kLevelLoadingSeconds),
-        engine::Call::create([this, level] {
-            preloadLevel(level);
-            openLevelScene(level);
-        }),
-    }));
-}
 
 // The Halloween levels have no list of their own: the savannah one is asked with the same number.
 void GameSceneHalloween::preloadLevel(int level) { Resources::preloadResourcesForLevelAfrican(level); }
 
-void GameSceneHalloween::openLevelScene(int level) {
-    engine::Scene* scene = LevelSceneHalloween::createScene(level);
-    if (mapView_) store()->saveMapOffset(mapView_->innerPosition().x);
-    replaceWithFade(scene);
-}
+void GameSceneHalloween::openLevelScene(int level) { leaveForLevel(LevelSceneHalloween::createScene(level)); }
 
-void GameSceneHalloween::goToMainMenu() {
-    if (loadingShown) return;
-    showLoading(kWorldId);
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kMenuLoadingSeconds),
-        engine::Call::create([this] { openGameMenu(); }),
-    }));
-}
+void GameSceneHalloween::goToMainMenu() { leaveForMenu(); }
 
-// --- completion and restart --------------------------------------------------------
+// --- restart -----------------------------------------------------------------------
 
-void GameSceneHalloween::showCongratsPopup() { addPopup(CongratsPopup::create(kWorldId)); }
-
-void GameSceneHalloween::showRestartAlert() { addPopup(RestartAlert::create()); }
-
-void GameSceneHalloween::addPopup(engine::Node* popup) {
-    if (!popup) return;
-    popup->setPosition(visibleOrigin);
-    addChild(popup, kPopupZOrder);
-}
-
-void GameSceneHalloween::restartGame() {
-    store()->resetGameProgress();
-    reloadScene();
-}
-
-void GameSceneHalloween::reloadScene() { replaceWithFade(createScene(false)); }
+void GameSceneHalloween::reloadScene() { fadeTo(createScene(false)); }
 
 // --- the witch -------------------------------------------------------------------
 

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
-#include "engine/events/EventListener.h"
 #include "engine/ui/Button.h"
 #include "scenes/GameScene.h"
 
@@ -14,8 +10,6 @@ class DrawNode;
 class Scene;
 class ScrollView;
 }  // namespace engine
-
-class AnimalAnimation;
 
 // The Halloween world's map: a short night forest with the eight animals of
 // the world, each with its marker. Entered from the menu, the forest opens
@@ -29,7 +23,6 @@ public:
     // In the map view's inner container.
     static constexpr int kAnimalZOrder = 2;
     static constexpr int kGlimmerZOrder = 2;
-    static constexpr int kMarkerZOrder = 100;
     static constexpr int kLeavesZOrder = 100;
     // On the scene layer.
     static constexpr int kNightZOrder = -2;
@@ -40,13 +33,9 @@ public:
     static constexpr int kCandyZOrder = 12;
     static constexpr int kForestBackZOrder = 999;
     static constexpr int kForestFrontZOrder = 1000;
-    static constexpr int kPopupZOrder = 10001;
-    static constexpr float kLevelLoadingSeconds = 2.0f;
-    static constexpr float kMenuLoadingSeconds = 1.0f;
     static constexpr float kCandyVolume = 0.3f;
     static constexpr const char* kCandySound = "sounds/bell-1.mp3";
     static constexpr const char* kSpiderKey = "launchSpider";
-    static constexpr const char* kRestartEvent = "RestartGameConfirmation";
     // Where the spider hides, just above the top edge.
     static constexpr float kSpiderHideAbove = 120.0f;
     static constexpr float kSpiderSpeed = 300.0f;
@@ -57,11 +46,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     void goToMainMenu() override;
 
@@ -83,20 +67,9 @@ public:
     // Four pieces of forest cover the screen and fly apart.
     void openForest();
 
-    bool isLevelItemVisible(AnimalAnimation* animal) const;
-    void scrollToLevelItem(AnimalAnimation* animal);
-    void showAnimalAnimation(AnimalAnimation* animal);
-    void showRandomAnimation(AnimalAnimation* animal);
-
-    void arrowAction(engine::Button* sender, engine::TouchEventType type);
-    void goToLevel(int level);
-    void preloadLevel(int level);
-    void openLevelScene(int level);
-
-    void showCongratsPopup();
-    void showRestartAlert();
-    void restartGame();
-    void reloadScene();
+    void preloadLevel(int level) override;
+    void openLevelScene(int level) override;
+    void reloadScene() override;
 
     // The night visitors.
     void setupWitch();
@@ -109,39 +82,20 @@ public:
     using TouchScene::removeNode;
     void removeNode(engine::Node* node);
 
-    engine::ScrollView* mapView() const { return mapView_; }
-    const std::vector<engine::RefPtr<AnimalAnimation>>& animals() const { return animals_; }
-    float mapWidth() const { return mapWidth_; }
     engine::Button* spider() const { return spider_; }
     engine::DrawNode* thread() const { return thread_; }
     bool witchGoesRight() const { return witchDirection_; }
     bool opensForest() const { return openForest_; }
-    engine::CustomEventListener* restartListener() const { return restartListener_.get(); }
 
 protected:
     GameSceneHalloween() = default;
-    ~GameSceneHalloween() override;
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
     bool initWithForest(bool open);
 
 private:
-    // The shared store, pointed at this world again: other scenes move it to theirs.
-    static GameProgressInfo* store();
-    AnimalAnimation* animalForLevel(int level) const;
-    void addMarker(int level, int state, engine::Vec2 animalAt);
-    void revealSolved(int level);
-    void stirNowAndThen(int level);
-    void removeRestartListener();
-    void addPopup(engine::Node* popup);
-
-    std::vector<engine::RefPtr<AnimalAnimation>> animals_;  // index 0 = level 1
-    engine::ScrollView* mapView_ = nullptr;                  // a child of the layer
-    engine::Button* spider_ = nullptr;                       // a child, made on the first descent
-    engine::DrawNode* thread_ = nullptr;                     // a child, made with the spider
+    engine::Button* spider_ = nullptr;    // a child, made on the first descent
+    engine::DrawNode* thread_ = nullptr;  // a child, made with the spider
     bool witchDirection_ = true;
     bool openForest_ = false;
-    engine::RefPtr<engine::CustomEventListener> restartListener_;
-    engine::Vec2 touchStart_;
-    float mapWidth_ = 0.0f;
 };

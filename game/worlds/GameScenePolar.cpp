@@ -1,35 +1,20 @@
 #include "worlds/GameScenePolar.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "animals/AnimalAnimation.h"
 #include "app/AppShell.h"
-#include "app/Defaults.h"
 #include "effects/BubblesSprite.h"
 #include "effects/ChristmasDecoration.h"
 #include "effects/SnowSprite.h"
-#include "engine/actions/Actions.h"
-#include "engine/core/Random.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "levels/LevelScenePolar.h"
-#include "popups/CongratsPopup.h"
-#include "popups/RestartAlert.h"
-#include "progress/GameProgressInfo.h"
-#include "worlds/DoneAnimalScale.h"
+#include "worlds/MapLayers.h"
 #include "worlds/Resources.h"
 
 namespace {
-
-constexpr float kSceneFadeSeconds = 1.0f;
 
 // Where each animal stands on the drawn map, and how high its marker floats.
 struct LevelPlace {
@@ -58,57 +43,10 @@ constexpr float kHatFromRight = 765.0f;
 constexpr float kDecorationsY = 500.0f;
 constexpr float kTreeX = 2720.0f;
 
-constexpr float kArrowSquash = 0.9f;
+// The arrow stretches and rises at one pace.
 constexpr float kArrowSeconds = 0.31f;
-constexpr float kArrowRise = 30.0f;
-constexpr float kArrowEaseRate = 2.0f;
 
 constexpr int kBubblesAnimal = 14;
-
-constexpr const char* kBookRevealKey = "animateBookButtonIfNeeded";
-
-std::string number(int n) { return Defaults::convert_to_string(n); }
-
-std::vector<engine::Sprite*> layerPieces(const std::string& prefix, int count, float scale, engine::Vec2 anchor) {
-    std::vector<engine::Sprite*> pieces;
-    for (int k = 1; k <= count; ++k) {
-        engine::Sprite* piece = engine::Sprite::create(prefix + number(k) + ".png");
-        if (!piece) continue;
-        piece->setScale(scale);
-        piece->setAnchorPoint(anchor);
-        pieces.push_back(piece);
-    }
-    return pieces;
-}
-
-float widthOf(const std::vector<engine::Sprite*>& pieces) {
-    float width = 0;
-    for (const engine::Sprite* piece : pieces) width += piece->boundingBox().size.width;
-    return width;
-}
-
-// The rate that brings a layer of `layerWidth` to the screen's right edge
-// just as the map of `mapWidth` reaches its end. A map no wider than the
-// screen never scrolls: the layer then simply moves with it.
-float ratioFor(float layerWidth, float mapWidth, float viewWidth) {
-    const float travel = mapWidth - viewWidth;
-    if (travel <= 0) return 1.0f;
-    return (layerWidth - viewWidth) / travel;
-}
-
-// Pieces laid left to right from x = 0, at height `y`.
-void addLayer(engine::ParallaxNode* parallax, const std::vector<engine::Sprite*>& pieces, int z, float ratio,
-              float y) {
-    float x = 0;
-    for (engine::Sprite* piece : pieces) {
-        parallax->addChild(piece, z, {ratio, 1.0f}, {x, y});
-        x += piece->boundingBox().size.width;
-    }
-}
-
-void replaceWithFade(engine::Scene* scene) {
-    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
-}
 
 }  // namespace
 
@@ -125,15 +63,8 @@ GameScenePolar* GameScenePolar::create() {
     return engine::makeAutoreleased<GameScenePolar>([](GameScenePolar& map) { return map.init(); });
 }
 
-GameScenePolar::~GameScenePolar() {
-    // A map that was built but never went on the stage still has its listener.
-    removeRestartListener();
-}
-
 bool GameScenePolar::init() {
-    if (!GameScene::init()) return false;
-    initialSetup();
-    progressInfo = GameProgressInfo::getSharedGameInfo(kWorldId);
+    if (!initWorld(kWorldId)) return false;
 
     mapView_ = parallaxBG();
     addChild(mapView_);
@@ -143,17 +74,8 @@ bool GameScenePolar::init() {
     setupSnow();
     setupBubbles();
 
-    // Only the map on the stage restarts: one built but never shown (a scene
-    // change that lost to a later one) stays out of it.
-    restartListener_ = engine::CustomEventListener::create(kRestartEvent, [this](engine::CustomEvent*) {
-        if (isRunning()) restartGame();
-    });
-    engine::Director::shared().eventDispatcher().addWithPriority(restartListener_.get(), 1);
-
-    setupBookButton([this](engine::MenuItem* item) {
-        menuItemTapped(item, engine::Call::create([this] { goToBookScene(kWorldId); }), true);
-    });
-    if (bookButton && topMenu) topMenu->addChild(bookButton);
+    listenForRestart();
+    addBookButton();
     return true;
 }
 
@@ -162,22 +84,6 @@ void GameScenePolar::onEnter() {
     engine::Director::shared().purgeCachedData();
 }
 
-void GameScenePolar::onExit() {
-    GameScene::onExit();
-    mapView_ = nullptr;
-    animals_.clear();
-    removeRestartListener();
-    removeAllChildren();
-}
-
-void GameScenePolar::removeRestartListener() {
-    if (!restartListener_) return;
-    if (engine::Director* director = engine::Director::existing()) director->eventDispatcher().remove(restartListener_.get());
-    restartListener_.reset();
-}
-
-GameProgressInfo* GameScenePolar::store() const { return GameProgressInfo::getSharedGameInfo(kWorldId); }
-
 // --- the landscape -------------------------------------------------------------
 
 engine::Size GameScenePolar::mapImageSize() { return {6193, 768}; }
@@ -185,24 +91,20 @@ engine::Size GameScenePolar::mapImageSize() { return {6193, 768}; }
 engine::ScrollView* GameScenePolar::parallaxBG() {
     const float viewWidth = visibleSize.width;
     const float viewHeight = visibleSize.height;
+    engine::ScrollView* view = newMapView();
 
-    engine::ScrollView* view = engine::ScrollView::create();
-    view->setPosition(visibleOrigin);
-    view->setDirection(engine::ScrollView::Direction::Horizontal);
-    view->setBounceEnabled(false);
-    view->setSwallowTouches(false);
-    view->setTouchEnabled(true);
-
-    const auto front = layerPieces("polar/map/map-bcg3-", 3, kFrontScale, {0, 0});
-    const auto middle = layerPieces("polar/map/map-bcg2-", 3, kMiddleScale, {0, 0});
-    const auto back = layerPieces("polar/map/map-bcg1-", 2, kBackScale, {0, 1});
-    mapWidth_ = widthOf(front);
+    const auto front = MapLayers::pieces("polar/map/map-bcg3-", 3, kFrontScale, {0, 0});
+    const auto middle = MapLayers::pieces("polar/map/map-bcg2-", 3, kMiddleScale, {0, 0});
+    const auto back = MapLayers::pieces("polar/map/map-bcg1-", 2, kBackScale, {0, 1});
+    mapWidth_ = MapLayers::totalWidth(front);
 
     engine::ParallaxNode* parallax = engine::ParallaxNode::create();
-    addLayer(parallax, front, kFrontZ, 1.0f, 0);
-    addLayer(parallax, middle, kMiddleZ, ratioFor(widthOf(middle), mapWidth_, viewWidth), 0);
+    MapLayers::layLeftToRight(parallax, front, kFrontZ, 1.0f, 0);
+    MapLayers::layLeftToRight(parallax, middle, kMiddleZ,
+                              MapLayers::ratioFor(MapLayers::totalWidth(middle), mapWidth_, viewWidth), 0);
     // The far hills hang from the top edge of the view.
-    addLayer(parallax, back, kBackZ, ratioFor(widthOf(back), mapWidth_, viewWidth), viewHeight);
+    MapLayers::layLeftToRight(parallax, back, kBackZ,
+                              MapLayers::ratioFor(MapLayers::totalWidth(back), mapWidth_, viewWidth), viewHeight);
     view->addChild(parallax, kBackgroundZOrder);
 
     if (engine::Sprite* hat = engine::Sprite::create("polar/effects/hat.png")) {
@@ -214,9 +116,7 @@ engine::ScrollView* GameScenePolar::parallaxBG() {
         view->addChild(tree, kBackgroundZOrder);
     }
 
-    view->setContentSize({viewWidth, viewHeight});
-    view->setInnerContainerSize({mapWidth_, viewHeight});
-    view->setInnerPosition({progressInfo ? progressInfo->getMapOffset() : 0.0f, 0});
+    fitMapView(view);
     parallax->updateChildPositions();
     return view;
 }
@@ -242,102 +142,21 @@ float GameScenePolar::arrowPositionY(int level) {
     return kPlaces[level - 1].markerY;
 }
 
-// --- animals and markers -------------------------------------------------------
+// --- animals, snow and bubbles ------------------------------------------------
 
 void GameScenePolar::setupAnimals() {
-    GameProgressInfo* info = store();
-    const int levels = GameProgressInfo::levelCount(kWorldId);
-    for (int level = 1; level <= levels; ++level) {
-        const int state = info->getLevelState(level);
-        const int shown = info->getShownLevelState(level);
-
-        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(level, state);
-        if (!animal) continue;
-        animal->setTag(level);
-        animal->setPosition(animalPosition(level));
-        if (state == GameProgressInfo::kDone) animal->setScale(DoneAnimalScale::forAnimal(level));
-        mapView_->addChild(animal, kAnimalZOrder);
-        animals_.emplace_back(animal);
-
-        const bool done = state == GameProgressInfo::kDone;
-        if (done && (shown == 2 || shown == 3)) {
-            // Solved since the last visit: it comes alive once, and the book
-            // button tells about the new photo.
-            runAction(engine::Sequence::create({
-                engine::Delay::create(kRevealDelay),
-                engine::Call::create([this, level] {
-                    if (AnimalAnimation* a = animalForLevel(level)) showAnimalAnimation(a);
-                }),
-            }));
-            scheduleOnce([this](float dt) { animateBookButtonIfNeeded(dt); }, kRevealDelay, kBookRevealKey);
-        }
-        if (level == levels && done && shown == GameProgressInfo::kOpen) showCongratsPopup();
-
-        addMarker(level, state, animal->position());
-        if (state == GameProgressInfo::kDone) {
-            // Every solved animal stirs now and then at a pace of its own.
-            const float every = static_cast<float>(engine::randomInt(20, 60)) / 10.0f;
-            runAction(engine::RepeatForever::create(engine::Sequence::create({
-                engine::Delay::create(every),
-                engine::Call::create([this, level] {
-                    if (AnimalAnimation* a = animalForLevel(level)) showRandomAnimation(a);
-                }),
-            })));
-        } else if (state == GameProgressInfo::kOpen) {
-            scrollToLevelItem(animal);
-        }
-
-        if (level == levels && done && topMenu) {
-            if (engine::MenuItemImage* restart = setupResetGameButton([this](engine::MenuItem*) { showRestartAlert(); }))
-                topMenu->addChild(restart);
-        }
-    }
-    // What the map showed this time; the next visit compares with it.
-    info->saveMapInit(info->getMap());
+    LevelLook look;
+    look.firstAnimalId = 1;
+    look.animalZOrder = kAnimalZOrder;
+    look.doneMarker = "ui/star-on.png";
+    look.openMarker = "ui/arrow.png";
+    look.lockedMarker = "ui/star.png";
+    look.arrowStretchSeconds = kArrowSeconds;
+    look.arrowRiseSeconds = kArrowSeconds;
+    look.animalPosition = [this](int level) { return animalPosition(level); };
+    look.markerY = &GameScenePolar::arrowPositionY;
+    setupLevelAnimals(look);
 }
-
-void GameScenePolar::addMarker(int level, int state, engine::Vec2 animalAt) {
-    const engine::Vec2 at{animalAt.x, arrowPositionY(level)};
-    if (state == GameProgressInfo::kDone) {
-        engine::Button* star = engine::Button::create("ui/star-on.png", "ui/star-on.png", "ui/star-on.png");
-        if (!star) return;
-        star->setTag(level);
-        star->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { arrowAction(sender, type); });
-        star->setAnchorPoint({0.5f, 0});
-        star->setPosition(at);
-        mapView_->addChild(star, kMarkerZOrder);
-    } else if (state == GameProgressInfo::kOpen) {
-        engine::Button* arrow = engine::Button::create("ui/arrow.png", "ui/arrow.png", "ui/arrow.png");
-        if (!arrow) return;
-        arrow->setTag(level);
-        arrow->setTouchHandler([this](engine::Button* sender, engine::TouchEventType type) { arrowAction(sender, type); });
-        arrow->setAnchorPoint({0.5f, 0});
-        arrow->setPosition(at);
-        arrow->setScale(1.0f, kArrowSquash);
-        mapView_->addChild(arrow, kMarkerZOrder);
-
-        // It stretches to full height and squashes again while it hops 30 points.
-        engine::EaseIn* squash =
-            engine::EaseIn::create(engine::ScaleBy::create(kArrowSeconds, 1.0f, kArrowSquash), kArrowEaseRate);
-        arrow->runAction(engine::RepeatForever::create(engine::Sequence::create({squash->reverse(), squash})));
-        engine::EaseOut* rise = engine::EaseOut::create(engine::MoveBy::create(kArrowSeconds, {0, kArrowRise}), kArrowEaseRate);
-        arrow->runAction(engine::RepeatForever::create(engine::Sequence::create({rise, rise->reverse()})));
-    } else if (state == GameProgressInfo::kLocked) {
-        engine::Sprite* star = engine::Sprite::create("ui/star.png");
-        if (!star) return;
-        star->setTag(level);
-        star->setAnchorPoint({0.5f, 0});
-        star->setPosition(at);
-        mapView_->addChild(star, kMarkerZOrder);
-    }
-}
-
-AnimalAnimation* GameScenePolar::animalForLevel(int level) const {
-    if (level < 1 || static_cast<std::size_t>(level) > animals_.size()) return nullptr;
-    return animals_[level - 1].get();
-}
-
-// --- snow and bubbles ----------------------------------------------------------
 
 void GameScenePolar::setupSnow() {
     SnowSprite* snow = SnowSprite::create();
@@ -356,121 +175,15 @@ void GameScenePolar::setupBubbles() {
     mapView_->addChild(bubbles, kEffectsZOrder);
 }
 
-// --- view and animations -------------------------------------------------------
-
-bool GameScenePolar::isLevelItemVisible(AnimalAnimation* animal) const {
-    if (!animal || !mapView_) return false;
-    const float testX = animal->position().x + animal->getOverallFrame().size.width * 0.5f;
-    const float scrolled = mapView_->innerPosition().x;
-    return -scrolled <= testX && testX <= visibleSize.width - scrolled;
-}
-
-void GameScenePolar::scrollToLevelItem(AnimalAnimation* animal) {
-    if (!animal || !mapView_ || isLevelItemVisible(animal)) return;
-    const float offset = 0.75f * visibleSize.width - animal->position().x;
-    mapView_->setInnerPosition({offset, 0});
-    store()->saveMapOffset(offset);
-}
-
-void GameScenePolar::showAnimalAnimation(AnimalAnimation* animal) {
-    if (animal) animal->runLongAnimation();
-}
-
-void GameScenePolar::showRandomAnimation(AnimalAnimation* animal) {
-    if (!animal || !isLevelItemVisible(animal)) return;
-    if (engine::randomInt(1, 8) == 1) {
-        animal->runLongAnimation();
-    } else {
-        animal->runShortAnimation();
-    }
-}
-
-// --- touches ---------------------------------------------------------------------
-
-bool GameScenePolar::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->location();
-    return true;
-}
-
-void GameScenePolar::onTouchMoved(engine::Touch*, engine::Event*) {}
-
-void GameScenePolar::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
-void GameScenePolar::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    const engine::Vec2 end = touch->location();
-    const float dx = end.x - touchStart_.x;
-    const float dy = end.y - touchStart_.y;
-    if (std::sqrt(dx * dx + dy * dy) > kTapTolerance) return;  // the map was dragged
-    if (!mapView_) return;
-
-    // Of overlapping animals the later one, the higher level, wins.
-    const engine::Transform2D toScreen = mapView_->innerContainer()->nodeToWorldTransform();
-    AnimalAnimation* tapped = nullptr;
-    for (const auto& animal : animals_) {
-        if (toScreen.applyToRect(animal->getOverallFrame()).contains(end)) tapped = animal.get();
-    }
-    if (!tapped) return;
-    const int level = tapped->tag();
-    const int state = store()->getLevelState(level);
-    if (state >= GameProgressInfo::kOpen && state <= GameProgressInfo::kDone) {
-        playClick();
-        goToLevel(level);
-    }
-}
-
-void GameScenePolar::arrowAction(engine::Button* sender, engine::TouchEventType type) {
-    if (sender && type == engine::TouchEventType::Ended) goToLevel(sender->tag());
-}
-
 // --- leaving ---------------------------------------------------------------------
-
-void GameScenePolar::goToLevel(int level) {
-    // One scene change at a time: a second tap behind the loading screen is dropped.
-    if (loadingShown) return;
-    runAction(engine::Sequence::create({
-        engine::Call::create([this] { showLoading(kWorldId); }),
-        engine::Delay::create(kLevelLoadingSeconds),
-        engine::Call::create([this, level] { preloadLevel(level); }),
-        engine::Call::create([this, level] { openLevelScene(level); }),
-    }));
-}
 
 void GameScenePolar::preloadLevel(int level) { Resources::preloadResourcesForLevelPolar(level); }
 
-void GameScenePolar::openLevelScene(int level) {
-    engine::Scene* scene = LevelScenePolar::createScene(level);
-    if (mapView_) store()->saveMapOffset(mapView_->innerPosition().x);
-    replaceWithFade(scene);
-}
+void GameScenePolar::openLevelScene(int level) { leaveForLevel(LevelScenePolar::createScene(level)); }
 
-void GameScenePolar::goToMainMenu() {
-    runAction(engine::Sequence::create({
-        engine::Call::create([this] { showLoading(kWorldId); }),
-        engine::Delay::create(kMenuLoadingSeconds),
-        engine::Call::create([this] { openGameMenu(); }),
-    }));
-}
+void GameScenePolar::goToMainMenu() { leaveForMenu(); }
 
-// --- completion and restart --------------------------------------------------------
-
-void GameScenePolar::showCongratsPopup() {
-    if (CongratsPopup* popup = CongratsPopup::create(kWorldId)) {
-        popup->setPosition(visibleOrigin);
-        addChild(popup, kPopupZOrder);
-    }
-}
-
-void GameScenePolar::showRestartAlert() {
-    if (RestartAlert* alert = RestartAlert::create()) {
-        alert->setPosition(visibleOrigin);
-        addChild(alert, kPopupZOrder);
-    }
-}
-
-void GameScenePolar::restartGame() {
-    store()->resetGameProgress();
-    reloadScene();
-}
+// --- restart -----------------------------------------------------------------------
 
 void GameScenePolar::reloadScene() {
     if (AppShell* shell = AppShell::shared()) {
@@ -479,5 +192,5 @@ void GameScenePolar::reloadScene() {
     }
     // Without the shell (a scene on its own), the same road: preload, a fresh map.
     Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(createScene());
+    fadeTo(createScene());
 }
