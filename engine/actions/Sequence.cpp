@@ -53,6 +53,16 @@ void Sequence::stop() {
 
 void Sequence::updateExact(double t) {
     const double time = std::clamp(t, 0.0, 1.0) * duration_;
+    // The usual frame: inside the running part (the loop below, less its tests).
+    if (running_ && target_) {
+        const Part& current = parts_[next_];
+        FiniteTimeAction* part = current.action.get();
+        const double start = current.end - part->duration();
+        if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
+            part->update(static_cast<float>((time - start) / part->duration()));
+            return;
+        }
+    }
     while (target_ && next_ < parts_.size()) {
         FiniteTimeAction* part = parts_[next_].action.get();
         const double end = parts_[next_].end;
