@@ -4,10 +4,14 @@
 #include "app/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "levels/WritingVovava.h"
+#include "scenes/TouchScene.h"
 
 namespace {
 
@@ -17,6 +21,8 @@ constexpr float kTextDrop = 20.0f;
 constexpr float kMascotPastPlate = 50.0f;
 constexpr float kNextButtonInset = 100.0f;
 const engine::Rgba kNameColor{81, 76, 67, 255};
+constexpr unsigned kBlinkRepeats = 1000;
+constexpr float kFirstBlinkSeconds = 1.0f;
 
 }  // namespace
 
@@ -71,4 +77,50 @@ void LevelFinale::speakName(int animalId) {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     audio.setEffectsVolume(Sounds::getInstance()->soundOn ? kNameVolume : 0.0f);
     audio.playEffect("sounds/" + Defaults::convert_to_string(animalId) + ".mp3", false, 1.0f, 0.0f, 1.0f);
+}
+
+void LevelFinale::speakNameOnce(engine::Node* scene, bool& blocked, int animalId, std::function<void(float)> unblock) {
+    if (blocked) return;
+    blocked = true;
+    speakName(animalId);
+    scene->scheduleOnce(std::move(unblock), kNameSoundBlockSeconds, kUnblockNameKey);
+}
+
+void LevelFinale::scheduleBlinks(engine::Node* scene, std::function<void(float)> blink) {
+    scene->schedule(std::move(blink), kBlinkKey, static_cast<float>(engine::randomInt(2, 4)), kBlinkRepeats,
+                    kFirstBlinkSeconds);
+}
+
+void LevelFinale::playYaySound() {
+    Sounds::getInstance()->playSound(engine::randomInt(0, 1) == 0 ? "sounds/yay.mp3" : "sounds/wow.mp3");
+}
+
+void LevelFinale::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
+
+engine::Menu* LevelFinale::levelMenu(TouchScene* scene, engine::Vec2 visibleOrigin, std::function<void()> leave) {
+    engine::Menu* items = engine::Menu::create();
+    if (!items) return nullptr;
+    items->setAnchorPoint({0, 0});
+    items->setPosition(visibleOrigin);
+    if (engine::MenuItemImage* close = scene->setupCloseButton([scene, leave](engine::MenuItem* item) {
+            scene->menuItemTapped(item, engine::Call::create(leave), true);
+        }))
+        items->addChild(close);
+    if (engine::MenuItemImage* volume = scene->setupVolumeButton([scene](engine::MenuItem* item) {
+            auto* sprite = static_cast<engine::MenuItemSprite*>(item);
+            scene->menuItemTapped(item, engine::Call::create([scene, sprite] { scene->changeVolumeSettings(sprite); }),
+                                  true);
+        }))
+        items->addChild(volume);
+    return items;
+}
+
+void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<void()> open) {
+    // The overlay does not stop the buttons under it: one way out is enough.
+    if (scene->isLoadingShown()) return;
+    scene->showLoading(world);
+    scene->runAction(engine::Sequence::create({
+        engine::Delay::create(kBackToMapSeconds),
+        engine::Call::create(std::move(open)),
+    }));
 }

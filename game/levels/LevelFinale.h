@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -7,14 +8,19 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
+class Menu;
 class MenuItemImage;
 class Node;
 }  // namespace engine
 
-// What a solved level shows the same way in every world: the name plate that
-// slides up with the sound icon and the animal's name, the writing mascot
-// that walks in beside it, the next button that bounces up at its right, and
-// the spoken name.
+class TouchScene;
+
+// What the levels of every world do the same way: the close and volume menu,
+// the loading screen on the way back to the map, and the finale of a solved
+// level: the cheer and the sparkles, the name plate that slides up with the
+// sound icon and the animal's name, the writing mascot that walks in beside
+// it, the next button that bounces up at its right, the spoken name (once a
+// second at most) and the animal's blinks.
 class LevelFinale {
 public:
     static constexpr const char* kNamePlate = "ui/name-bg.png";
@@ -26,6 +32,20 @@ public:
     static constexpr float kMascotSeconds = 0.4f;
     static constexpr float kNextButtonSeconds = 1.0f;
     static constexpr float kNameVolume = 0.9f;
+    static constexpr float kNameSoundBlockSeconds = 1.0f;
+    static constexpr float kBackToMapSeconds = 2.0f;
+    static constexpr const char* kBlinkKey = "showBlinkAnimation";
+    static constexpr const char* kUnblockNameKey = "unblockNameSoundPlayback";
+
+    // Close (to `leave`) and volume buttons in a menu at the visible origin; the caller adds it.
+    static engine::Menu* levelMenu(TouchScene* scene, engine::Vec2 visibleOrigin, std::function<void()> leave);
+    // One way out: the world's loading screen, then `open` 2 s later;
+    // nothing while a loading screen is already up.
+    static void leaveAfterLoading(TouchScene* scene, int world, std::function<void()> open);
+
+    // "sounds/yay.mp3" or "sounds/wow.mp3", one of the two at random.
+    static void playYaySound();
+    static void playSparclesSound();
 
     // The plate, anchored at its bottom centre, starting just below the
     // bottom edge and sliding up to (centreX, bottomY) in its menu.
@@ -39,6 +59,10 @@ public:
     static engine::Button* nextButton(float plateRight, engine::Button::TouchHandler handler);
     // "sounds/<id>.mp3" at the name volume, or silent with the sound off.
     static void speakName(int animalId);
+    // The name, unless `blocked`; then blocked until `unblock` runs a second later.
+    static void speakNameOnce(engine::Node* scene, bool& blocked, int animalId, std::function<void(float)> unblock);
+    // `blink` every 2-4 s (drawn once), the first a second from now.
+    static void scheduleBlinks(engine::Node* scene, std::function<void(float)> blink);
 
 private:
     LevelFinale() = delete;

@@ -15,7 +15,6 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelFinale.h"
 #include "progress/BookProgressInfo.h"
@@ -31,8 +30,6 @@ constexpr float kFinishedPictureScale = 1.25f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kTransitionVolume = 0.15f;
 constexpr float kFlowersHeightShare = 0.8f;
-constexpr unsigned kBlinkRepeats = 1000;
-constexpr float kFirstBlinkSeconds = 1.0f;
 const engine::Rgba kGridWhite{255, 255, 255, 255};
 
 // Heights of the finished animals' feet above the visible origin, by level.
@@ -124,20 +121,7 @@ engine::Sprite* LevelSceneAfrican::cutSprite(const std::string& file, const engi
 }
 
 engine::Menu* LevelSceneAfrican::setupMenu() {
-    engine::Menu* items = engine::Menu::create();
-    if (!items) return nullptr;
-    items->setAnchorPoint({0, 0});
-    items->setPosition(visibleOrigin);
-    if (engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
-        }))
-        items->addChild(close);
-    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-            auto* sprite = static_cast<engine::MenuItemSprite*>(item);
-            menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
-        }))
-        items->addChild(volume);
-    return items;
+    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
 }
 
 engine::Vec2 LevelSceneAfrican::gridCellCenter(int i) const {
@@ -343,11 +327,9 @@ void LevelSceneAfrican::showAnimal() {
     if (fullAnimal) fullAnimal->runAction(engine::FadeIn::create(kFadeSeconds));
 }
 
-void LevelSceneAfrican::playYaySound() {
-    Sounds::getInstance()->playSound(engine::randomInt(0, 1) == 0 ? "sounds/yay.mp3" : "sounds/wow.mp3");
-}
+void LevelSceneAfrican::playYaySound() { LevelFinale::playYaySound(); }
 
-void LevelSceneAfrican::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
+void LevelSceneAfrican::playSparclesSound() { LevelFinale::playSparclesSound(); }
 
 void LevelSceneAfrican::startEffect() {
     FlowersSprite* flowers = FlowersSprite::create();
@@ -377,8 +359,7 @@ void LevelSceneAfrican::showVovava() {
 void LevelSceneAfrican::showAnimalAnimation() {
     if (fullAnimal) fullAnimal->runLongAnimation();
     playAnimalName();
-    schedule([this](float dt) { showBlinkAnimation(dt); }, kBlinkKey, static_cast<float>(engine::randomInt(2, 4)),
-             kBlinkRepeats, kFirstBlinkSeconds);
+    LevelFinale::scheduleBlinks(this, [this](float dt) { showBlinkAnimation(dt); });
 }
 
 void LevelSceneAfrican::showBlinkAnimation(float) {
@@ -386,10 +367,7 @@ void LevelSceneAfrican::showBlinkAnimation(float) {
 }
 
 void LevelSceneAfrican::playAnimalName() {
-    if (nameSoundBlocked) return;
-    nameSoundBlocked = true;
-    LevelFinale::speakName(animalId());
-    scheduleOnce([this](float dt) { unblockNameSoundPlayback(dt); }, kNameSoundBlockSeconds, kUnblockKey);
+    LevelFinale::speakNameOnce(this, nameSoundBlocked, animalId(), [this](float dt) { unblockNameSoundPlayback(dt); });
 }
 
 void LevelSceneAfrican::unblockNameSoundPlayback(float) { nameSoundBlocked = false; }
@@ -409,13 +387,7 @@ void LevelSceneAfrican::nextButtonPressed(engine::Button* sender, engine::TouchE
 // --- leaving ----------------------------------------------------------------
 
 void LevelSceneAfrican::goToGameScene() {
-    // The overlay does not stop the buttons under it: one way out is enough.
-    if (loadingShown) return;
-    showLoading(kWorldId);
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kLoadingSeconds),
-        engine::Call::create([this] { openGameScene(); }),
-    }));
+    LevelFinale::leaveAfterLoading(this, kWorldId, [this] { openGameScene(); });
 }
 
 void LevelSceneAfrican::openGameScene() {

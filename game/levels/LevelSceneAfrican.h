@@ -40,15 +40,11 @@ public:
     static constexpr float kUnblockSeconds = 0.3f;
     static constexpr float kFirstHintSeconds = 4.0f;
     static constexpr float kHintAfterTouchSeconds = 5.0f;
-    static constexpr float kLoadingSeconds = 2.0f;
-    static constexpr float kNameSoundBlockSeconds = 1.0f;
     static constexpr int kMenuZOrder = 10;
     static constexpr int kNamePlateZOrder = 1;  // inside the menu
     static constexpr int kNextButtonZOrder = 10;
     static constexpr int kMascotZOrder = 11;
     static constexpr const char* kHintKey = "animateNotTouchedParts";
-    static constexpr const char* kBlinkKey = "showBlinkAnimation";
-    static constexpr const char* kUnblockKey = "unblockNameSoundPlayback";
     static constexpr const char* kTransitionSound = "sounds/transition.mp3";
 
     void onEnter() override;

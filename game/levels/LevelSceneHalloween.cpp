@@ -31,8 +31,6 @@ const engine::Rgba kNightTint{0, 113, 188, 135};
 const engine::Rgba kLineColor{240, 236, 80, 255};
 const engine::Rgba kHintColor{240, 236, 80, 130};
 constexpr float kFadeSeconds = 1.0f;
-constexpr unsigned kBlinkRepeats = 1000;
-constexpr float kFirstBlinkSeconds = 1.0f;
 // The hand: 4.45 s a round.
 constexpr float kHandFadeSeconds = 0.3f;
 constexpr float kHandPressSeconds = 0.3f;
@@ -94,20 +92,7 @@ std::string LevelSceneHalloween::backgroundFile() const {
 // --- building ------------------------------------------------------------
 
 engine::Menu* LevelSceneHalloween::setupMenu() {
-    engine::Menu* items = engine::Menu::create();
-    if (!items) return nullptr;
-    items->setAnchorPoint({0, 0});
-    items->setPosition(visibleOrigin);
-    if (engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
-        }))
-        items->addChild(close);
-    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-            auto* sprite = static_cast<engine::MenuItemSprite*>(item);
-            menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
-        }))
-        items->addChild(volume);
-    return items;
+    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
 }
 
 void LevelSceneHalloween::setupLevel() {
@@ -374,11 +359,9 @@ void LevelSceneHalloween::levelFinished() {
     }));
 }
 
-void LevelSceneHalloween::playYaySound() {
-    Sounds::getInstance()->playSound(engine::randomInt(0, 1) == 0 ? "sounds/yay.mp3" : "sounds/wow.mp3");
-}
+void LevelSceneHalloween::playYaySound() { LevelFinale::playYaySound(); }
 
-void LevelSceneHalloween::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
+void LevelSceneHalloween::playSparclesSound() { LevelFinale::playSparclesSound(); }
 
 void LevelSceneHalloween::showBG() {
     if (finishedBackground) finishedBackground->runAction(engine::FadeIn::create(kFadeSeconds));
@@ -421,8 +404,7 @@ void LevelSceneHalloween::showVovava() {
 void LevelSceneHalloween::showAnimalAnimation() {
     if (fullAnimal) fullAnimal->runLongAnimation();
     playAnimalName();
-    schedule([this](float dt) { showBlinkAnimation(dt); }, kBlinkKey, static_cast<float>(engine::randomInt(2, 4)),
-             kBlinkRepeats, kFirstBlinkSeconds);
+    LevelFinale::scheduleBlinks(this, [this](float dt) { showBlinkAnimation(dt); });
 }
 
 void LevelSceneHalloween::showBlinkAnimation(float) {
@@ -430,10 +412,8 @@ void LevelSceneHalloween::showBlinkAnimation(float) {
 }
 
 void LevelSceneHalloween::playAnimalName() {
-    if (nameSoundBlocked) return;
-    nameSoundBlocked = true;
-    LevelFinale::speakName(level + kAnimalIdOffset);
-    scheduleOnce([this](float dt) { unblockNameSoundPlayback(dt); }, kNameSoundBlockSeconds, kNameUnblockKey);
+    LevelFinale::speakNameOnce(this, nameSoundBlocked, level + kAnimalIdOffset,
+                               [this](float dt) { unblockNameSoundPlayback(dt); });
 }
 
 void LevelSceneHalloween::unblockNameSoundPlayback(float) { nameSoundBlocked = false; }
@@ -453,13 +433,7 @@ void LevelSceneHalloween::nextButtonPressed(engine::Button* sender, engine::Touc
 // --- leaving ----------------------------------------------------------------
 
 void LevelSceneHalloween::goToGameScene() {
-    // The overlay does not stop the buttons under it: one way out is enough.
-    if (loadingShown) return;
-    showLoading(kWorldId);
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kLoadingSeconds),
-        engine::Call::create([this] { openGameScene(); }),
-    }));
+    LevelFinale::leaveAfterLoading(this, kWorldId, [this] { openGameScene(); });
 }
 
 void LevelSceneHalloween::openGameScene() {

@@ -41,8 +41,6 @@ public:
     static constexpr float kJoinBlockSeconds = 0.5f;
     static constexpr float kFirstLightSeconds = 1.0f;
     static constexpr float kHintSeconds = 2.0f;
-    static constexpr float kLoadingSeconds = 2.0f;
-    static constexpr float kNameSoundBlockSeconds = 1.0f;
     // The dotted trail: one dot of this radius every this many points.
     static constexpr float kTrailStep = 40.0f;
     static constexpr float kTrailDotRadius = 6.0f;
@@ -52,8 +50,6 @@ public:
     static constexpr const char* kHintKey = "animateNotTouchedParts";
     static constexpr const char* kUnblockKey = "unblockTouches";
     static constexpr const char* kFirstLightKey = "circleOn";
-    static constexpr const char* kBlinkKey = "showBlinkAnimation";
-    static constexpr const char* kNameUnblockKey = "unblockNameSoundPlayback";
 
     void onEnter() override;
     // All children go, then the base's exit.

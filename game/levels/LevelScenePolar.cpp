@@ -13,16 +13,14 @@
 #include "effects/LeavesSprite.h"
 #include "effects/SnowSprite.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
-#include "levels/WritingVovava.h"
+#include "levels/LevelFinale.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
 
@@ -36,17 +34,6 @@ constexpr float kSnapSeconds = 0.2f;
 constexpr float kSnapEaseRate = 5.0f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFinishedPictureScale = 1.25f;
-constexpr float kPlateSeconds = 0.5f;
-constexpr float kMascotSeconds = 0.4f;
-constexpr float kSlideEaseRate = 2.0f;
-constexpr float kNextButtonSeconds = 1.0f;
-constexpr unsigned kBlinkRepeats = 1000;
-constexpr float kFirstBlinkSeconds = 1.0f;
-constexpr float kNameVolume = 0.9f;
-const engine::Rgba kNameColor{81, 76, 67, 255};
-constexpr const char* kNamePlate = "ui/name-bg.png";
-constexpr const char* kSoundIcon = "ui/sound-icon.png";
-constexpr const char* kNextButton = "ui/next-button.png";
 
 unsigned nextPowerOfTwo(float v) {
     unsigned p = 1;
@@ -145,20 +132,7 @@ engine::Sprite* LevelScenePolar::setupBackground() {
 }
 
 engine::Menu* LevelScenePolar::setupMenu() {
-    engine::Menu* items = engine::Menu::create();
-    if (!items) return nullptr;
-    items->setAnchorPoint({0, 0});
-    items->setPosition(visibleOrigin);
-    engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-        menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
-    });
-    if (close) items->addChild(close);
-    engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-        auto* sprite = static_cast<engine::MenuItemSprite*>(item);
-        menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
-    });
-    if (volume) items->addChild(volume);
-    return items;
+    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
 }
 
 engine::Vec2 LevelScenePolar::initialPartPosition(int k) const {
@@ -327,11 +301,9 @@ void LevelScenePolar::playPuzzlePlacedSound() { Sounds::getInstance()->playPuzzl
 
 // --- completion -------------------------------------------------------------
 
-void LevelScenePolar::playYaySound() {
-    Sounds::getInstance()->playSound(engine::randomInt(0, 1) == 0 ? "sounds/yay.mp3" : "sounds/wow.mp3");
-}
+void LevelScenePolar::playYaySound() { LevelFinale::playYaySound(); }
 
-void LevelScenePolar::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
+void LevelScenePolar::playSparclesSound() { LevelFinale::playSparclesSound(); }
 
 void LevelScenePolar::showBG() {
     engine::Sprite* picture = engine::Sprite::create(animalFile("-full.png"));
@@ -404,49 +376,24 @@ void LevelScenePolar::showName() {
     plateMenu->setAnchorPoint({0, 0});
     plateMenu->setPosition(visibleOrigin);
     addChild(plateMenu, zCounter);
-
-    nameItem = engine::MenuItemImage::create(kNamePlate, kNamePlate, [this](engine::MenuItem* item) {
-        menuItemTapped(item, engine::Call::create([this] { showAnimalAnimation(); }), false);
-    });
-    if (!nameItem) return;
-    const engine::Size plate = nameItem->contentSize();
-    nameItem->setAnchorPoint({0.5f, 0});
-    nameItem->setPosition(visibleCenter.x, visibleOrigin.y - plate.height);  // hidden below the edge
-    plateMenu->addChild(nameItem);
-
-    engine::Label* name = engine::Label::create(AnimalInfo::getAnimalName(level), kNameFont, kNameFontSize);
-    engine::Sprite* icon = engine::Sprite::create(kSoundIcon);
-    if (name && icon) {
-        name->setTextColor(kNameColor);
-        name->setAnchorPoint({0, 0.5f});
-        icon->setAnchorPoint({0, 0.5f});
-        const engine::Size iconSize = icon->boundingBox().size;
-        const float total = name->boundingBox().size.width + iconSize.height + 20;
-        icon->setPosition((plate.width - total) / 2, plate.height / 2 - 20);
-        name->setPosition(icon->boundingBox().maxX() + 20, plate.height / 2 - 20);
-        nameItem->addChild(icon);
-        nameItem->addChild(name);
-    }
-    nameItem->runAction(engine::EaseInOut::create(
-        engine::MoveTo::create(kPlateSeconds, {visibleCenter.x, visibleOrigin.y}), kSlideEaseRate));
+    nameItem = LevelFinale::namePlate(
+        AnimalInfo::getAnimalName(level),
+        [this](engine::MenuItem* item) {
+            menuItemTapped(item, engine::Call::create([this] { showAnimalAnimation(); }), false);
+        },
+        visibleCenter.x, visibleOrigin.y);
+    if (nameItem) plateMenu->addChild(nameItem);
 }
 
 void LevelScenePolar::showVovava() {
-    WritingVovava* mascot = WritingVovava::create(kPolarWorld);
-    if (!mascot) return;
-    mascot->setAnchorPoint({0.5f, 0});
-    mascot->setPosition(-mascot->boundingBox().size.width, 0);
-    addChild(mascot, zCounter);
     const float plateLeft = nameItem ? nameItem->boundingBox().minX() : visibleOrigin.x;
-    mascot->runAction(
-        engine::EaseInOut::create(engine::MoveTo::create(kMascotSeconds, {plateLeft + 50, 0}), kSlideEaseRate));
+    if (engine::Node* mascot = LevelFinale::mascot(kPolarWorld, plateLeft)) addChild(mascot, zCounter);
 }
 
 void LevelScenePolar::showAnimalAnimation() {
     if (fullAnimal) fullAnimal->runLongAnimation();
     playAnimalName();
-    schedule([this](float dt) { showBlinkAnimation(dt); }, kBlinkKey, static_cast<float>(engine::randomInt(2, 4)),
-             kBlinkRepeats, kFirstBlinkSeconds);
+    LevelFinale::scheduleBlinks(this, [this](float dt) { showBlinkAnimation(dt); });
 }
 
 void LevelScenePolar::showBlinkAnimation(float) {
@@ -454,28 +401,16 @@ void LevelScenePolar::showBlinkAnimation(float) {
 }
 
 void LevelScenePolar::playAnimalName() {
-    if (nameSoundBlocked) return;
-    nameSoundBlocked = true;
-    engine::AudioEngine& audio = engine::AudioEngine::shared();
-    audio.setEffectsVolume(Sounds::getInstance()->soundOn ? kNameVolume : 0.0f);
-    audio.playEffect("sounds/" + std::to_string(level) + ".mp3", false, 1.0f, 0.0f, 1.0f);
-    scheduleOnce([this](float dt) { unblockNameSoundPlayback(dt); }, kNameSoundBlockSeconds, kUnblockKey);
+    LevelFinale::speakNameOnce(this, nameSoundBlocked, level, [this](float dt) { unblockNameSoundPlayback(dt); });
 }
 
 void LevelScenePolar::unblockNameSoundPlayback(float) { nameSoundBlocked = false; }
 
 void LevelScenePolar::showNextButton() {
-    nextButton = engine::Button::create(kNextButton, kNextButton, kNextButton);
-    if (!nextButton) return;
-    const engine::Size size = nextButton->contentSize();
     const float plateRight = nameItem ? nameItem->boundingBox().maxX() : visibleOrigin.x + visibleSize.width;
-    nextButton->setAnchorPoint({0.5f, 0.5f});
-    nextButton->setPosition(plateRight - size.width / 2 - 100, size.height / 2);
-    nextButton->setScale(0);
-    nextButton->setTouchHandler(
-        [this](engine::Button* sender, engine::TouchEventType type) { nextButtonPressed(sender, type); });
-    addChild(nextButton, zCounter);
-    nextButton->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(kNextButtonSeconds, 1.0f)));
+    nextButton = LevelFinale::nextButton(
+        plateRight, [this](engine::Button* sender, engine::TouchEventType type) { nextButtonPressed(sender, type); });
+    if (nextButton) addChild(nextButton, zCounter);
 }
 
 void LevelScenePolar::nextButtonPressed(engine::Button* sender, engine::TouchEventType type) {
@@ -486,13 +421,7 @@ void LevelScenePolar::nextButtonPressed(engine::Button* sender, engine::TouchEve
 // --- leaving ----------------------------------------------------------------
 
 void LevelScenePolar::goToGameScene() {
-    // The overlay does not stop the buttons under it: one way out is enough.
-    if (loadingShown) return;
-    showLoading(kPolarWorld);
-    runAction(engine::Sequence::create({
-        engine::Delay::create(kLoadingSeconds),
-        engine::Call::create([this] { openGameScene(); }),
-    }));
+    LevelFinale::leaveAfterLoading(this, kPolarWorld, [this] { openGameScene(); });
 }
 
 void LevelScenePolar::openGameScene() {

@@ -34,14 +34,8 @@ public:
     static constexpr float kDragThreshold = 2.0f;
     static constexpr float kFirstHintSeconds = 10.0f;
     static constexpr float kHintAfterTouchSeconds = 5.0f;
-    static constexpr float kLoadingSeconds = 2.0f;
-    static constexpr float kNameSoundBlockSeconds = 1.0f;
     static constexpr int kMenuZOrder = 10000;
     static constexpr const char* kHintKey = "animateNotTouchedParts";
-    static constexpr const char* kBlinkKey = "showBlinkAnimation";
-    static constexpr const char* kUnblockKey = "unblockNameSoundPlayback";
-    static constexpr const char* kNameFont = "fonts/hts-hand.ttf";
-    static constexpr float kNameFontSize = 130.0f;
 
     void onEnter() override;
     // Base exit, then the loose parts and the decoded pictures are let go.
