@@ -5,26 +5,17 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/DirectorFixture.h"
 
 // A running scene with one node on it, stepped frame by frame on the virtual clock.
-class StageTest : public ::testing::Test {
+class StageTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        engine::Director::shared().reset();
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
+        RunningSceneTest::SetUp();
         node = engine::Node::create();
         scene->addChild(node);
     }
-    void TearDown() override {
-        engine::Director::shared().reset();
-        engine::AutoreleasePool::shared().drain();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::shared().stepFrame();
-    }
 
-    engine::Scene* scene = nullptr;
     engine::Node* node = nullptr;
 };
 

@@ -2,7 +2,8 @@
 
 #include <SDL_mixer.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestClips.h"
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"

@@ -8,22 +8,14 @@
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::shared().reset();
-        scene = Scene::create();
-        Director::shared().runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::shared().reset();
-        AutoreleasePool::shared().drain();
-    }
     Node* addNode() {
         Node* n = Node::create();
         scene->addChild(n);
@@ -39,7 +31,6 @@ protected:
         }
         return result;
     }
-    Scene* scene = nullptr;
 };
 
 }  // namespace

@@ -8,22 +8,14 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class EventDispatcherTest : public ::testing::Test {
+class EventDispatcherTest : public RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::shared().reset();
-        scene = Scene::create();
-        Director::shared().runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::shared().reset();
-        AutoreleasePool::shared().drain();
-    }
     EventDispatcher& dispatcher() { return Director::shared().eventDispatcher(); }
 
     // A listener that logs "<name> <phase>" and claims when told to.
@@ -44,8 +36,6 @@ protected:
         parent->addChild(n, z);
         return n;
     }
-
-    Scene* scene = nullptr;
     std::vector<std::string> log;
 };
 

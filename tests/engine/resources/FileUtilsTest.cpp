@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/resources/UserDefaults.h"

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/resources/PropertyList.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TaskQueue.h"

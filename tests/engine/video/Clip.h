@@ -1,28 +1,20 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestClips.h"
 
 // A scratch folder with a generated clip: 64 × 48 at 24 frames a second,
 // 6 white frames then 6 red ones (0.5 s), H.264 with reordered frames, so the
 // decoder holds the last ones back until it is flushed.
-class ClipDir {
+class ClipDir : public TempDir {
 public:
     static constexpr int kFrames = 12;
     static constexpr double kFps = 24.0;
 
-    ClipDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vovava-video-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ClipDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    static bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+    ClipDir() : TempDir("vovava-video-") {}
 
     // Empty when ffmpeg failed.
     std::string makeClip() const {
@@ -33,7 +25,4 @@ public:
             "[a][b]concat=n=2:v=1:a=0,format=yuv420p\" -frames:v 12 -c:v libx264 -bf 2 '" + out + "'";
         return std::system(cmd.c_str()) == 0 ? out : std::string();
     }
-
-private:
-    std::string path_;
 };

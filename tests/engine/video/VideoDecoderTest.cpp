@@ -11,7 +11,7 @@ using engine::VideoFrame;
 namespace {
 
 TEST(VideoDecoder, DecodesEveryFrameToTheLastInOrder) {
-    if (!ClipDir::haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     ClipDir dir;
     std::string clip = dir.makeClip();
     ASSERT_FALSE(clip.empty());

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(VideoPlayerOnStage, PlaysEveryFrameInStepWithTheClockAndCompletes) {
-    if (!ClipDir::haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     ASSERT_FALSE(dir.makeClip().empty());
     player->setFileName("clip.mp4");
     player->setKeepAspectRatio(true);
@@ -84,7 +84,7 @@ TEST_F(VideoPlayerOnStage, PlaysEveryFrameInStepWithTheClockAndCompletes) {
 }
 
 TEST_F(VideoPlayerOnStage, PauseHoldsTheClipAndBackgroundReportsPaused) {
-    if (!ClipDir::haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     ASSERT_FALSE(dir.makeClip().empty());
     player->setFileName("clip.mp4");
     player->play();

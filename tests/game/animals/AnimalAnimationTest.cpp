@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +17,8 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/DirectorFixture.h"
+#include "tests/support/ScratchAssets.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -27,48 +27,28 @@ namespace {
 
 constexpr int kWidth = 100;
 constexpr int kHeight = 80;
-
-bool savePicture(const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    SDL_FillRect(s, nullptr, 0xff8040ff);
-    int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return rc == 0;
-}
+constexpr SDL_Color kColour = {0xff, 0x40, 0x80, 0xff};
 
 // Every picture the tested animals can show, in a scratch asset root.
-class AnimalAnimationTest : public ::testing::Test {
+class AnimalAnimationTest : public RunningSceneTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vovava-animals-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        assets.emplace("vovava-animals-", "");
+        ASSERT_TRUE(assets->made());
         for (int id : {1, 13, 14, 20}) {
-            ASSERT_TRUE(savePicture(root + "/" + AnimalFrames::emptyFrameName(id)));
+            ASSERT_TRUE(assets->picture(AnimalFrames::emptyFrameName(id), kWidth, kHeight, kColour));
             for (int frame = 1; frame <= 20; ++frame)
-                ASSERT_TRUE(savePicture(root + "/" + AnimalFrames::frameName(id, frame)));
+                ASSERT_TRUE(assets->picture(AnimalFrames::frameName(id, frame), kWidth, kHeight, kColour));
         }
-        auto& files = engine::FileUtils::shared();
-        files.setAssetsRoot(root);
-        files.setSearchPaths({});
-        files.purgeLookupCache();
         engine::TextureCache::shared().removeAll();
         engine::AnimationCache::shared().removeAll();
-        Director::shared().reset();
+        RunningSceneTest::SetUp();
         Director::shared().setContentScaleFactor(1.0f);
-        scene = engine::Scene::create();
-        Director::shared().runWithScene(scene);
         engine::Random::shared().seed(1234);
     }
     void TearDown() override {
-        Director::shared().reset();
-        engine::AnimationCache::shared().removeAll();
-        engine::TextureCache::shared().removeAll();
-        engine::AutoreleasePool::shared().drain();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        RunningSceneTest::TearDown();
+        assets.reset();
     }
 
     AnimalAnimation* onStage(int id, int state = 0) {
@@ -76,17 +56,13 @@ protected:
         if (a) scene->addChild(a);
         return a;
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::shared().stepFrame();
-    }
     static int shownOverlays(const AnimalAnimation* a) {
         int n = 0;
         for (auto* o : a->getBlinkOverlays()) n += o->opacity() > 0;
         return n;
     }
 
-    std::string root;
-    engine::Scene* scene = nullptr;
+    std::optional<ScratchAssets> assets;
 };
 
 TEST_F(AnimalAnimationTest, StartingPictureByState) {

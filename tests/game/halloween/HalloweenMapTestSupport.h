@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "progress/GameProgressInfo.h"
+#include "tests/support/WorldProgress.h"
 #include "worlds/GameSceneHalloween.h"
 
 // The Halloween map over stand-in pictures (content scale 0.5: a pixel is two points):
@@ -55,16 +56,9 @@ protected:
     static std::string n(int i) { return std::to_string(i); }
     static GameProgressInfo* halloween() { return GameProgressInfo::getSharedGameInfo(3); }
 
-    static void setStates(const std::vector<int>& states) {
-        engine::ValueMap map = halloween()->getMap();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 37)] = engine::Value(states[i]);
-        halloween()->saveMap(map);
-    }
-    static void setShown(const std::vector<int>& states) {
-        engine::ValueMap map = halloween()->getMapInit();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 37)] = engine::Value(states[i]);
-        halloween()->saveMapInit(map);
-    }
+    // states[0] is level 1 of Halloween (key "37").
+    static void setStates(const std::vector<int>& states) { setLevelStates(halloween(), 37, states); }
+    static void setShown(const std::vector<int>& states) { setShownStates(halloween(), 37, states); }
 
     // Builds the map and puts it on the stage.
     static GameSceneHalloween* openMap(bool forest = false) {
@@ -73,13 +67,6 @@ protected:
         run(map);
         frames(1);
         return map;
-    }
-
-    static void touch(engine::Vec2 from, engine::Vec2 to) {
-        engine::Director::shared().touchBegan(0, from);
-        frames(1);
-        engine::Director::shared().touchEnded(0, to);
-        frames(1);
     }
 };
 

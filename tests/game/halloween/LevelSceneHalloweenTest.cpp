@@ -59,23 +59,11 @@ protected:
         return out;
     }
 
-    static void begin(Vec2 p) {
-        Director::shared().touchBegan(0, p);
-        frames(1);
-    }
-    static void moveTo(Vec2 p) {
-        Director::shared().touchMoved(0, p);
-        frames(1);
-    }
-    static void end(Vec2 p) {
-        Director::shared().touchEnded(0, p);
-        frames(1);
-    }
     // One finger from the lit dot over every later one, waiting out each block.
     void joinAll() {
-        begin(at(level->getLitCount()));
+        down(at(level->getLitCount()));
         for (int k = level->getLitCount() + 1; k <= 10; ++k) {
-            moveTo(at(k));
+            move(at(k));
             advance(LevelSceneHalloween::kJoinBlockSeconds + 0.05);
         }
     }
@@ -165,56 +153,56 @@ TEST_F(LevelSceneHalloweenTest, OnlyADragFromTheLitDotOntoTheNextNumberJoins) {
     advance(1.1);
 
     // From anywhere but the lit dot nothing is drawn.
-    begin(at(2) + Vec2(300, 0));
-    moveTo(at(2));
+    down(at(2) + Vec2(300, 0));
+    move(at(2));
     EXPECT_EQ(level->getLitCount(), 1);
     EXPECT_TRUE(level->getTrailNode()->isEmpty());
-    end(at(2));
+    up(at(2));
 
     // Within 20 points of the start: no trail, no join.
-    begin(at(1));
-    moveTo(at(1) + Vec2(12, 16));
+    down(at(1));
+    move(at(1) + Vec2(12, 16));
     EXPECT_TRUE(level->getTrailNode()->isEmpty());
     // Over the wrong number: a trail, but no join.
-    moveTo(at(3));
+    move(at(3));
     EXPECT_EQ(level->getLitCount(), 1);
     EXPECT_FALSE(level->getTrailNode()->isEmpty());
     EXPECT_TRUE(level->getJoinLines().empty());
     // Onto the next number.
-    moveTo(at(2));
+    move(at(2));
     EXPECT_EQ(level->getLitCount(), 2);
     ASSERT_EQ(level->getJoinLines().size(), 1u);
     EXPECT_EQ(timesOf("sounds/n2.mp3").size(), 1u);
     EXPECT_EQ(tags(), (std::array<int, 10>{0, 2, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(level->getDragStartDot(), 2);
-    end(at(2));
+    up(at(2));
     EXPECT_EQ(level->getDragStartDot(), 0);
     EXPECT_TRUE(level->getTrailNode()->isEmpty());
     EXPECT_EQ(level->getJoinLines().size(), 1u);  // the joining line stays
 
     // The old dot is no start any more.
     advance(1.0);
-    begin(at(1));
-    moveTo(at(3));
+    down(at(1));
+    move(at(3));
     EXPECT_EQ(level->getLitCount(), 2);
-    end(at(3));
+    up(at(3));
 }
 
 TEST_F(LevelSceneHalloweenTest, AJoinWaitsHalfASecondBeforeTheNextCanJoin) {
     ASSERT_NE(start(), nullptr);
-    begin(at(1));
-    moveTo(at(2));
+    down(at(1));
+    move(at(2));
     ASSERT_EQ(level->getLitCount(), 2);
     EXPECT_TRUE(level->areTouchesBlocked());
-    moveTo(at(3));
+    move(at(3));
     advance(0.4);
-    moveTo(at(3) + Vec2(2, 0));
+    move(at(3) + Vec2(2, 0));
     EXPECT_EQ(level->getLitCount(), 2);
     advance(0.1);
     EXPECT_FALSE(level->areTouchesBlocked());
-    moveTo(at(3));
+    move(at(3));
     EXPECT_EQ(level->getLitCount(), 3);
-    end(at(3));
+    up(at(3));
 }
 
 TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnce) {
@@ -229,7 +217,7 @@ TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnc
     EXPECT_EQ(tags(), (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(timesOf("sounds/n" + std::to_string(k) + ".mp3").size(), 1u) << k;
 
-    end(at(10));
+    up(at(10));
     const double lifted = now();
     ASSERT_TRUE(level->isFinished());
     GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(3);
@@ -265,9 +253,9 @@ TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnc
     EXPECT_NE(level->getNextButton(), nullptr);
 
     // Later touches finish nothing again.
-    begin(at(10));
-    moveTo(at(1));
-    end(at(1));
+    down(at(10));
+    move(at(1));
+    up(at(1));
     advance(3);
     EXPECT_EQ(timesOf("sounds/yay.mp3").size() + timesOf("sounds/wow.mp3").size(), 1u);
     EXPECT_EQ(level->getLitCount(), 10);
@@ -284,11 +272,11 @@ TEST_F(LevelSceneHalloweenTest, TheHandShowsTheNextStrokeOnlyWhileNoFingerIsDown
     advance(1.0);
     EXPECT_GT(level->getHand()->opacity(), 0);
 
-    begin(at(5) + Vec2(400, 0));
+    down(at(5) + Vec2(400, 0));
     EXPECT_TRUE(level->getTrailNode()->isEmpty());
     advance(4.0);  // the finger stays down
     EXPECT_EQ(level->getHand()->opacity(), 0);
-    end(at(5) + Vec2(400, 0));
+    up(at(5) + Vec2(400, 0));
     advance(1.9);
     EXPECT_EQ(level->getHand()->opacity(), 0);
     advance(0.4);
@@ -299,12 +287,12 @@ TEST_F(LevelSceneHalloweenTest, TheNextButtonLeadsBackToTheMapWithoutTheCurtain)
     ASSERT_NE(start(), nullptr);
     advance(1.1);
     joinAll();
-    end(at(10));
+    up(at(10));
     advance(4.0);
     ASSERT_NE(level->getNextButton(), nullptr);
     const Vec2 button = level->getNextButton()->position();
-    begin(button);
-    end(button);
+    down(button);
+    up(button);
     advance(0.2);
     EXPECT_TRUE(level->isLoadingShown());
     advance(1.7);

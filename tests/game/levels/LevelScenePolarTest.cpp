@@ -92,24 +92,12 @@ protected:
         return {box.minX() + kBand * part->tag() + kBand / 2.0f, box.midY()};
     }
 
-    static void begin(Vec2 p) {
-        Director::shared().touchBegan(0, p);
-        frames(1);
-    }
-    static void moveTo(Vec2 p) {
-        Director::shared().touchMoved(0, p);
-        frames(1);
-    }
-    static void end(Vec2 p) {
-        Director::shared().touchEnded(0, p);
-        frames(1);
-    }
     // Picks the part and drags it by `delta` in `steps` moves.
     void drag(engine::Sprite* part, Vec2 delta, int steps = 4) {
         const Vec2 from = fingerOn(part);
-        begin(from);
-        for (int i = 1; i <= steps; ++i) moveTo(from + delta * (static_cast<float>(i) / steps));
-        end(from + delta);
+        down(from);
+        for (int i = 1; i <= steps; ++i) move(from + delta * (static_cast<float>(i) / steps));
+        up(from + delta);
     }
     // Drops the part with its corner exactly on the outline's, dragged in from below.
     void dropInPlace(engine::Sprite* part) {
@@ -197,18 +185,18 @@ TEST_F(LevelScenePolarTest, SmallFingerMotionsAccumulateUntilTheyPassTwoPoints) 
     engine::Sprite* part = partWithTag(2);
     part->setPosition(600, 600);
     const Vec2 from = fingerOn(part);
-    begin(from);
-    moveTo(from + Vec2(1, 0));
+    down(from);
+    move(from + Vec2(1, 0));
     EXPECT_EQ(part->position(), Vec2(600, 600));
-    moveTo(from + Vec2(2, 0));  // exactly 2: still nothing
+    move(from + Vec2(2, 0));  // exactly 2: still nothing
     EXPECT_EQ(part->position(), Vec2(600, 600));
-    moveTo(from + Vec2(2, 1));  // 2.24 since the last applied move
+    move(from + Vec2(2, 1));  // 2.24 since the last applied move
     EXPECT_EQ(part->position(), Vec2(602, 601));
-    moveTo(from + Vec2(3.5f, 1));  // 1.5 from the last applied point
+    move(from + Vec2(3.5f, 1));  // 1.5 from the last applied point
     EXPECT_EQ(part->position(), Vec2(602, 601));
-    moveTo(from + Vec2(4.5f, 1));  // 2.5: the whole way at once
+    move(from + Vec2(4.5f, 1));  // 2.5: the whole way at once
     EXPECT_EQ(part->position(), Vec2(604.5f, 601));
-    end(from + Vec2(4.5f, 1));
+    up(from + Vec2(4.5f, 1));
 }
 
 TEST_F(LevelScenePolarTest, ATapRaisesAPartButNeverPlacesIt) {
@@ -217,8 +205,8 @@ TEST_F(LevelScenePolarTest, ATapRaisesAPartButNeverPlacesIt) {
     engine::Sprite* part = partWithTag(0);
     putCorner(part, {0, 0});  // lies exactly in place
     const int z = level->getZCounter();
-    begin(fingerOn(part));
-    end(fingerOn(part));
+    down(fingerOn(part));
+    up(fingerOn(part));
     EXPECT_EQ(loose().size(), 10u);
     EXPECT_EQ(loose().front(), part);  // order untouched
     EXPECT_EQ(part->localZOrder(), z);
@@ -237,10 +225,10 @@ TEST_F(LevelScenePolarTest, ATransparentPlaceInsideThePictureDoesNotPick) {
     const Vec2 transparent{box.minX() + 30, box.midY()};
     ASSERT_TRUE(box.contains(transparent));
     const int z = part->localZOrder();
-    begin(transparent);
+    down(transparent);
     EXPECT_FALSE(level->isPartDragged());
-    moveTo(transparent + Vec2(50, 50));
-    end(transparent + Vec2(50, 50));
+    move(transparent + Vec2(50, 50));
+    up(transparent + Vec2(50, 50));
     EXPECT_EQ(part->position(), Vec2(700, 700));
     EXPECT_EQ(part->localZOrder(), z);
 }
@@ -253,21 +241,21 @@ TEST_F(LevelScenePolarTest, OfOverlappingPartsTheOneNearerTheFrontOfTheListIsDra
     first->setPosition(700, 700);
     second->setPosition(660, 700);  // both opaque bands over x 620-639
     const Vec2 finger{630, 700};
-    begin(finger);
+    down(finger);
     EXPECT_EQ(level->getDraggedPart(), first);
     EXPECT_GT(first->localZOrder(), second->localZOrder());
-    moveTo(finger + Vec2(0, 80));
-    end(finger + Vec2(0, 80));
+    move(finger + Vec2(0, 80));
+    up(finger + Vec2(0, 80));
     EXPECT_EQ(first->position(), Vec2(700, 780));
     EXPECT_EQ(second->position(), Vec2(660, 700));
     EXPECT_EQ(loose().back(), first);
 
     // Put back over the other: now `second` is nearer the front.
     first->setPosition(700, 700);
-    begin(finger);
+    down(finger);
     EXPECT_EQ(level->getDraggedPart(), second);
     EXPECT_GT(second->localZOrder(), first->localZOrder());
-    end(finger);
+    up(finger);
 }
 
 TEST_F(LevelScenePolarTest, HintBobsTheFirstLoosePartTenSecondsInThenFiveAfterEachTouch) {
@@ -298,11 +286,11 @@ TEST_F(LevelScenePolarTest, HintBobsTheFirstLoosePartTenSecondsInThenFiveAfterEa
     EXPECT_LT(now() - dropped, 5.2);
 
     // A touch stops the bob where it is and cancels a pending hint.
-    begin({1, 1});
+    down({1, 1});
     EXPECT_EQ(next->runningActionCount(), 0u);
     advance(6.0);  // the finger is still down: no hint
     EXPECT_EQ(next->runningActionCount(), 0u);
-    end({1, 1});
+    up({1, 1});
     advance(5.05);
     EXPECT_EQ(next->runningActionCount(), 1u);
 }
@@ -420,8 +408,8 @@ TEST_F(LevelScenePolarTest, TheNameSoundsAtMostOncePerSecond) {
     const engine::Rect plate = level->getNameItem()->boundingBox();
     const Vec2 onPlate{plate.midX(), plate.midY()};
     auto tapPlate = [&] {
-        begin(onPlate);
-        end(onPlate);
+        down(onPlate);
+        up(onPlate);
     };
     tapPlate();
     advance(0.3);  // past the press feedback: plays
@@ -483,8 +471,8 @@ TEST_F(LevelScenePolarTest, BackKeyLeavesOnceAndIsIgnoredUnderTheLoadingOverlay)
     Director::shared().keyReleased(engine::KeyCode::Back);
     frames(1);
     // The close button under the overlay does not start a second way out either.
-    begin({60, 1476});
-    end({60, 1476});
+    down({60, 1476});
+    up({60, 1476});
     EXPECT_EQ(count<engine::ColorLayer>(scene), 1);
 
     while (!Director::shared().isInTransition() && now() < shown + 3) frames(1);

@@ -1,42 +1,17 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <tinyxml2.h>
 
 #include "engine/resources/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 // A fresh writable folder for one test; the store's files live in it.
-class WritableDir {
+class WritableDir : public TempDir {
 public:
-    WritableDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vovava-progress-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        engine::FileUtils::shared().setWritablePath(path_);
-    }
-    ~WritableDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary | std::ios::trunc) << text;
-    }
-
-private:
-    std::string path_;
+    WritableDir() : TempDir("vovava-progress-") { engine::FileUtils::shared().setWritablePath(path()); }
 };
 
 // One dictionary entry as it stands in the file: the value's element name and its text.

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
+#include "tests/support/WorldProgress.h"
 
 // The savannah over stand-in pictures of known sizes (content scale 0.5: one
 // pixel is two points):
@@ -60,38 +61,8 @@ protected:
     static GameProgressInfo* savannah() { return GameProgressInfo::getSharedGameInfo(2); }
 
     // states[0] is level 1 of the savannah (key "21"); later levels keep their value.
-    static void setStates(const std::vector<int>& states) {
-        engine::ValueMap map = savannah()->getMap();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 21)] = engine::Value(states[i]);
-        savannah()->saveMap(map);
-    }
-    static void setShown(const std::vector<int>& states) {
-        engine::ValueMap map = savannah()->getMapInit();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 21)] = engine::Value(states[i]);
-        savannah()->saveMapInit(map);
-    }
+    static void setStates(const std::vector<int>& states) { setLevelStates(savannah(), 21, states); }
+    static void setShown(const std::vector<int>& states) { setShownStates(savannah(), 21, states); }
     // `count` levels done, the next one open, the rest locked.
-    static std::vector<int> doneUpTo(int count) {
-        std::vector<int> states(16, GameProgressInfo::kLocked);
-        for (int i = 0; i < 16; ++i) {
-            if (i < count) states[i] = GameProgressInfo::kDone;
-            else if (i == count) states[i] = GameProgressInfo::kOpen;
-        }
-        return states;
-    }
-
-    template <class T>
-    static int count(engine::Node* root) {
-        if (!root) return 0;
-        int found = dynamic_cast<T*>(root) ? 1 : 0;
-        for (engine::Node* child : root->children()) found += count<T>(child);
-        return found;
-    }
-
-    static void touch(engine::Vec2 from, engine::Vec2 to) {
-        engine::Director::shared().touchBegan(0, from);
-        frames(1);
-        engine::Director::shared().touchEnded(0, to);
-        frames(1);
-    }
+    static std::vector<int> doneUpTo(int count) { return statesDoneUpTo(16, count); }
 };

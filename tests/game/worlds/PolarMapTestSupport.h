@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"
 #include "progress/GameProgressInfo.h"
+#include "tests/support/WorldProgress.h"
 #include "worlds/GameScenePolar.h"
 
 // The polar map over stand-in pictures of known sizes (content scale 0.5:
@@ -50,25 +51,10 @@ protected:
     static GameProgressInfo* polar() { return GameProgressInfo::getSharedGameInfo(1); }
 
     // states[0] is level 1; levels past the list keep their value.
-    static void setStates(const std::vector<int>& states) {
-        engine::ValueMap map = polar()->getMap();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 1)] = engine::Value(states[i]);
-        polar()->saveMap(map);
-    }
-    static void setShown(const std::vector<int>& states) {
-        engine::ValueMap map = polar()->getMapInit();
-        for (std::size_t i = 0; i < states.size(); ++i) map[n(static_cast<int>(i) + 1)] = engine::Value(states[i]);
-        polar()->saveMapInit(map);
-    }
+    static void setStates(const std::vector<int>& states) { setLevelStates(polar(), 1, states); }
+    static void setShown(const std::vector<int>& states) { setShownStates(polar(), 1, states); }
     // `count` levels done, the next one open, the rest locked.
-    static std::vector<int> doneUpTo(int count) {
-        std::vector<int> states(20, GameProgressInfo::kLocked);
-        for (int i = 0; i < 20; ++i) {
-            if (i < count) states[i] = GameProgressInfo::kDone;
-            else if (i == count) states[i] = GameProgressInfo::kOpen;
-        }
-        return states;
-    }
+    static std::vector<int> doneUpTo(int count) { return statesDoneUpTo(20, count); }
 
     // Builds the map and puts it on the stage (a second call replaces the first).
     static GameScenePolar* openMap() {
@@ -99,13 +85,6 @@ protected:
         for (int i = 1; i <= 20; ++i)
             if (!records("preload", "sounds/" + n(i) + ".mp3").empty()) levels.push_back(i);
         return levels;
-    }
-
-    static void touch(engine::Vec2 from, engine::Vec2 to) {
-        engine::Director::shared().touchBegan(0, from);
-        frames(1);
-        engine::Director::shared().touchEnded(0, to);
-        frames(1);
     }
 };
 
