@@ -61,13 +61,7 @@ protected:
     static void setShown(const std::vector<int>& states) { setShownStates(halloween(), 37, states); }
 
     // Builds the map and puts it on the stage.
-    static GameSceneHalloween* openMap(bool forest = false) {
-        GameSceneHalloween* map = GameSceneHalloween::create(forest);
-        EXPECT_NE(map, nullptr);
-        run(map);
-        frames(1);
-        return map;
-    }
+    static GameSceneHalloween* openMap(bool forest = false) { return onStage(GameSceneHalloween::create(forest)); }
 };
 
 class HalloweenMapLayoutTest : public HalloweenMapTest {};

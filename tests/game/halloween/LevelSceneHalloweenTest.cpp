@@ -33,12 +33,7 @@ protected:
         }
         picture("halloween/animals/1-1.png", 300, 300);
         picture("ui/hand.png", 100, 130);
-        picture("ui/name-bg.png", 800, 120);
-        picture("ui/sound-icon.png", 60, 60);
-        picture("ui/next-button.png", 100, 100);
-        picture("ui/close.png", 90, 90);
-        picture("ui/sound-on.png", 90, 90);
-        picture("halloween/ui/loading.png", 300, 200);
+        finalePictures("halloween");
         GameProgressInfo::getSharedGameInfo(3)->setupGame();
         BookProgressInfo::getInstance()->setupBook();
     }

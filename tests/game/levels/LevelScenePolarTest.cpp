@@ -45,12 +45,7 @@ protected:
         picture(cut + "-bg.png", 64, 64, {30, 60, 90, 255});
         picture(cut + "-full.png", 400, 300);
         picture("polar/animals/full/" + std::to_string(id) + "/01.png", kPartW, kPartH);
-        picture("ui/name-bg.png", 800, 120);
-        picture("ui/sound-icon.png", 60, 60);
-        picture("ui/next-button.png", 100, 100);
-        picture("ui/close.png", 90, 90);
-        picture("ui/sound-on.png", 90, 90);
-        picture("polar/ui/loading.png", 300, 200);
+        finalePictures("polar");
     }
 
     LevelScenePolar* start(int id = kLevel) {

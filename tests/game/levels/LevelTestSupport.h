@@ -63,6 +63,18 @@ protected:
         band(name, w, h, 0, w, c);
     }
 
+    // What every level's finale and its way out show: the name plate, the
+    // sound and next buttons, the close and volume menu and the world's
+    // loading screen.
+    void finalePictures(const std::string& world) {
+        picture("ui/name-bg.png", 800, 120);
+        picture("ui/sound-icon.png", 60, 60);
+        picture("ui/next-button.png", 100, 100);
+        picture("ui/close.png", 90, 90);
+        picture("ui/sound-on.png", 90, 90);
+        picture(world + "/ui/loading.png", 300, 200);
+    }
+
     const std::string& root() const { return assets_->root(); }
 
 private:

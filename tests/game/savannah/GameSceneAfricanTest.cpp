@@ -13,13 +13,7 @@ protected:
         mapPictures();
     }
 
-    static GameSceneAfrican* openMap() {
-        GameSceneAfrican* map = GameSceneAfrican::create();
-        EXPECT_NE(map, nullptr);
-        run(map);
-        frames(1);
-        return map;
-    }
+    static GameSceneAfrican* openMap() { return onStage(GameSceneAfrican::create()); }
 
     static AnimalAnimation* animal(GameSceneAfrican* map, int level) { return map->animals().at(level - 1).get(); }
 

@@ -74,6 +74,16 @@ protected:
         return scene;
     }
 
+    // Runs `layer` (built by the caller) and steps one frame so that it is on the stage.
+    template <class T>
+    static T* onStage(T* layer) {
+        EXPECT_NE(layer, nullptr);
+        if (!layer) return nullptr;
+        run(layer);
+        frames(1);
+        return layer;
+    }
+
     // Counts a custom event while the test runs.
     struct EventCounter {
         explicit EventCounter(const std::string& name) {

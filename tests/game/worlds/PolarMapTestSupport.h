@@ -57,13 +57,7 @@ protected:
     static std::vector<int> doneUpTo(int count) { return statesDoneUpTo(20, count); }
 
     // Builds the map and puts it on the stage (a second call replaces the first).
-    static GameScenePolar* openMap() {
-        GameScenePolar* map = GameScenePolar::create();
-        EXPECT_NE(map, nullptr);
-        run(map);
-        frames(1);
-        return map;
-    }
+    static GameScenePolar* openMap() { return onStage(GameScenePolar::create()); }
 
     static AnimalAnimation* animal(GameScenePolar* map, int level) { return map->animals().at(level - 1).get(); }
 
