@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 
@@ -16,6 +18,16 @@ Image* Image::create(const std::string& name) {
     if (path.empty()) {
         reportMissingResource(name);
         return nullptr;
+    }
+    // A picture the texture cache holds and no renderer has taken yet has its
+    // pixels at hand already: copying them beats decoding the file again
+    // (a level builds its sprites and their hit-test images together).
+    if (Texture* texture = TextureCache::shared().find(name); texture && !texture->pixels().empty()) {
+        return makeAutoreleased<Image>([&](Image& image) {
+            image.name_ = name;
+            image.pixels_ = {texture->pixelWidth(), texture->pixelHeight(), texture->pixels()};
+            return true;
+        });
     }
     auto pixels = decodeFile(path);
     if (!pixels) {

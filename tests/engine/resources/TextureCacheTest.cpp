@@ -113,6 +113,28 @@ TEST_F(Resources, ImageDecodesPngAndJpgToRgbaRowsFromTheTop) {
     EXPECT_EQ(missingResourceCount(), 2u);
 }
 
+TEST_F(Resources, ImageOfACachedPictureTakesTheCachePixelsUntilARendererHasThem) {
+    Texture* t = TextureCache::shared().addImage("ui/pic.png");
+    ASSERT_NE(t, nullptr);
+    // The file changes behind the cache: the image shows what the cache shows
+    // while the cache still holds the pixels, and the file once they are gone.
+    auto inverted = [](int x, int y) {
+        Rgba c = pattern(x, y);
+        return Rgba{static_cast<std::uint8_t>(255 - c.r), c.g, c.b, 255};
+    };
+    ASSERT_TRUE(savePicture(dir / "ipadhd/ui/pic.png", 5, 4, inverted));
+    Image* cached = Image::create("ui/pic.png");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->width(), 5);
+    EXPECT_EQ(cached->height(), 4);
+    EXPECT_EQ(cached->pixelAt(3, 2), pattern(3, 2));
+
+    t->dropPixels();  // what a renderer does once it has uploaded them
+    Image* decoded = Image::create("ui/pic.png");
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->pixelAt(3, 2), inverted(3, 2));
+}
+
 TEST_F(Resources, SynchronousLoadIsCachedByPathWithSizeInPoints) {
     auto& cache = TextureCache::shared();
     Texture* t = cache.addImage("polar/animals/cut/1-full.png");
