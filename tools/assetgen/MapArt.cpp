@@ -23,7 +23,15 @@ double groundAt(double x, double base, const std::vector<Hill>& hills, double ph
     double y = base + 24 * std::sin(x / 900 + phase) + 12 * std::sin(x / 310 + phase * 2);
     for (const Hill& h : hills) {
         double d = (x - h.x) / h.halfWidth;
-        if (std::fabs(d) < 1.6) y = std::max(y, h.top - (h.top - base) * 0.5 * d * d);
+        if (std::fabs(d) >= 1.6) continue;
+        if (h.top >= base) {
+            y = std::max(y, h.top - (h.top - base) * 0.5 * d * d);
+        } else {
+            // A hollow: the upturned parabola would stand above the base at its ends and leave a
+            // step in the snow, so the ground eases down into it instead.
+            double w = 1 - (d / 1.6) * (d / 1.6);
+            y += (h.top - y) * w * w;
+        }
     }
     return y;
 }
