@@ -376,10 +376,29 @@ Surface drawPose(const RestPicture& rest, const Pose& pose, int w, int h) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     double px = rest.pivotX, py = pose.aboutCentre ? (rest.box.y0 + rest.box.y1) / 2.0 : rest.pivotY;
-    cairo_translate(cr, px + pose.dx, py + pose.dy);
-    cairo_rotate(cr, pose.angle);
-    cairo_scale(cr, pose.sx, pose.sy);
-    cairo_translate(cr, -px, -py);
+    // Animals that fill their frame (the polar ones) would lose ears and tails over the edge when
+    // they turn: such a pose is shrunk and moved just enough that the turned picture stays inside.
+    cairo_matrix_t pose_m;
+    cairo_matrix_init_translate(&pose_m, px + pose.dx, py + pose.dy);
+    cairo_matrix_rotate(&pose_m, pose.angle);
+    cairo_matrix_scale(&pose_m, pose.sx, pose.sy);
+    cairo_matrix_translate(&pose_m, -px, -py);
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = corner & 1 ? rest.box.x1 : rest.box.x0, y = corner & 2 ? rest.box.y1 : rest.box.y0;
+        cairo_matrix_transform_point(&pose_m, &x, &y);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x0 < -1 || y0 < -1 || x1 > w + 1 || y1 > h + 1) {
+        double fit = std::min({1.0, w / (x1 - x0), h / (y1 - y0)});
+        double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        double nx0 = cx - (cx - x0) * fit, nx1 = cx + (x1 - cx) * fit, ny0 = cy - (cy - y0) * fit, ny1 = cy + (y1 - cy) * fit;
+        double tx = nx0 < 0 ? -nx0 : nx1 > w ? w - nx1 : 0, ty = ny0 < 0 ? -ny0 : ny1 > h ? h - ny1 : 0;
+        cairo_translate(cr, cx + tx, cy + ty);
+        cairo_scale(cr, fit, fit);
+        cairo_translate(cr, -cx, -cy);
+    }
+    cairo_transform(cr, &pose_m);
     cairo_set_source_surface(cr, rest.image.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
