@@ -211,32 +211,22 @@ void polarDecorations(const Context& ctx) {
     }
     {
         // a snowman wearing a red hat with a white brim and bobble
+        // A Christmas hat for the last animal of the winter map: it hangs behind that animal's
+        // head (the map draws it under the animals), so it is only the hat, nothing below it.
         PictureSize s = pictureSize("polar/effects/hat.png");
         Canvas c(s.width, s.height);
         cairo_t* cr = c.cr();
         double W = s.width, H = s.height;
-        c.fillCircle(W * 0.5, H * 0.78, W * 0.3, hex(0xFFFFFF));
-        c.fillCircle(W * 0.5, H * 0.5, W * 0.22, hex(0xFFFFFF));
-        c.fillCircle(W * 0.43, H * 0.47, 9, hex(0x292F33));
-        c.fillCircle(W * 0.57, H * 0.47, 9, hex(0x292F33));
-        cairo_move_to(cr, W * 0.5, H * 0.51);
-        cairo_line_to(cr, W * 0.66, H * 0.54);
-        cairo_line_to(cr, W * 0.5, H * 0.55);
+        cairo_move_to(cr, W * 0.2, H * 0.27);
+        cairo_curve_to(cr, W * 0.3, H * 0.06, W * 0.6, H * 0.0, W * 0.84, H * 0.08);
+        cairo_curve_to(cr, W * 0.74, H * 0.12, W * 0.74, H * 0.2, W * 0.8, H * 0.27);
         cairo_close_path(cr);
-        c.setColor(hex(0xFF8A3D));
+        c.verticalGradient(0, hex(0xF0524F), H * 0.27, hex(0xC62828));
         cairo_fill(cr);
-        for (int i = 0; i < 3; ++i) c.fillCircle(W * 0.5, H * (0.68 + i * 0.07), 8, hex(0x292F33));
-        c.fillRect(W * 0.28, H * 0.6, W * 0.44, H * 0.035, hex(0x2E86C1));
-        cairo_move_to(cr, W * 0.3, H * 0.36);
-        cairo_curve_to(cr, W * 0.4, H * 0.12, W * 0.6, H * 0.05, W * 0.82, H * 0.12);
-        cairo_line_to(cr, W * 0.7, H * 0.36);
-        cairo_close_path(cr);
-        c.setColor(hex(0xE53935));
-        cairo_fill(cr);
-        c.roundedRect(W * 0.24, H * 0.33, W * 0.52, H * 0.06, 16);
+        c.roundedRect(W * 0.12, H * 0.24, W * 0.76, H * 0.07, 18);
         c.setColor(hex(0xF5F5F5));
         cairo_fill(cr);
-        c.fillCircle(W * 0.83, H * 0.13, 26, hex(0xF5F5F5));
+        c.fillCircle(W * 0.85, H * 0.09, 26, hex(0xF5F5F5));
         ctx.out.savePicture("polar/effects/hat.png", c);
     }
 }
