@@ -74,7 +74,7 @@ inline constexpr SizeEntry pictureSizes[] = {
     // Parental lock and more games.
     {"lock/bg.png", {1200, 1200}},
     {"lock/close.png", {150, 150}},
-    {"lock/calc-button.png", {220, 220}},
+    {"lock/calc-button.png", {190, 190}},
     {"moregames/bubble.png", {320, 320}},
     {"moregames/moregames.png", {260, 70}},
     {"moregames/whale.png", {180, 120}},

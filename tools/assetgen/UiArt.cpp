@@ -388,9 +388,10 @@ void lockPieces(const Context& ctx) {
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 90, hex(0xFFF7E6), hex(0xF4D9A6), hex(0xB88B5A), 20);
         c.text("For grown-ups", s.width / 2.0, s.height * 0.1, 84, ink);
-        // the window where the sum is written (centre at 4.68/7 of the height from the bottom)
+        // the window where the sum is written (centre at 4.68/7 of the height from the bottom);
+        // low enough to hold the sum, high enough to clear the top row of keys
         double cy = s.height * (1 - 4.68 / 7);
-        c.roundedRect(s.width * 0.25, cy - 105, s.width * 0.5, 210, 40);
+        c.roundedRect(s.width * 0.25, cy - 82, s.width * 0.5, 164, 40);
         c.setColor(hex(0xFFFFFF));
         cairo_fill_preserve(c.cr());
         cairo_set_line_width(c.cr(), 8);
@@ -523,7 +524,7 @@ void menuPictures(const Context& ctx) {
         const char* emoji[3];
     };
     const Logo logos[] = {
-        {"games/african-logo.png", "Savannah", 0xFFD98A, 0xE9963A, {"1f981", "1f992", "1f993"}},
+        {"games/african-logo.png", "Savannah", 0xFFD98A, 0xE9963A, {"1f981", "1f992", "1f418"}},
         {"games/memories-logo.png", "Memory", 0xC9F1C1, 0x58B85C, {"1f0cf", "1f43c", "1f438"}},
         {"games/halloween-logo.png", "Halloween", 0x7B4FC0, 0x2C1656, {"1f383", "1f987", "1f47b"}},
         {"games/ny-logo.png", "Winter", 0xD4EEFF, 0x6FB3E8, {"1f43b-200d-2744-fe0f", "1f427", "2744"}},
