@@ -184,8 +184,13 @@ void BM_TapToFirstLevelFrame(benchmark::State& state) {
         Director::shared().stepFrame();
         if (preload) {
             Resources::preloadResourcesForLevelPolar(3);
-            // The loading screen: frames run while the worker decodes.
-            while (TextureCache::shared().loadsInFlight() > 0) Director::shared().stepFrame();
+            // The loading screen: frames run while the worker decodes. A real
+            // window presents every frame; without it llvmpipe piles the
+            // frames up and the measured frame pays for all of them.
+            while (TextureCache::shared().loadsInFlight() > 0) {
+                Director::shared().stepFrame();
+                if (gl) gl->present();
+            }
         }
         state.ResumeTiming();
         Scene* scene = LevelScenePolar::createScene(3);
