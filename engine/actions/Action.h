@@ -37,8 +37,12 @@ public:
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
+    // True for actions whose isDone() is false for good (repeat forever): the
+    // action manager skips that question after their every step.
+    bool neverDone() const { return neverDone_; }
 
 protected:
+    bool neverDone_ = false;  // first: it takes the room left after the reference count
     Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
     int tag_ = kNoTag;
 };

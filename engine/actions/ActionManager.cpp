@@ -15,6 +15,52 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
     return it == targets_.end() ? nullptr : it->second;
 }
 
+namespace {
+constexpr std::size_t kChunk = 256;  // elements per chunk
+}  // namespace
+
+void ActionManager::Element::append(Action* action) {
+    if (count < kInline) {
+        local[count++] = action;
+        return;
+    }
+    if (count == kInline) {
+        if (!more) more = std::make_unique<std::vector<Action*>>();
+        more->assign(local, local + kInline);
+    }
+    more->push_back(action);
+    ++count;
+}
+
+void ActionManager::Element::tidy() {
+    Action** e = entries();
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (e[i]) e[kept++] = e[i];
+    if (count > kInline) {
+        more->resize(kept);
+        if (kept <= kInline) {
+            std::copy(more->begin(), more->end(), local);
+            more->clear();
+        }
+    }
+    count = kept;
+    freshFrom = kNone;
+}
+
+ActionManager::Element* ActionManager::newElement() {
+    if (!free_.empty()) {
+        Element* element = free_.back();
+        free_.pop_back();
+        return element;
+    }
+    if (chunks_.empty() || usedInLastChunk_ == kChunk) {
+        chunks_.push_back(std::make_unique<Element[]>(kChunk));
+        usedInLastChunk_ = 0;
+    }
+    return &chunks_.back()[usedInLastChunk_++];
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     if (action->target()) {
@@ -23,24 +69,25 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        auto owned = std::make_unique<Element>();
-        element = owned.get();
+        element = newElement();
         element->target = target;
         element->paused = paused;
         target->retain();
         targets_[target] = element;
-        order_.push_back(std::move(owned));
+        order_.push_back(element);
     }
     action->retain();
-    element->actions.push_back({action, updating_});
+    if (updating_ && element->freshFrom == kNone) element->freshFrom = element->count;
+    element->append(action);
     needsCompact_ = needsCompact_ || updating_;
     action->startWithTarget(target);
 }
 
 void ActionManager::discard(Element& element, std::size_t index) {
-    Action* action = element.actions[index].action;
+    Action*& slot = element.at(index);
+    Action* action = slot;
     if (!action) return;
-    element.actions[index].action = nullptr;
+    slot = nullptr;
     needsCompact_ = true;
     action->stop();
     releaseLater(action);
@@ -50,8 +97,8 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Element* element = find(action->target());
     if (!element) return;
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        if (element->actions[i].action == action) {
+    for (std::size_t i = 0; i < element->count; ++i) {
+        if (element->at(i) == action) {
             discard(*element, i);
             break;
         }
@@ -66,8 +113,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (tag == Action::kNoTag) return;
     Element* element = find(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        Action* action = element->actions[i].action;
+    for (std::size_t i = 0; i < element->count; ++i) {
+        Action* action = element->at(i);
         if (action && action->tag() == tag) {
             discard(*element, i);
             break;
@@ -82,7 +129,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->actions.size(); ++i) discard(*element, i);
+    for (std::size_t i = 0; i < element->count; ++i) discard(*element, i);
     if (!updating_) {
         settle(*element);
         releasePending();
@@ -93,7 +140,7 @@ void ActionManager::removeAll() {
     // Index loop: stopping an action may not add elements, but be safe anyway.
     for (std::size_t e = 0; e < order_.size(); ++e) {
         Element& element = *order_[e];
-        for (std::size_t i = 0; i < element.actions.size(); ++i) discard(element, i);
+        for (std::size_t i = 0; i < element.count; ++i) discard(element, i);
     }
     if (!updating_) {
         compact();
@@ -105,16 +152,17 @@ Action* ActionManager::actionByTag(int tag, const Node* target) const {
     if (tag == Action::kNoTag) return nullptr;
     const Element* element = find(target);
     if (!element) return nullptr;
-    for (const Entry& entry : element->actions)
-        if (entry.action && entry.action->tag() == tag) return entry.action;
+    Action* const* entries = element->entries();
+    for (std::uint32_t i = 0; i < element->count; ++i)
+        if (entries[i] && entries[i]->tag() == tag) return entries[i];
     return nullptr;
 }
 
 std::size_t ActionManager::runningActionCount(const Node* target) const {
     const Element* element = find(target);
     if (!element) return 0;
-    return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-                                                  [](const Entry& e) { return e.action != nullptr; }));
+    Action* const* entries = element->entries();
+    return static_cast<std::size_t>(std::count_if(entries, entries + element->count, [](const Action* a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -138,14 +186,16 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = order_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
         // order_ may grow during a step (a new target): take the element afresh each time.
+        // Elements never move, but their entries may (a step that adds actions).
         Element& element = *order_[e];
         if (!element.target) continue;  // dropped
-        for (std::size_t i = 0; !element.paused && i < element.actions.size(); ++i) {
-            const Entry entry = element.actions[i];
-            if (!entry.action || entry.fresh) continue;
-            entry.action->step(dt);
+        // Entries added during this update sit at the end, from freshFrom on.
+        for (std::size_t i = 0; !element.paused && i < std::min<std::size_t>(element.count, element.freshFrom); ++i) {
+            Action* action = element.at(i);
+            if (!action) continue;
+            action->step(dt);
             // The step may have removed this action (then it is stopped already).
-            if (element.actions[i].action == entry.action && entry.action->isDone()) discard(element, i);
+            if (element.at(i) == action && !action->neverDone() && action->isDone()) discard(element, i);
         }
     }
     compact();
@@ -161,22 +211,29 @@ void ActionManager::drop(Element& element) {
 }
 
 void ActionManager::settle(Element& element) {
-    std::erase_if(element.actions, [](const Entry& entry) { return entry.action == nullptr; });
-    if (element.actions.empty() && element.target) drop(element);
+    element.tidy();
+    if (element.count == 0 && element.target) drop(element);
 }
 
 void ActionManager::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    for (auto& owned : order_) {
-        Element& element = *owned;
-        if (!element.target) continue;
-        std::erase_if(element.actions, [](const Entry& entry) { return entry.action == nullptr; });
-        for (Entry& entry : element.actions) entry.fresh = false;
-        if (element.actions.empty()) drop(element);
+    for (Element* element : order_) {
+        if (!element->target) continue;
+        element->tidy();
+        if (element->count == 0) drop(*element);
     }
     needsCompact_ = false;
-    std::erase_if(order_, [](const std::unique_ptr<Element>& e) { return e->target == nullptr; });
+    std::erase_if(order_, [this](Element* e) {
+        if (e->target) return false;
+        // Ready for the next target: empty, and out of the walk.
+        e->count = 0;
+        e->freshFrom = kNone;
+        e->paused = false;
+        if (e->more) e->more->clear();
+        free_.push_back(e);
+        return true;
+    });
 }
 
 void ActionManager::releaseLater(Ref* object) { pendingRelease_.push_back(object); }

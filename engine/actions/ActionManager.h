@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,17 +47,29 @@ public:
     void update(float dt);
 
 private:
-    struct Entry {
-        Action* action = nullptr;  // retained; null once removed
-        bool fresh = false;        // added during the current update
-    };
-    struct Element {
-        Node* target = nullptr;  // retained; null once the element is dropped
-        std::vector<Entry> actions;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kInline = 4;
+    // A target and its actions, one cache line: most nodes run a few actions,
+    // held right here; more move all of them out to `more`. Elements live in
+    // chunks that never move, so a frame's walk reads them one after the other.
+    struct alignas(64) Element {
+        Node* target = nullptr;     // retained; null once the element is dropped
+        std::uint32_t count = 0;    // entries, removed ones (null) included
+        std::uint32_t freshFrom = kNone;  // entries from here on were added during the current update
         bool paused = false;
+        Action* local[kInline] = {};  // retained; null once removed
+        std::unique_ptr<std::vector<Action*>> more;  // all entries, once past kInline
+
+        Action** entries() { return count <= kInline ? local : more->data(); }
+        Action* const* entries() const { return const_cast<Element*>(this)->entries(); }
+        Action*& at(std::size_t i) { return entries()[i]; }
+        void append(Action* action);
+        // Drops removed entries; fresh ones become ordinary.
+        void tidy();
     };
 
     Element* find(const Node* target) const;
+    Element* newElement();
     void discard(Element& element, std::size_t index);
     // After removals outside an update: tidies one element, dropping it when
     // empty (it leaves order_ at the next compact, so removing the actions of
@@ -68,7 +81,10 @@ private:
     void releasePending();
 
     std::unordered_map<const Node*, Element*> targets_;
-    std::vector<std::unique_ptr<Element>> order_;
+    std::vector<Element*> order_;
+    std::vector<std::unique_ptr<Element[]>> chunks_;
+    std::size_t usedInLastChunk_ = 0;
+    std::vector<Element*> free_;  // out of order_, ready for another target
     std::vector<Ref*> pendingRelease_;
     bool updating_ = false;
     bool needsCompact_ = false;  // something was removed or added during an update

@@ -44,12 +44,12 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
+    bool isDone() const final { return false; }
 
     FiniteTimeAction* inner() const { return inner_.get(); }
 
 protected:
-    RepeatForever() = default;
+    RepeatForever() { neverDone_ = true; }
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 
 private:

@@ -115,3 +115,47 @@ TEST_F(ActionManagerTest, AnActionAlreadyRunningIsNotStartedTwice) {
     EXPECT_NEAR(node->position().x, 60.0f, 1e-3f);
     EXPECT_NEAR(other->position().x, 60.0f, 1e-3f);
 }
+
+TEST_F(ActionManagerTest, ManyActionsOnOneNodeRunInOrderAsTheyComeAndGo) {
+    // More actions than a node keeps at hand, some ending early, some stopped
+    // or started by others' call-backs, and the node's room reused afterwards.
+    std::vector<std::string> log;
+    auto logger = [&](std::string name) { return Call::create([&log, name] { log.push_back(name); }); };
+    Action* doomed = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        FiniteTimeAction* wait = Delay::create(i % 2 ? 0.05f : 0.1f);
+        if (i == 2) {
+            node->runAction(Sequence::create({wait, logger(name), Call::create([&] {
+                                                  node->stopAction(doomed);
+                                                  for (int k = 0; k < 3; ++k)
+                                                      node->runAction(Sequence::create({Delay::create(0.05f),
+                                                                                        logger("late" + std::to_string(k))}));
+                                              })}));
+        } else {
+            Action* a = node->runAction(Sequence::create({wait, logger(name)}));
+            if (i == 4) doomed = a;
+        }
+    }
+    EXPECT_EQ(node->runningActionCount(), 7u);
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n3", "n5"}));
+    EXPECT_EQ(node->runningActionCount(), 4u);
+    frames(3);
+    // n4 was stopped by n2 before its turn in the same frame; the late ones wait for the next frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n3", "n5", "n0", "n2", "n6"}));
+    EXPECT_EQ(node->runningActionCount(), 3u);
+    frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"n1", "n3", "n5", "n0", "n2", "n6", "late0", "late1", "late2"}));
+    EXPECT_EQ(node->runningActionCount(), 0u);
+
+    // The finished node lets go of its room; other nodes run as usual.
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(MoveBy::create(0.5f, {30, 0}));
+    node->runAction(MoveBy::create(0.5f, {0, 30}));
+    frames(30);
+    EXPECT_NEAR(other->position().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(node->position().y, 30.0f, 1e-3f);
+    EXPECT_EQ(other->runningActionCount(), 0u);
+}
