@@ -13,11 +13,15 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& parts) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
+    const auto count = static_cast<std::uint32_t>(std::count_if(parts.begin(), parts.end(), [](auto* p) { return p; }));
+    if (count > kInline) more_ = std::make_unique<Part[]>(count);
+    count_ = count;
+    Part* out = this->parts();
     double total = 0.0;
     for (FiniteTimeAction* part : parts) {
         if (!part) continue;
         total += part->duration();
-        parts_.push_back({RefPtr<FiniteTimeAction>(part), total});
+        *out++ = {RefPtr<FiniteTimeAction>(part), total};
     }
     setDuration(static_cast<float>(total));
     return true;
@@ -25,14 +29,14 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const Part& part : parts_) copies.push_back(part.action->clone());
+    for (const Part* part = parts(); part != parts() + count_; ++part) copies.push_back(part->action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-        FiniteTimeAction* r = it->action->reverse();
+    for (std::uint32_t i = count_; i-- > 0;) {
+        FiniteTimeAction* r = parts()[i].action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -46,7 +50,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (running_ && next_ < parts_.size()) parts_[next_].action->stop();
+    if (running_ && next_ < count_) parts()[next_].action->stop();
     running_ = false;
     IntervalAction::stop();
 }
@@ -55,7 +59,7 @@ void Sequence::updateExact(double t) {
     const double time = std::clamp(t, 0.0, 1.0) * duration_;
     // The usual frame: inside the running part (the loop below, less its tests).
     if (running_ && target_) {
-        const Part& current = parts_[next_];
+        const Part& current = parts()[next_];
         FiniteTimeAction* part = current.action.get();
         const double start = current.end - part->duration();
         if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
@@ -63,9 +67,9 @@ void Sequence::updateExact(double t) {
             return;
         }
     }
-    while (target_ && next_ < parts_.size()) {
-        FiniteTimeAction* part = parts_[next_].action.get();
-        const double end = parts_[next_].end;
+    while (target_ && next_ < count_) {
+        FiniteTimeAction* part = parts()[next_].action.get();
+        const double end = parts()[next_].end;
         const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;
         if (!running_) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -29,7 +31,7 @@ public:
     // No class derives from this one: the direct call saves a dispatch per frame.
     void update(float t) override { Sequence::updateExact(t); }
 
-    std::size_t partCount() const { return parts_.size(); }
+    std::size_t partCount() const { return count_; }
 
 protected:
     Sequence() = default;
@@ -44,9 +46,17 @@ private:
         RefPtr<FiniteTimeAction> action;
         double end = 0.0;  // from the sequence's start
     };
-    std::vector<Part> parts_;
-    std::size_t next_ = 0;      // first part not finished
-    bool running_ = false;      // parts_[next_] has been started
+    static constexpr std::uint32_t kInline = 2;
+    // Two parts (a move there and back) sit in the sequence itself, next to
+    // what each frame reads; longer sequences keep all theirs in more_.
+    Part* parts() { return count_ <= kInline ? local_ : more_.get(); }
+    const Part* parts() const { return const_cast<Sequence*>(this)->parts(); }
+
+    std::uint32_t next_ = 0;   // first part not finished
+    std::uint32_t count_ = 0;
+    bool running_ = false;     // parts()[next_] has been started
+    Part local_[kInline];
+    std::unique_ptr<Part[]> more_;
 };
 
 }  // namespace engine
