@@ -22,17 +22,11 @@ void RenderQueue::growIndices(std::size_t more) {
     indices_.resize(std::max({indexCount_ + more, indices_.size() * 2, std::size_t{96}}));
 }
 
-RenderVertex* RenderQueue::appendQuad(Texture* texture) {
+RenderVertex* RenderQueue::appendQuadSlow(Texture* texture) {
     RenderBatch& batch = batchFor(texture);
     const auto base = static_cast<std::uint32_t>(vertexCount_);
     RenderVertex* corners = takeVertices(4);
-    std::uint32_t* quad = takeIndices(6);
-    quad[0] = base;
-    quad[1] = base + 1;
-    quad[2] = base + 2;
-    quad[3] = base + 2;
-    quad[4] = base + 1;
-    quad[5] = base + 3;
+    writeQuadIndices(takeIndices(6), base);
     batch.indexCount += 6;
     return corners;
 }

@@ -41,7 +41,21 @@ public:
     // Room for one quad at the end of the queue, laid out as addQuad lays it:
     // the caller writes the four corners, in addQuad's order, before anything
     // else touches the queue. The traversal's path for sprites.
-    RenderVertex* appendQuad(Texture* texture);
+    RenderVertex* appendQuad(Texture* texture) {
+        // Inline for the traversal's sake: the same texture as the quad
+        // before, and room left from last frame.
+        if (batches_.empty() || batches_.back().texture != texture || vertices_.size() - vertexCount_ < 4 ||
+            indices_.size() - indexCount_ < 6)
+            return appendQuadSlow(texture);
+        const auto base = static_cast<std::uint32_t>(vertexCount_);
+        RenderVertex* corners = vertices_.data() + vertexCount_;
+        std::uint32_t* quad = indices_.data() + indexCount_;
+        vertexCount_ += 4;
+        indexCount_ += 6;
+        writeQuadIndices(quad, base);
+        batches_.back().indexCount += 6;
+        return corners;
+    }
 
     const std::vector<RenderVertex>& vertices() const {
         if (vertices_.size() != vertexCount_) vertices_.resize(vertexCount_);
@@ -59,6 +73,15 @@ private:
         return batches_.back();
     }
     void startBatch(Texture* texture);
+    RenderVertex* appendQuadSlow(Texture* texture);
+    static void writeQuadIndices(std::uint32_t* quad, std::uint32_t base) {
+        quad[0] = base;
+        quad[1] = base + 1;
+        quad[2] = base + 2;
+        quad[3] = base + 2;
+        quad[4] = base + 1;
+        quad[5] = base + 3;
+    }
     void growVertices(std::size_t more);
     void growIndices(std::size_t more);
     RenderVertex* takeVertices(std::size_t n) {

@@ -78,9 +78,8 @@ void Sprite::cacheQuad() {
 
 void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
     const Size size = contentSize();
-    if (size.width <= 0 || size.height <= 0) return;
     // The common case: a rectangle inside the picture is one quad.
-    if (singleQuad_) {
+    if (singleQuad_ && !(size.width <= 0) && !(size.height <= 0)) {
         // quadCorners over (0, 0, w, h), less the products with zero: the
         // same sums as Transform2D::apply, so the same corners.
         const Transform2D& t = nodeToWorld;
@@ -94,6 +93,12 @@ void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
         out[3] = {{(aw + ch) + t.tx, (bw + dh) + t.ty}, tint, u1_, v0_};
         return;
     }
+    drawTiles(queue, nodeToWorld);
+}
+
+void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
+    const Size size = contentSize();
+    if (size.width <= 0 || size.height <= 0) return;
     Texture* texture = texture_.get();
     if (!texture || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     const Size picture = texture->contentSize();
