@@ -216,20 +216,17 @@ void Node::sortChildrenIfNeeded() const {
 
 // --- geometry ----------------------------------------------------------------
 
-Transform2D Node::nodeToParentTransform() const {
-    if (transformDirty_) {
-        // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
-        if (rotation_ != sinCosOf_) {
-            sinCosDegrees(rotation_, sin_, cos_);
-            sinCosOf_ = rotation_;
-        }
-        const float cs = cos_, sn = sin_;
-        const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
-        const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
-        toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
-        transformDirty_ = false;
+void Node::rebuildTransform() const {
+    // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
+    if (rotation_ != sinCosOf_) {
+        sinCosDegrees(rotation_, sin_, cos_);
+        sinCosOf_ = rotation_;
     }
-    return toParent_;
+    const float cs = cos_, sn = sin_;
+    const float a = cs * scaleX_, b = -sn * scaleX_, c = sn * scaleY_, d = cs * scaleY_;
+    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+    toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
+    transformDirty_ = false;
 }
 
 Transform2D Node::nodeToWorldTransform() const {

@@ -101,7 +101,11 @@ public:
     Node* parent() const { return parent_; }
 
     // --- geometry ----------------------------------------------------------
-    Transform2D nodeToParentTransform() const;
+    // Inline: the traversal asks it of every node each frame; a rebuild is out of line.
+    Transform2D nodeToParentTransform() const {
+        if (transformDirty_) rebuildTransform();
+        return toParent_;
+    }
     Transform2D nodeToWorldTransform() const;
     Transform2D worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
@@ -187,6 +191,8 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    void rebuildTransform() const;
+
     // Hot fields first, together: the transform and what a visit reads.
     Vec2 position_;
     Vec2 anchor_;
