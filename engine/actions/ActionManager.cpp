@@ -17,6 +17,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 namespace {
 constexpr std::size_t kChunk = 256;  // elements per chunk
+constexpr std::size_t kLookAhead = 4;  // records ahead whose actions the walk asks for early
 }  // namespace
 
 void ActionManager::Element::append(Action* action) {
@@ -46,6 +47,7 @@ void ActionManager::Element::tidy() {
     }
     count = kept;
     freshFrom = kNone;
+    for (std::uint32_t i = kept; i < kInline; ++i) local[i] = nullptr;  // what the walk's look-ahead reads
 }
 
 ActionManager::Element* ActionManager::newElement() {
@@ -186,6 +188,14 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = order_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
         // order_ may grow during a step (a new target): take the element afresh each time.
+        // The walk jumps from record to action to node: ask for a later
+        // record's first actions and node while this one runs.
+        if (e + kLookAhead < elementCount) {
+            const Element& ahead = *order_[e + kLookAhead];
+            __builtin_prefetch(ahead.local[0]);
+            __builtin_prefetch(ahead.local[1]);
+            __builtin_prefetch(ahead.target);
+        }
         // Elements never move, but their entries may (a step that adds actions).
         Element& element = *order_[e];
         if (!element.target) continue;  // dropped
