@@ -19,6 +19,17 @@ std::uint64_t nextArrival() {
     return ++counter;
 }
 
+constexpr std::size_t kVisitLookAhead = 4;
+
+// The lines a visit reads of a node (and of a sprite's own fields after it).
+void prefetchNode(const Node* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + 192);
+}
+
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
 }
@@ -379,7 +390,12 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(queue, toWorld, parentOpacity);
     draw(queue, toWorld);
-    for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, parentOpacity);
+    const std::size_t count = children_.size();
+    for (; i < count; ++i) {
+        // Children lie anywhere in memory: ask for a later one while this one draws.
+        if (i + kVisitLookAhead < count) prefetchNode(children_[i + kVisitLookAhead]);
+        children_[i]->visit(queue, toWorld, parentOpacity);
+    }
 }
 
 void Node::draw(RenderQueue&, const Transform2D&) {}
