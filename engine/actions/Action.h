@@ -49,14 +49,14 @@ protected:
 
 // An action with a duration (0 for instant ones). Actions inside others
 // (sequences, repeats, easing) are driven through update(t) only.
-class FiniteTimeAction : public Action {
+class TimedAction : public Action {
 public:
     float duration() const { return duration_; }
     // Sets the state for progress t in [0, 1] (eased actions may pass values
     // outside, for overshoot).
     virtual void update(float t) = 0;
-    FiniteTimeAction* clone() const override = 0;
-    FiniteTimeAction* reverse() const override { return nullptr; }
+    TimedAction* clone() const override = 0;
+    TimedAction* reverse() const override { return nullptr; }
 
 protected:
     float duration_ = 0.0f;
@@ -65,7 +65,7 @@ protected:
 // An action that lasts `duration` seconds: each step adds dt to the elapsed
 // time and calls update(elapsed / duration), clamped to [0, 1]. A duration of
 // 0 finishes in its first step with update(1).
-class IntervalAction : public FiniteTimeAction {
+class IntervalAction : public TimedAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -89,7 +89,7 @@ private:
 };
 
 // An action that happens at once: its first step calls update(1) and it is done.
-class InstantAction : public FiniteTimeAction {
+class InstantAction : public TimedAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool EaseAction::initWith(FiniteTimeAction* inner) {
+bool EaseAction::initWith(TimedAction* inner) {
     if (!inner) return false;
     inner_ = inner;
     setDuration(inner->duration());
@@ -27,7 +27,7 @@ void EaseAction::update(float t) {
 
 // --- the wrappers: a factory, a copy, a time mirror and a curve each ----------
 
-EaseIn* EaseIn::create(FiniteTimeAction* inner, float rate) {
+EaseIn* EaseIn::create(TimedAction* inner, float rate) {
     return makeAutoreleased<EaseIn>([&](EaseIn& a) {
         a.rate_ = rate;
         return a.initWith(inner);
@@ -35,12 +35,12 @@ EaseIn* EaseIn::create(FiniteTimeAction* inner, float rate) {
 }
 EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
 EaseAction* EaseIn::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseOut::create(r, rate_) : nullptr;
 }
 float EaseIn::ease(float t) const { return easing::in(t, rate_); }
 
-EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
+EaseOut* EaseOut::create(TimedAction* inner, float rate) {
     return makeAutoreleased<EaseOut>([&](EaseOut& a) {
         a.rate_ = rate;
         return a.initWith(inner);
@@ -48,12 +48,12 @@ EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
 }
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 EaseAction* EaseOut::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseIn::create(r, rate_) : nullptr;
 }
 float EaseOut::ease(float t) const { return easing::out(t, rate_); }
 
-EaseInOut* EaseInOut::create(FiniteTimeAction* inner, float rate) {
+EaseInOut* EaseInOut::create(TimedAction* inner, float rate) {
     return makeAutoreleased<EaseInOut>([&](EaseInOut& a) {
         a.rate_ = rate;
         return a.initWith(inner);
@@ -61,47 +61,47 @@ EaseInOut* EaseInOut::create(FiniteTimeAction* inner, float rate) {
 }
 EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
 EaseInOut* EaseInOut::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseInOut::create(r, rate_) : nullptr;
 }
 float EaseInOut::ease(float t) const { return easing::inOut(t, rate_); }
 
-EaseBackOut* EaseBackOut::create(FiniteTimeAction* inner) {
+EaseBackOut* EaseBackOut::create(TimedAction* inner) {
     return makeAutoreleased<EaseBackOut>([&](EaseBackOut& a) { return a.initWith(inner); });
 }
 EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
 EaseAction* EaseBackOut::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseBackIn::create(r) : nullptr;
 }
 float EaseBackOut::ease(float t) const { return easing::backOut(t); }
 
-EaseBackIn* EaseBackIn::create(FiniteTimeAction* inner) {
+EaseBackIn* EaseBackIn::create(TimedAction* inner) {
     return makeAutoreleased<EaseBackIn>([&](EaseBackIn& a) { return a.initWith(inner); });
 }
 EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
 EaseAction* EaseBackIn::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseBackOut::create(r) : nullptr;
 }
 float EaseBackIn::ease(float t) const { return easing::backIn(t); }
 
-EaseBounceOut* EaseBounceOut::create(FiniteTimeAction* inner) {
+EaseBounceOut* EaseBounceOut::create(TimedAction* inner) {
     return makeAutoreleased<EaseBounceOut>([&](EaseBounceOut& a) { return a.initWith(inner); });
 }
 EaseBounceOut* EaseBounceOut::clone() const { return create(inner_->clone()); }
 EaseAction* EaseBounceOut::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseBounceIn::create(r) : nullptr;
 }
 float EaseBounceOut::ease(float t) const { return easing::bounceOut(t); }
 
-EaseBounceIn* EaseBounceIn::create(FiniteTimeAction* inner) {
+EaseBounceIn* EaseBounceIn::create(TimedAction* inner) {
     return makeAutoreleased<EaseBounceIn>([&](EaseBounceIn& a) { return a.initWith(inner); });
 }
 EaseBounceIn* EaseBounceIn::clone() const { return create(inner_->clone()); }
 EaseAction* EaseBounceIn::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? EaseBounceOut::create(r) : nullptr;
 }
 float EaseBounceIn::ease(float t) const { return easing::bounceIn(t); }

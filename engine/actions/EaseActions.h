@@ -13,19 +13,19 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    FiniteTimeAction* inner() const { return inner_.get(); }
+    TimedAction* inner() const { return inner_.get(); }
 
 protected:
     virtual float ease(float t) const = 0;
-    bool initWith(FiniteTimeAction* inner);
+    bool initWith(TimedAction* inner);
 
-    RefPtr<FiniteTimeAction> inner_;
+    RefPtr<TimedAction> inner_;
 };
 
 // Progress t^rate.
 class EaseIn : public EaseAction {
 public:
-    static EaseIn* create(FiniteTimeAction* inner, float rate);
+    static EaseIn* create(TimedAction* inner, float rate);
     EaseIn* clone() const override;
     EaseAction* reverse() const override;
     float rate() const { return rate_; }
@@ -42,7 +42,7 @@ private:
 // Progress 1 - (1 - t)^rate.
 class EaseOut : public EaseAction {
 public:
-    static EaseOut* create(FiniteTimeAction* inner, float rate);
+    static EaseOut* create(TimedAction* inner, float rate);
     EaseOut* clone() const override;
     EaseAction* reverse() const override;
     float rate() const { return rate_; }
@@ -59,7 +59,7 @@ private:
 // Ease-in for the first half, ease-out for the second.
 class EaseInOut : public EaseAction {
 public:
-    static EaseInOut* create(FiniteTimeAction* inner, float rate);
+    static EaseInOut* create(TimedAction* inner, float rate);
     EaseInOut* clone() const override;
     EaseInOut* reverse() const override;
     float rate() const { return rate_; }
@@ -76,7 +76,7 @@ private:
 // Overshoots the end and settles back.
 class EaseBackOut : public EaseAction {
 public:
-    static EaseBackOut* create(FiniteTimeAction* inner);
+    static EaseBackOut* create(TimedAction* inner);
     EaseBackOut* clone() const override;
     EaseAction* reverse() const override;
 
@@ -89,7 +89,7 @@ protected:
 // Pulls back before the start, then goes.
 class EaseBackIn : public EaseAction {
 public:
-    static EaseBackIn* create(FiniteTimeAction* inner);
+    static EaseBackIn* create(TimedAction* inner);
     EaseBackIn* clone() const override;
     EaseAction* reverse() const override;
 
@@ -102,7 +102,7 @@ protected:
 // Lands on the end and bounces.
 class EaseBounceOut : public EaseAction {
 public:
-    static EaseBounceOut* create(FiniteTimeAction* inner);
+    static EaseBounceOut* create(TimedAction* inner);
     EaseBounceOut* clone() const override;
     EaseAction* reverse() const override;
 
@@ -115,7 +115,7 @@ protected:
 // Bounces off the start, then goes.
 class EaseBounceIn : public EaseAction {
 public:
-    static EaseBounceIn* create(FiniteTimeAction* inner);
+    static EaseBounceIn* create(TimedAction* inner);
     EaseBounceIn* clone() const override;
     EaseAction* reverse() const override;
 

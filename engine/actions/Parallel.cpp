@@ -7,19 +7,19 @@
 
 namespace engine {
 
-Parallel* Parallel::create(std::initializer_list<FiniteTimeAction*> parts) {
-    return create(std::vector<FiniteTimeAction*>(parts));
+Parallel* Parallel::create(std::initializer_list<TimedAction*> parts) {
+    return create(std::vector<TimedAction*>(parts));
 }
 
-Parallel* Parallel::create(const std::vector<FiniteTimeAction*>& parts) {
+Parallel* Parallel::create(const std::vector<TimedAction*>& parts) {
     return makeAutoreleased<Parallel>([&](Parallel& a) { return a.init(parts); });
 }
 
-bool Parallel::init(const std::vector<FiniteTimeAction*>& parts) {
+bool Parallel::init(const std::vector<TimedAction*>& parts) {
     float longest = 0.0f;
-    for (FiniteTimeAction* part : parts) {
+    for (TimedAction* part : parts) {
         if (!part) continue;
-        parts_.push_back({RefPtr<FiniteTimeAction>(part), false});
+        parts_.push_back({RefPtr<TimedAction>(part), false});
         longest = std::max(longest, part->duration());
     }
     setDuration(longest);
@@ -27,15 +27,15 @@ bool Parallel::init(const std::vector<FiniteTimeAction*>& parts) {
 }
 
 Parallel* Parallel::clone() const {
-    std::vector<FiniteTimeAction*> copies;
+    std::vector<TimedAction*> copies;
     for (const Part& part : parts_) copies.push_back(part.action->clone());
     return create(copies);
 }
 
 Parallel* Parallel::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
+    std::vector<TimedAction*> reversed;
     for (const Part& part : parts_) {
-        FiniteTimeAction* r = part.action->reverse();
+        TimedAction* r = part.action->reverse();
         if (!r) return nullptr;
         float wait = duration_ - part.action->duration();
         reversed.push_back(wait > 0.0f ? Sequence::create({Delay::create(wait), r}) : r);

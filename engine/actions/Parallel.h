@@ -12,8 +12,8 @@ namespace engine {
 // Shorter parts rest at their end state once done. Null parts are left out.
 class Parallel : public IntervalAction {
 public:
-    static Parallel* create(std::initializer_list<FiniteTimeAction*> parts);
-    static Parallel* create(const std::vector<FiniteTimeAction*>& parts);
+    static Parallel* create(std::initializer_list<TimedAction*> parts);
+    static Parallel* create(const std::vector<TimedAction*>& parts);
     Parallel* clone() const override;
     // Every part reversed, shorter ones delayed so that all end together
     // (the exact playback backwards); null if a part has no reverse.
@@ -29,10 +29,10 @@ protected:
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 
 private:
-    bool init(const std::vector<FiniteTimeAction*>& parts);
+    bool init(const std::vector<TimedAction*>& parts);
 
     struct Part {
-        RefPtr<FiniteTimeAction> action;
+        RefPtr<TimedAction> action;
         bool finished = false;
     };
     std::vector<Part> parts_;

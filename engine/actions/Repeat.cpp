@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
+Repeat* Repeat::create(TimedAction* inner, unsigned times) {
     if (!inner) return nullptr;
     return makeAutoreleased<Repeat>([&](Repeat& a) {
         a.inner_ = inner;
@@ -17,7 +17,7 @@ Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
 Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
 
 Repeat* Repeat::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? create(r, times_) : nullptr;
 }
 
@@ -47,7 +47,7 @@ void Repeat::updateExact(double t) {
     if (done_ < times_) inner_->update(static_cast<float>(runs - done_));
 }
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
+RepeatForever* RepeatForever::create(TimedAction* inner) {
     if (!inner) return nullptr;
     return makeAutoreleased<RepeatForever>([&](RepeatForever& a) {
         a.inner_ = inner;
@@ -58,7 +58,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
 
 RepeatForever* RepeatForever::reverse() const {
-    FiniteTimeAction* r = inner_->reverse();
+    TimedAction* r = inner_->reverse();
     return r ? create(r) : nullptr;
 }
 
@@ -75,7 +75,7 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
-    FiniteTimeAction* inner = inner_.get();
+    TimedAction* inner = inner_.get();
     const double d = inner->duration();
     const double time = time_ + std::max(0.0f, dt);
     // The usual frame: inside the current run.

@@ -9,7 +9,7 @@ namespace engine {
 // that moment, so a repeated MoveBy keeps going.
 class Repeat : public IntervalAction {
 public:
-    static Repeat* create(FiniteTimeAction* inner, unsigned times);
+    static Repeat* create(TimedAction* inner, unsigned times);
     Repeat* clone() const override;
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -28,7 +28,7 @@ protected:
     void updateExact(double t) override;
 
 private:
-    RefPtr<FiniteTimeAction> inner_;
+    RefPtr<TimedAction> inner_;
     unsigned times_ = 0;
     unsigned done_ = 0;
 };
@@ -38,7 +38,7 @@ private:
 // action runs once per frame.
 class RepeatForever : public Action {
 public:
-    static RepeatForever* create(FiniteTimeAction* inner);
+    static RepeatForever* create(TimedAction* inner);
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -46,7 +46,7 @@ public:
     void step(float dt) override;
     bool isDone() const final { return false; }
 
-    FiniteTimeAction* inner() const { return inner_.get(); }
+    TimedAction* inner() const { return inner_.get(); }
 
 protected:
     RepeatForever() { neverDone_ = true; }
@@ -57,7 +57,7 @@ private:
     // step() so the usual frame stays a few instructions.
     [[gnu::noinline]] void stepAcrossRuns(float dt);
 
-    RefPtr<FiniteTimeAction> inner_;
+    RefPtr<TimedAction> inner_;
     double time_ = 0.0;  // into the current run
 };
 

@@ -4,39 +4,39 @@
 
 namespace engine {
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> parts) {
-    return create(std::vector<FiniteTimeAction*>(parts));
+Sequence* Sequence::create(std::initializer_list<TimedAction*> parts) {
+    return create(std::vector<TimedAction*>(parts));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& parts) {
+Sequence* Sequence::create(const std::vector<TimedAction*>& parts) {
     return makeAutoreleased<Sequence>([&](Sequence& a) { return a.init(parts); });
 }
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
+bool Sequence::init(const std::vector<TimedAction*>& parts) {
     const auto count = static_cast<std::uint32_t>(std::count_if(parts.begin(), parts.end(), [](auto* p) { return p; }));
     if (count > kInline) more_ = std::make_unique<Part[]>(count);
     count_ = count;
     Part* out = this->parts();
     double total = 0.0;
-    for (FiniteTimeAction* part : parts) {
+    for (TimedAction* part : parts) {
         if (!part) continue;
         total += part->duration();
-        *out++ = {RefPtr<FiniteTimeAction>(part), total};
+        *out++ = {RefPtr<TimedAction>(part), total};
     }
     setDuration(static_cast<float>(total));
     return true;
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
+    std::vector<TimedAction*> copies;
     for (const Part* part = parts(); part != parts() + count_; ++part) copies.push_back(part->action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
+    std::vector<TimedAction*> reversed;
     for (std::uint32_t i = count_; i-- > 0;) {
-        FiniteTimeAction* r = parts()[i].action->reverse();
+        TimedAction* r = parts()[i].action->reverse();
         if (!r) return nullptr;
         reversed.push_back(r);
     }
@@ -60,7 +60,7 @@ void Sequence::updateExact(double t) {
     // The usual frame: inside the running part (the loop below, less its tests).
     if (running_ && target_) {
         const Part& current = parts()[next_];
-        FiniteTimeAction* part = current.action.get();
+        TimedAction* part = current.action.get();
         const double start = current.end - part->duration();
         if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
             part->update(static_cast<float>((time - start) / part->duration()));
@@ -68,7 +68,7 @@ void Sequence::updateExact(double t) {
         }
     }
     while (target_ && next_ < count_) {
-        FiniteTimeAction* part = parts()[next_].action.get();
+        TimedAction* part = parts()[next_].action.get();
         const double end = parts()[next_].end;
         const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;

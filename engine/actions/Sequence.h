@@ -21,8 +21,8 @@ namespace engine {
 // falls back (back, bounce) moves within the current part only.
 class Sequence : public IntervalAction {
 public:
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> parts);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& parts);
+    static Sequence* create(std::initializer_list<TimedAction*> parts);
+    static Sequence* create(const std::vector<TimedAction*>& parts);
     Sequence* clone() const override;
     // The reversed parts in reverse order; null if a part has no reverse.
     Sequence* reverse() const override;
@@ -40,10 +40,10 @@ protected:
     void updateExact(double t) override;
 
 private:
-    bool init(const std::vector<FiniteTimeAction*>& parts);
+    bool init(const std::vector<TimedAction*>& parts);
 
     struct Part {
-        RefPtr<FiniteTimeAction> action;
+        RefPtr<TimedAction> action;
         double end = 0.0;  // from the sequence's start
     };
     static constexpr std::uint32_t kInline = 2;

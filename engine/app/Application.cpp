@@ -26,7 +26,7 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "app";
 Application* g_current = nullptr;
-GLContextAttrs g_glAttrs;
+GLContextAttributes g_glAttrs;
 
 std::uint64_t freshSeed() {
     std::random_device device;
@@ -44,11 +44,11 @@ Application::~Application() {
     if (g_current == this) g_current = nullptr;
 }
 
-void Application::initGLContextAttrs() {}
+void Application::chooseGLContextAttributes() {}
 
 Application* Application::current() { return g_current; }
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_glAttrs = attrs; }
-GLContextAttrs Application::glContextAttrs() { return g_glAttrs; }
+void Application::setGLContextAttributes(const GLContextAttributes& attrs) { g_glAttrs = attrs; }
+GLContextAttributes Application::glContextAttributes() { return g_glAttrs; }
 
 bool Application::openUrl(const std::string& url) { return UrlOpener::shared().openUrl(url); }
 
@@ -56,13 +56,13 @@ void Application::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
     VideoPlayer::backgroundAll();
-    applicationDidEnterBackground();
+    onEnterBackground();
 }
 
 void Application::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    applicationWillEnterForeground();
+    onEnterForeground();
 }
 
 int Application::runMain(int argc, const char* const* argv, const std::string& buildAssets,
@@ -119,7 +119,7 @@ int Application::run(const Settings& settings) {
     Random::shared().seed(seed);
     logf(kTag, "random seed %llu", static_cast<unsigned long long>(seed));
 
-    initGLContextAttrs();
+    chooseGLContextAttributes();
     if (settings.headless) {
         platform_ = std::make_unique<HeadlessPlatform>(settings.frame);
     } else {
@@ -151,7 +151,7 @@ int Application::run(const Settings& settings) {
     }
 
     int status = 1;
-    if (applicationDidFinishLaunching()) {
+    if (onLaunch()) {
         status = runFrames(script.get());
     } else {
         logLine(kTag, "the launch failed");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/Settings.h"
-#include "engine/platform/GLContextAttrs.h"
+#include "engine/platform/GLContextAttributes.h"
 
 namespace engine {
 
@@ -23,15 +23,15 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Launch: build the first scene. False stops the run (exit status 1).
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
-    // Asked once before the window is made; call setGLContextAttrs() here.
-    virtual void initGLContextAttrs();
+    virtual bool onLaunch() = 0;
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
+    // Asked once before the window is made; call setGLContextAttributes() here.
+    virtual void chooseGLContextAttributes();
 
     static Application* current();
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
-    static GLContextAttrs glContextAttrs();
+    static void setGLContextAttributes(const GLContextAttributes& attrs);
+    static GLContextAttributes glContextAttributes();
 
     // Hands an http(s) address to the system (headless: recorded, nothing opens).
     bool openUrl(const std::string& url);

@@ -100,7 +100,7 @@ void Director::runWithScene(Scene* scene) {
     s.running = scene;
     s.dispatcher.setSceneRoot(scene);
     enterScene(scene);
-    scene->onEnterTransitionDidFinish();
+    scene->onEnterFinished();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -245,7 +245,7 @@ void Director::applySceneChange() {
         if (s.fade.swapped && s.fade.elapsed + kTimeEpsilon >= s.fade.duration) {
             s.fade.active = false;
             s.fade.incoming = nullptr;
-            if (s.running) s.running->onEnterTransitionDidFinish();
+            if (s.running) s.running->onEnterFinished();
         }
         if (s.fade.active) return;
     }
@@ -260,18 +260,18 @@ void Director::applySceneChange() {
         s.fade.duration = s.pendingFadeSeconds;
         s.fade.color = s.pendingFadeColor;
         s.dispatcher.cancelAllTouches();
-        s.running->onExitTransitionDidStart();
+        s.running->onExitStarting();
         return;
     }
     RefPtr<Scene> old = s.running;
     if (old) {
-        old->onExitTransitionDidStart();
+        old->onExitStarting();
         leaveScene(old.get());
     }
     s.running = next;
     s.dispatcher.setSceneRoot(next.get());
     enterScene(next.get());
-    next->onEnterTransitionDidFinish();
+    next->onEnterFinished();
 }
 
 void Director::buildRenderQueue(RenderQueue& queue) {

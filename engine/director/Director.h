@@ -39,20 +39,20 @@ public:
     // The first scene enters at once (outside a frame; inside one it is
     // queued like replaceScene). With a scene already running it is replaceScene.
     void runWithScene(Scene* scene);
-    // Queued; at step 4 the old scene gets onExitTransitionDidStart, onExit
-    // and cleanup, then the new one onEnter and onEnterTransitionDidFinish.
+    // Queued; at step 4 the old scene gets onExitStarting, onExit
+    // and cleanup, then the new one onEnter and onEnterFinished.
     // A later request before step 4 wins; a request during a fade waits for
     // the fade to finish.
     void replaceScene(Scene* scene);
     // A fade through `color`, starting at step 4 of this frame:
-    //  - the old scene gets onExitTransitionDidStart and keeps running while
+    //  - the old scene gets onExitStarting and keeps running while
     //    a full-screen quad of `color` goes from clear to opaque over
     //    seconds / 2;
     //  - at step 4 of the frame that reaches seconds / 2, the old scene gets
     //    onExit and cleanup and the new one onEnter (it now runs, under the
     //    opaque quad);
     //  - the quad clears over the second half; at step 4 of the frame that
-    //    reaches `seconds`, the new scene gets onEnterTransitionDidFinish.
+    //    reaches `seconds`, the new scene gets onEnterFinished.
     // Touches in progress are cancelled when the fade starts, and touches and
     // keys are dropped while it lasts. Without a running scene, or with
     // seconds <= 0, it is replaceScene.

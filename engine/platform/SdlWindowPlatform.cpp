@@ -14,7 +14,7 @@ constexpr const char* kTag = "platform";
 }
 
 std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::open(const std::string& title, Size windowSize,
-                                                           const GLContextAttrs& attrs) {
+                                                           const GLContextAttributes& attrs) {
     // Touches come as finger events; the mouse copies SDL makes of them are skipped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -23,7 +23,7 @@ std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::open(const std::string& ti
         return nullptr;
     }
     std::unique_ptr<SdlWindowPlatform> p(new SdlWindowPlatform());
-    applyGLContextAttrs(attrs);
+    applyGLContextAttributes(attrs);
     p->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   static_cast<int>(windowSize.width), static_cast<int>(windowSize.height),
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

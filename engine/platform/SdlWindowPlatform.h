@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/GLContextAttrs.h"
+#include "engine/platform/GLContextAttributes.h"
 #include "engine/platform/Platform.h"
 
 struct SDL_Window;
@@ -25,7 +25,7 @@ class SdlWindowPlatform final : public Platform {
 public:
     // Null (logged) when there is no window or no GL renderer.
     static std::unique_ptr<SdlWindowPlatform> open(const std::string& title, Size windowSize,
-                                                   const GLContextAttrs& attrs);
+                                                   const GLContextAttributes& attrs);
     ~SdlWindowPlatform() override;
 
     bool isHeadless() const override { return false; }

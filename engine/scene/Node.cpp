@@ -171,14 +171,14 @@ void Node::addChild(Node* child, int z, int tag) {
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Rgb::white());
     if (running_) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        child->onEnterFinished();
     }
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     if (running_ && child->running_) {
-        child->onExitTransitionDidStart();
+        child->onExitStarting();
         child->onExit();
     }
     // onExit may already have taken the child away.
@@ -279,17 +279,17 @@ void Node::onEnter() {
     }
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::onEnterFinished() {
     std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
     for (auto& child : children) {
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this) child->onEnterFinished();
     }
 }
 
-void Node::onExitTransitionDidStart() {
+void Node::onExitStarting() {
     std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
     for (auto& child : children) {
-        if (child->parent_ == this) child->onExitTransitionDidStart();
+        if (child->parent_ == this) child->onExitStarting();
     }
 }
 

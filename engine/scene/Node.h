@@ -120,8 +120,8 @@ public:
     // --- lifecycle ---------------------------------------------------------
     // Called when the node (through its scene) goes on / off the stage.
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish();
-    virtual void onExitTransitionDidStart();
+    virtual void onEnterFinished();
+    virtual void onExitStarting();
     virtual void onExit();
     // Stops actions and scheduled callbacks of this node and its children.
     virtual void cleanup();

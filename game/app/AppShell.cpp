@@ -59,18 +59,18 @@ AppShell::~AppShell() = default;
 
 AppShell* AppShell::shared() { return dynamic_cast<AppShell*>(engine::Application::current()); }
 
-void AppShell::initGLContextAttrs() {
-    engine::GLContextAttrs attrs;
+void AppShell::chooseGLContextAttributes() {
+    engine::GLContextAttributes attrs;
     attrs.redBits = 8;
     attrs.greenBits = 8;
     attrs.blueBits = 8;
     attrs.alphaBits = 8;
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
-    setGLContextAttrs(attrs);
+    setGLContextAttributes(attrs);
 }
 
-bool AppShell::applicationDidFinishLaunching() {
+bool AppShell::onLaunch() {
     engine::Director& director = engine::Director::shared();
     // The platform has made the view ("Game") before launch and the frame
     // loop always steps 1/60 s, with no statistics overlay: nothing to set.
@@ -107,12 +107,12 @@ bool AppShell::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppShell::applicationDidEnterBackground() {
+void AppShell::onEnterBackground() {
     engine::Director::shared().stopAnimation();
     engine::AudioEngine::shared().pauseMusic();
 }
 
-void AppShell::applicationWillEnterForeground() {
+void AppShell::onEnterForeground() {
     engine::Director::shared().startAnimation();
     Sounds::getInstance()->resumeBGMusicAfterBG();
     // Back while the intro video was still on: straight to the game logo.

@@ -22,10 +22,10 @@ public:
     // (or it is not the game's).
     static AppShell* shared();
 
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
-    void initGLContextAttrs() override;
+    bool onLaunch() override;
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+    void chooseGLContextAttributes() override;
 
     // Scene switches: a 1-second fade through black, except the game logo,
     // which replaces the intro at once.

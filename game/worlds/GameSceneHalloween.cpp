@@ -267,7 +267,7 @@ void GameSceneHalloween::openForest() {
         const float w = sprite->boundingBox().size.width;
         const float away = (p.back ? 1.7f : 2.7f) * w;
         const float seconds = p.back ? 3.0f : 1.6f;
-        engine::FiniteTimeAction* grow =
+        engine::TimedAction* grow =
             p.back ? engine::ScaleTo::create(seconds, -2.6f, 2.6f) : engine::ScaleTo::create(seconds, 3.0f);
         sprite->runAction(engine::Sequence::create({
             engine::Delay::create(p.back ? 0.6f : 0.3f),

@@ -124,7 +124,7 @@ TEST_F(ActionManagerTest, ManyActionsOnOneNodeRunInOrderAsTheyComeAndGo) {
     Action* doomed = nullptr;
     for (int i = 0; i < 7; ++i) {
         const std::string name = "n" + std::to_string(i);
-        FiniteTimeAction* wait = Delay::create(i % 2 ? 0.05f : 0.1f);
+        TimedAction* wait = Delay::create(i % 2 ? 0.05f : 0.1f);
         if (i == 2) {
             node->runAction(Sequence::create({wait, logger(name), Call::create([&] {
                                                   node->stopAction(doomed);

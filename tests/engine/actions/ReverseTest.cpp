@@ -36,7 +36,7 @@ RefPtr<Node> freshNode() {
 
 struct Reversible {
     std::string name;
-    std::function<FiniteTimeAction*()> make;
+    std::function<TimedAction*()> make;
 };
 
 std::vector<Reversible> reversibles() {
@@ -74,16 +74,16 @@ TEST(Reverse, ReversePlaysTheActionBackwards) {
         for (float t : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f}) {
             const std::string what = r.name + " at " + std::to_string(t);
             RefPtr<Node> forward = freshNode();
-            RefPtr<FiniteTimeAction> a = r.make();
+            RefPtr<TimedAction> a = r.make();
             a->startWithTarget(forward.get());
             a->update(1.0f - t);
 
             RefPtr<Node> backward = freshNode();
-            RefPtr<FiniteTimeAction> b = r.make();
+            RefPtr<TimedAction> b = r.make();
             b->startWithTarget(backward.get());
             b->update(1.0f);
             b->stop();
-            RefPtr<FiniteTimeAction> rev = b->reverse();
+            RefPtr<TimedAction> rev = b->reverse();
             ASSERT_TRUE(rev) << what;
             EXPECT_FLOAT_EQ(rev->duration(), b->duration()) << what;
             rev->startWithTarget(backward.get());
@@ -95,7 +95,7 @@ TEST(Reverse, ReversePlaysTheActionBackwards) {
 }
 
 TEST(Reverse, EasingsSwapOnReverse) {
-    RefPtr<FiniteTimeAction> move = MoveBy::create(1.0f, {1, 0});
+    RefPtr<TimedAction> move = MoveBy::create(1.0f, {1, 0});
     EXPECT_NE(dynamic_cast<EaseOut*>(EaseIn::create(move.get(), 2.0f)->reverse()), nullptr);
     EXPECT_NE(dynamic_cast<EaseIn*>(EaseOut::create(move.get(), 2.0f)->reverse()), nullptr);
     EXPECT_NE(dynamic_cast<EaseInOut*>(EaseInOut::create(move.get(), 2.0f)->reverse()), nullptr);
@@ -118,7 +118,7 @@ TEST(Reverse, AbsoluteActionsHaveNoReverseAndNeitherDoesWhatHoldsThem) {
 TEST(Reverse, CallReversesToTheSameFunction) {
     int calls = 0;
     RefPtr<Node> n = Node::create();
-    RefPtr<FiniteTimeAction> back = Call::create([&] { ++calls; })->reverse();
+    RefPtr<TimedAction> back = Call::create([&] { ++calls; })->reverse();
     back->startWithTarget(n.get());
     back->step(0.0f);
     EXPECT_EQ(calls, 1);

@@ -166,19 +166,19 @@ using EasedTiming = StageTest;
 TEST_F(EasedTiming, EasedMovesFollowTheirCurves) {
     struct Case {
         const char* name;
-        FiniteTimeAction* (*make)(FiniteTimeAction*);
+        TimedAction* (*make)(TimedAction*);
         int frame;
         float x;  // of a move by 100 over one second
     };
     const Case cases[] = {
-        {"in", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseIn::create(a, 2.0f); }, 30, 25.0f},
-        {"out", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseOut::create(a, 2.0f); }, 30, 75.0f},
-        {"in3", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseIn::create(a, 3.0f); }, 30, 12.5f},
-        {"inOut", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseInOut::create(a, 2.0f); }, 15, 12.5f},
-        {"inOut", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseInOut::create(a, 2.0f); }, 45, 87.5f},
-        {"backOut", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseBackOut::create(a); }, 30,
+        {"in", [](TimedAction* a) -> TimedAction* { return EaseIn::create(a, 2.0f); }, 30, 25.0f},
+        {"out", [](TimedAction* a) -> TimedAction* { return EaseOut::create(a, 2.0f); }, 30, 75.0f},
+        {"in3", [](TimedAction* a) -> TimedAction* { return EaseIn::create(a, 3.0f); }, 30, 12.5f},
+        {"inOut", [](TimedAction* a) -> TimedAction* { return EaseInOut::create(a, 2.0f); }, 15, 12.5f},
+        {"inOut", [](TimedAction* a) -> TimedAction* { return EaseInOut::create(a, 2.0f); }, 45, 87.5f},
+        {"backOut", [](TimedAction* a) -> TimedAction* { return EaseBackOut::create(a); }, 30,
          100.0f * easing::backOut(0.5f)},
-        {"bounceOut", [](FiniteTimeAction* a) -> FiniteTimeAction* { return EaseBounceOut::create(a); }, 12,
+        {"bounceOut", [](TimedAction* a) -> TimedAction* { return EaseBounceOut::create(a); }, 12,
          100.0f * easing::bounceOut(0.2f)},
     };
     for (const Case& c : cases) {

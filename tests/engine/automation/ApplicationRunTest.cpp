@@ -30,7 +30,7 @@ std::string writeFile(const std::string& name, const std::string& text) {
 // A tiny game: a red screen that notes touches and lifecycle calls.
 class TinyGame : public Application {
 public:
-    bool applicationDidFinishLaunching() override {
+    bool onLaunch() override {
         ++launches;
         Director& d = Director::shared();
         d.setDesignResolution({2048, 1536});
@@ -42,15 +42,15 @@ public:
         d.runWithScene(scene);
         return launchResult;
     }
-    void applicationDidEnterBackground() override {
+    void onEnterBackground() override {
         ++backgrounds;
         Director::shared().stopAnimation();
     }
-    void applicationWillEnterForeground() override {
+    void onEnterForeground() override {
         ++foregrounds;
         Director::shared().startAnimation();
     }
-    void initGLContextAttrs() override { setGLContextAttrs({8, 8, 8, 8, 24, 8}); }
+    void chooseGLContextAttributes() override { setGLContextAttributes({8, 8, 8, 8, 24, 8}); }
 
     bool launchResult = true;
     int launches = 0, backgrounds = 0, foregrounds = 0;

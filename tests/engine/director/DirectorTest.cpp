@@ -29,13 +29,13 @@ public:
         Scene::onEnter();
         note("enter");
     }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
+    void onEnterFinished() override {
+        Scene::onEnterFinished();
         note("entered");
     }
-    void onExitTransitionDidStart() override {
+    void onExitStarting() override {
         note("leaving");
-        Scene::onExitTransitionDidStart();
+        Scene::onExitStarting();
     }
     void onExit() override {
         note("exit");

@@ -17,7 +17,7 @@
 // the shell keeps the settings, among them the more-games host.
 class SettingsOnlyShell : public AppShell {
 public:
-    bool applicationDidFinishLaunching() override { return false; }
+    bool onLaunch() override { return false; }
 
     static std::unique_ptr<SettingsOnlyShell> withHost(const std::string& host) {
         auto shell = std::make_unique<SettingsOnlyShell>();

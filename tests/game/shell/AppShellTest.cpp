@@ -22,7 +22,7 @@ class AppShellTest : public ShellTest {
 protected:
     void launch() {
         shell = std::make_unique<AppShell>();
-        ASSERT_TRUE(shell->applicationDidFinishLaunching());
+        ASSERT_TRUE(shell->onLaunch());
     }
     void TearDown() override {
         Director::shared().reset();

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Bits of the GL context the window asks for; applied before the window is made.
-struct GLContextAttrs {
+struct GLContextAttributes {
     int redBits = 8;
     int greenBits = 8;
     int blueBits = 8;
@@ -13,6 +13,6 @@ struct GLContextAttrs {
 };
 
 // Hands the attributes to SDL (SDL_GL_SetAttribute); call before creating a window.
-void applyGLContextAttrs(const GLContextAttrs& attrs);
+void applyGLContextAttributes(const GLContextAttributes& attrs);
 
 }  // namespace engine

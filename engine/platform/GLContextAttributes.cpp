@@ -1,10 +1,10 @@
-#include "engine/platform/GLContextAttrs.h"
+#include "engine/platform/GLContextAttributes.h"
 
 #include <SDL2/SDL.h>
 
 namespace engine {
 
-void applyGLContextAttrs(const GLContextAttrs& attrs) {
+void applyGLContextAttributes(const GLContextAttributes& attrs) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
