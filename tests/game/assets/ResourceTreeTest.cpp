@@ -2,6 +2,7 @@
 // the layout relies on.
 #include "../../../tools/assetgen/PartCentres.h"
 #include "../../../tools/assetgen/ResourceNames.h"
+#include "animals/AnimalFrames.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -81,6 +82,22 @@ struct Picture {
 };
 
 }  // namespace
+
+// The generator keeps its own copy of the animal frame tables; the game's own
+// lists are the ones that count. Action lists draw random repeat counts, so
+// each is drawn many times to reach its longest form.
+TEST_F(ResourceTree, EveryAnimalPictureTheGameAsksForIsInTheManifest) {
+    std::vector<std::string> listed = manifest();
+    const std::set<std::string> names(listed.begin(), listed.end());
+    for (int id = 1; id <= AnimalFrames::kAnimalCount; ++id) {
+        SCOPED_TRACE(id);
+        std::set<std::string> wanted{AnimalFrames::emptyFrameName(id), AnimalFrames::firstFrameName(id)};
+        for (const auto& n : AnimalFrames::blinkFrameNames(id)) wanted.insert(n);
+        for (int draw = 0; draw < 50; ++draw)
+            for (const auto& n : AnimalFrames::longActionFrameNames(id)) wanted.insert(n);
+        for (const auto& n : wanted) EXPECT_TRUE(names.count(n)) << n;
+    }
+}
 
 TEST_F(ResourceTree, ManifestListsExactlyTheNamesTheGameLoads) {
     std::vector<std::string> listed = manifest();
@@ -193,8 +210,9 @@ TEST_F(ResourceTree, EachPolarPartIsOpaqueAtItsOwnCentreAndNoOtherIs) {
                 int x = int(c.x * s->w), y = int((1 - c.y) * s->h);
                 EXPECT_GE(parts[k]->alpha(x, y), 128) << folder << " animal " << id << " part " << k + 1;
                 EXPECT_GE(animal.alpha(x, y), 128) << folder << " animal " << id << " part " << k + 1;
-                for (int j = 0; j < rn::polarPartCount; ++j)
+                for (int j = 0; j < rn::polarPartCount; ++j) {
                     if (j != k) EXPECT_EQ(parts[j]->alpha(x, y), 0) << folder << " animal " << id << " part " << j + 1;
+                }
             }
         }
     }
