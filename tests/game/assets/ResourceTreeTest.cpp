@@ -211,7 +211,8 @@ TEST_F(ResourceTree, EachPolarPartIsOpaqueAtItsOwnCentreAndNoOtherIs) {
                 EXPECT_GE(parts[k]->alpha(x, y), 128) << folder << " animal " << id << " part " << k + 1;
                 EXPECT_GE(animal.alpha(x, y), 128) << folder << " animal " << id << " part " << k + 1;
                 for (int j = 0; j < rn::polarPartCount; ++j) {
-                    if (j != k) EXPECT_EQ(parts[j]->alpha(x, y), 0) << folder << " animal " << id << " part " << j + 1;
+                    if (j == k) continue;
+                    EXPECT_EQ(parts[j]->alpha(x, y), 0) << folder << " animal " << id << " part " << j + 1;
                 }
             }
         }
