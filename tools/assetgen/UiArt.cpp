@@ -94,18 +94,28 @@ void soundOffIcon(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// A clockwise circular arrow; the head sits on the arc's end and points along it, so the two read as one.
 void restartIcon(cairo_t* cr) {
+    const double radius = 0.68, start = -M_PI * 0.22, end = M_PI * 1.22;
     cairo_set_line_width(cr, 0.3);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 0.7, -M_PI * 0.35, M_PI * 1.45);
+    cairo_arc(cr, 0, 0, radius, start, end);
     cairo_stroke(cr);
-    double a = -M_PI * 0.35;
-    double x = 0.7 * std::cos(a), y = 0.7 * std::sin(a);
-    cairo_move_to(cr, x + 0.45, y - 0.05);
-    cairo_line_to(cr, x - 0.1, y - 0.45);
-    cairo_line_to(cr, x - 0.05, y + 0.35);
+    // round off the tail only
+    cairo_arc(cr, radius * std::cos(start), radius * std::sin(start), 0.15, 0, 2 * M_PI);
+    cairo_fill(cr);
+    double ex = radius * std::cos(end), ey = radius * std::sin(end);
+    double ox = std::cos(end), oy = std::sin(end);  // outward from the centre
+    double tx = -oy, ty = ox;                       // the arc's direction at its end
+    const double halfBase = 0.34, length = 0.46, back = 0.04;
+    cairo_move_to(cr, ex - tx * back + ox * halfBase, ey - ty * back + oy * halfBase);
+    cairo_line_to(cr, ex + tx * length, ey + ty * length);
+    cairo_line_to(cr, ex - tx * back - ox * halfBase, ey - ty * back - oy * halfBase);
     cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 0.06);
+    cairo_stroke_preserve(cr);
     cairo_fill(cr);
 }
 
