@@ -63,6 +63,15 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
     return v;
 }
 
+// `count` positions spread evenly over [from, to], each moved at most `jitter` of its slot, so
+// trees stay scattered without clumping at one end of the map.
+std::vector<double> spreadAlong(Rng& rng, int count, double from, double to, double jitter) {
+    std::vector<double> v;
+    double slot = (to - from) / count;
+    for (int i = 0; i < count; ++i) v.push_back(from + slot * (i + 0.5) + slot * rng.range(-jitter, jitter));
+    return v;
+}
+
 // ---------------------------------------------------------------- polar
 void polarBack(const Context& ctx) {
     PictureSize s = pictureSize("polar/map/back");
@@ -260,8 +269,8 @@ void savannahMiddle(const Context& ctx) {
     c.verticalGradient(H * 0.6, hex(0xE4BE7E), H, hex(0xD0A162));
     fillWavyBand(c, 0, W, H * 0.72, H * 0.05, W / 4, 0.7, H);
     cairo_fill(cr);
-    for (int i = 0; i < 26; ++i)
-        paintAcacia(c, rng.range(0, W), H * rng.range(0.74, 0.82), rng.range(110, 200), hex(0x7A5A36, 0.9));
+    for (double x : spreadAlong(rng, 20, 0, W, 0.3))
+        paintAcacia(c, x, H * rng.range(0.74, 0.82), rng.range(110, 200), hex(0x7A5A36, 0.9));
     c.verticalGradient(H * 0.8, hex(0xD9A85A), H, hex(0xC38F46));
     fillWavyBand(c, 0, W, H * 0.88, H * 0.03, W / 7, 2.0, H);
     cairo_fill(cr);
@@ -299,12 +308,14 @@ void savannahFront(const Context& ctx) {
     }
     c.setColor(hex(0x9C8C3A));
     cairo_fill(cr);
-    for (int i = 0; i < 22; ++i) {
-        double x = rng.range(0, c.width() * k);
+    double lastTree = -1e9;
+    for (double x : spreadAlong(rng, 22, 150, c.width() * k - 150, 0.25)) {
         bool nearAnimal = false;
         for (double ax : {620, 1660, 2300, 2820, 3200, 4240, 4800, 5650, 6080, 6850, 7750, 8850, 9400, 10100, 10500, 11600})
             if (std::fabs(x - ax) < 260) nearAnimal = true;
-        if (nearAnimal) continue;
+        // keep the crowns apart: a big one spans about 600 map points
+        if (nearAnimal || x - lastTree < 720) continue;
+        lastTree = x;
         double g = groundAt(x, 300, hills, 1.1);
         paintAcacia(c, x / k, H - g / k + 10, rng.range(300, 460), hex(0x6B4A2B));
     }
