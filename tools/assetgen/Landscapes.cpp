@@ -1,5 +1,6 @@
 #include "Landscapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -221,6 +222,66 @@ void paintSavannahScene(const Canvas& c, unsigned seed) {
     }
 }
 
+namespace {
+
+// A ribbed pumpkin with a stem and a lit carved face, centred on (cx, cy); r is half its height.
+void paintJackOLantern(const Canvas& c, double cx, double cy, double r) {
+    cairo_t* cr = c.cr();
+    c.radialGlow(cx, cy, r * 3.2, hex(0xFF9A2E, 0.35), hex(0xFF9A2E, 0));
+    // stem first, so the body overlaps its foot
+    cairo_move_to(cr, cx - r * 0.12, cy - r * 0.8);
+    cairo_curve_to(cr, cx - r * 0.1, cy - r * 1.15, cx + r * 0.1, cy - r * 1.3, cx + r * 0.3, cy - r * 1.32);
+    cairo_line_to(cr, cx + r * 0.26, cy - r * 1.12);
+    cairo_curve_to(cr, cx + r * 0.14, cy - r * 1.1, cx + r * 0.12, cy - r * 0.95, cx + r * 0.14, cy - r * 0.8);
+    cairo_close_path(cr);
+    c.setColor(hex(0x5E7D2B));
+    cairo_fill(cr);
+    // three lobes: the outer two darker, the middle one in front
+    struct Lobe {
+        double dx, halfWidth;
+        unsigned colour;
+    };
+    for (Lobe lobe : {Lobe{-0.55, 0.75, 0xD9650A}, Lobe{0.55, 0.75, 0xD9650A}, Lobe{0, 0.72, 0xF57C00}}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + lobe.dx * r, cy);
+        cairo_scale(cr, lobe.halfWidth, 1);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.setColor(hex(lobe.colour));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, std::max(1.5, r * 0.05));
+        c.setColor(hex(0x9C4300));
+        cairo_stroke(cr);
+    }
+    // the carved face, lit from inside
+    const Rgba light = hex(0xFFD54F);
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, cx + side * r * 0.5, cy - r * 0.12);
+        cairo_line_to(cr, cx + side * r * 0.16, cy - r * 0.12);
+        cairo_line_to(cr, cx + side * r * 0.34, cy - r * 0.46);
+        cairo_close_path(cr);
+    }
+    cairo_move_to(cr, cx - r * 0.1, cy + r * 0.05);
+    cairo_line_to(cr, cx + r * 0.1, cy + r * 0.05);
+    cairo_line_to(cr, cx, cy - r * 0.12);
+    cairo_close_path(cr);
+    c.setColor(light);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - r * 0.62, cy + r * 0.22);
+    cairo_curve_to(cr, cx - r * 0.3, cy + r * 0.36, cx + r * 0.3, cy + r * 0.36, cx + r * 0.62, cy + r * 0.22);
+    cairo_curve_to(cr, cx + r * 0.45, cy + r * 0.62, cx - r * 0.45, cy + r * 0.62, cx - r * 0.62, cy + r * 0.22);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // two teeth
+    for (double side : {-1.0, 1.0}) {
+        cairo_rectangle(cr, cx + side * r * 0.22 - r * 0.07, cy + r * 0.28, r * 0.14, r * 0.13);
+    }
+    c.setColor(hex(0xF57C00));
+    cairo_fill(cr);
+}
+
+}  // namespace
+
 void paintHalloweenScene(const Canvas& c, unsigned seed) {
     Rng rng(seed);
     double W = c.width(), H = c.height();
@@ -242,18 +303,6 @@ void paintHalloweenScene(const Canvas& c, unsigned seed) {
     c.verticalGradient(H * 0.72, hex(0x24163F), H, hex(0x0E0820));
     fillWavyBand(c, 0, W, H * 0.8, H * 0.03, W * 0.3, seed * 1.3, H);
     cairo_fill(cr);
-    // a few pumpkins glowing on the ground
-    for (int i = 0; i < 3; ++i) {
-        double px = rng.range(W * 0.05, W * 0.95), py = H * rng.range(0.86, 0.95), r = H * 0.03;
-        c.radialGlow(px, py, r * 3, hex(0xFF9A2E, 0.4), hex(0xFF9A2E, 0));
-        cairo_save(cr);
-        cairo_translate(cr, px, py);
-        cairo_scale(cr, 1.25, 1);
-        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-        cairo_restore(cr);
-        c.setColor(hex(0xF57C00));
-        cairo_fill(cr);
-    }
     // ground mist
     for (int i = 0; i < 6; ++i) {
         cairo_save(cr);
@@ -261,6 +310,11 @@ void paintHalloweenScene(const Canvas& c, unsigned seed) {
         cairo_scale(cr, 1, 0.15);
         c.radialGlow(0, 0, W * 0.25, hex(0xC9B8F0, 0.25), hex(0xC9B8F0, 0));
         cairo_restore(cr);
+    }
+    // jack-o'-lanterns on top of the mist, one to each third of the ground so they never pile up
+    for (int i = 0; i < 3; ++i) {
+        double px = W * (0.05 + 0.3 * i + rng.range(0.03, 0.27)), py = H * rng.range(0.86, 0.92);
+        paintJackOLantern(c, px, py, H * rng.range(0.035, 0.045));
     }
 }
 
