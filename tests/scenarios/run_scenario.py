@@ -77,13 +77,6 @@ def texts(node):
     return [n["text"] for n in walk(node) if "text" in n]
 
 
-def shows_placeholder(dump, stands_for):
-    for node in find_class(dump, "PlaceholderScene"):
-        if any(stands_for in t for t in texts(node)):
-            return True
-    return False
-
-
 def first_dump(run, predicate):
     for d in run.dumps:
         if predicate(d):
@@ -108,8 +101,7 @@ def is_game_logo(d):
 
 
 def is_menu(d):
-    # The menu's stand-in until the shell opens the real one.
-    return shows_placeholder(d, "GameMenu") or bool(find_class(d, "GameMenu"))
+    return bool(find_class(d, "GameMenu"))
 
 
 def game_logo_built_at(run):
@@ -171,13 +163,13 @@ def check_first_launch(run):
     expect(max(d["time"] for d in still_logo) + SLACK >= logo_at + 1.5,
            "game logo gone before 1.5 s")
     menu = first_dump(run, is_menu)
-    expect(menu is not None, "the menu placeholder never showed")
+    expect(menu is not None, "the menu never showed")
     expect(menu["time"] + SLACK >= logo_at + 1.5, "menu at %.3f, before 1.5 s after the game logo (%.3f)"
            % (menu["time"], logo_at))
     expect(menu["time"] <= logo_at + 1.5 + 0.5 + 0.2 + SLACK, "menu only at %.3f" % menu["time"])
 
     final = run.dumps[-1]
-    expect(is_menu(final), "the run does not end on the menu placeholder")
+    expect(is_menu(final), "the run does not end on the menu")
     expect(not find_class(final, "GameLogo") and not find_class(final, "CompanyLogo"),
            "intro scenes left in the final scene")
     # Nothing turned the music down or over since it started.
@@ -203,7 +195,7 @@ def check_background_during_video(run):
     music = run.audio_ops("music")
     expect(len(music) == 1 and music[0]["file"] == "sounds/bg-african.mp3", "music: %r" % music)
     expect(abs(music[0]["t"] - (logo_at + 0.5)) <= SLACK, "music not 0.5 s after the game logo")
-    expect(is_menu(run.dumps[-1]), "the run does not end on the menu placeholder")
+    expect(is_menu(run.dumps[-1]), "the run does not end on the menu")
 
 
 def check_back_on_intro(run):
@@ -392,8 +384,7 @@ def check_memory_play(run):
         fresh = next((d for d in after[closed:] if len(memory_cards(d)) == 12
                       and any(cover != OPEN_COVER for _, cover in memory_cards(d).values())), None)
         expect(fresh is not None, "no new game after the result popup closed")
-        expect(find_class(fresh, "GameMemory") and not find_class(fresh, "PlaceholderScene"),
-               "the new game is not a memory game")
+        expect(find_class(fresh, "GameMemory"), "the new game is not a memory game")
 
 
 CHECKS["memory_play"] = check_memory_play

@@ -8,7 +8,6 @@
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
 #include "app/Defaults.h"
-#include "app/PlaceholderScene.h"
 #include "book/BookScene.h"
 #include "engine/automation/SceneDump.h"
 #include "engine/core/Value.h"
@@ -118,14 +117,13 @@ protected:
         return it != map.end() && it->second.asBool();
     }
 
-    // The map that runs once the fade is over: the real one, or its stand-in.
+    // The map that runs once the fade is over.
     static bool showsMap(const std::string& name) {
         if (Director::shared().isInTransition()) return false;
         Scene* running = Director::shared().runningScene();
         if (!running) return false;
         for (Node* child : running->children()) {
             if (className(*child) == name) return true;
-            if (auto* p = dynamic_cast<PlaceholderScene*>(child); p && p->standsFor() == name) return true;
         }
         return false;
     }

@@ -6,7 +6,6 @@
 
 #include "SceneTestSupport.h"
 #include "app/AppShell.h"
-#include "app/PlaceholderScene.h"
 #include "engine/resources/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"

@@ -6,7 +6,6 @@
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
-#include "app/PlaceholderScene.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
@@ -40,9 +39,8 @@ protected:
         return -1;
     }
 
-    static PlaceholderScene* placeholder() { return inRunningScene<PlaceholderScene>(); }
-    // The scene itself, or the placeholder standing in for it until it is built.
-    static bool showsPlaceholder(const std::string& name) {
+    // The scene runs and no fade is under way.
+    static bool showsScene(const std::string& name) {
         return runningSceneName() == name && !Director::shared().isInTransition();
     }
 
@@ -116,7 +114,7 @@ TEST_F(AppShellTest, IntroVideoThenGameLogoWithSavannahMusicThenMenu) {
     ASSERT_GT(fadeAt, 0);
     EXPECT_NEAR(fadeAt - logoAt, 1.5, Director::kFrameSeconds + 1e-6);
     advance(1.1);
-    EXPECT_TRUE(showsPlaceholder("GameMenu"));
+    EXPECT_TRUE(showsScene("GameMenu"));
     EXPECT_EQ(records("music").size(), 1u);
 }
 
@@ -157,7 +155,7 @@ TEST_F(AppShellTest, ForegroundDuringTheVideoJumpsToTheGameLogoOnce) {
         EXPECT_EQ(inRunningScene<GameLogo>(), logo);
     }
     advance(1.2);
-    EXPECT_TRUE(showsPlaceholder("GameMenu"));
+    EXPECT_TRUE(showsScene("GameMenu"));
     auto music = records("music");
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].file, "sounds/bg-african.mp3");
@@ -203,7 +201,7 @@ TEST_F(AppShellTest, BackKeyOnEitherIntroSceneEndsTheApp) {
 TEST_F(AppShellTest, EverySceneSwitchFadesIntoItsSceneAndTheMenuQuits) {
     launch();
     advance(3.0);  // intro without a video, game logo, menu
-    ASSERT_TRUE(showsPlaceholder("GameMenu"));
+    ASSERT_TRUE(showsScene("GameMenu"));
     struct Switch {
         void (AppShell::*show)();
         const char* name;
@@ -219,11 +217,11 @@ TEST_F(AppShellTest, EverySceneSwitchFadesIntoItsSceneAndTheMenuQuits) {
         frames(1);
         EXPECT_TRUE(Director::shared().isInTransition());  // a 1-second fade
         advance(1.0);
-        ASSERT_TRUE(showsPlaceholder(s.name));
+        ASSERT_TRUE(showsScene(s.name));
         // Each scene's own way back is its suite's business; the shell's is the menu.
         shell->showGameMenu();
         advance(1.1);
-        ASSERT_TRUE(showsPlaceholder("GameMenu"));
+        ASSERT_TRUE(showsScene("GameMenu"));
         EXPECT_FALSE(Director::shared().hasEnded());
     }
     Director::shared().keyReleased(KeyCode::Back);
