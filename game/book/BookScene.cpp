@@ -135,25 +135,10 @@ void BookScene::onExit() {
 // --- menu, backgrounds and titles ------------------------------------------------
 
 void BookScene::setupMenu() {
-    engine::Menu* topMenu = engine::Menu::create();
+    engine::Menu* topMenu = setupCloseAndVolumeMenu([this] { goToGameScene(); });
     if (!topMenu) return;
-    topMenu->setAnchorPoint({0, 0});
-    topMenu->setPosition(visibleOrigin);
     addChild(topMenu, kMenuZOrder);
     menu = topMenu;
-
-    if (engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this] { goToGameScene(); }), true);
-        }))
-        topMenu->addChild(close);
-
-    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this, item] {
-                               changeVolumeSettings(dynamic_cast<engine::MenuItemSprite*>(item));
-                           }),
-                           true);
-        }))
-        topMenu->addChild(volume);
 }
 
 engine::Sprite* BookScene::setupBackground(const std::string& file) {

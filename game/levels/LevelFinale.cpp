@@ -97,24 +97,6 @@ void LevelFinale::playYaySound() {
 
 void LevelFinale::playSparclesSound() { Sounds::getInstance()->playSound("sounds/sparcles.mp3"); }
 
-engine::Menu* LevelFinale::levelMenu(TouchScene* scene, engine::Vec2 visibleOrigin, std::function<void()> leave) {
-    engine::Menu* items = engine::Menu::create();
-    if (!items) return nullptr;
-    items->setAnchorPoint({0, 0});
-    items->setPosition(visibleOrigin);
-    if (engine::MenuItemImage* close = scene->setupCloseButton([scene, leave](engine::MenuItem* item) {
-            scene->menuItemTapped(item, engine::Call::create(leave), true);
-        }))
-        items->addChild(close);
-    if (engine::MenuItemImage* volume = scene->setupVolumeButton([scene](engine::MenuItem* item) {
-            auto* sprite = static_cast<engine::MenuItemSprite*>(item);
-            scene->menuItemTapped(item, engine::Call::create([scene, sprite] { scene->changeVolumeSettings(sprite); }),
-                                  true);
-        }))
-        items->addChild(volume);
-    return items;
-}
-
 void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<void()> open) {
     // The overlay does not stop the buttons under it: one way out is enough.
     if (scene->isLoadingShown()) return;

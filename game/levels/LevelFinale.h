@@ -37,8 +37,6 @@ public:
     static constexpr const char* kBlinkKey = "showBlinkAnimation";
     static constexpr const char* kUnblockNameKey = "unblockNameSoundPlayback";
 
-    // Close (to `leave`) and volume buttons in a menu at the visible origin; the caller adds it.
-    static engine::Menu* levelMenu(TouchScene* scene, engine::Vec2 visibleOrigin, std::function<void()> leave);
     // One way out: the world's loading screen, then `open` 2 s later;
     // nothing while a loading screen is already up.
     static void leaveAfterLoading(TouchScene* scene, int world, std::function<void()> open);

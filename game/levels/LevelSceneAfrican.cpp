@@ -121,7 +121,7 @@ engine::Sprite* LevelSceneAfrican::cutSprite(const std::string& file, const engi
 }
 
 engine::Menu* LevelSceneAfrican::setupMenu() {
-    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
+    return setupCloseAndVolumeMenu([this] { goToGameScene(); });
 }
 
 engine::Vec2 LevelSceneAfrican::gridCellCenter(int i) const {

@@ -92,7 +92,7 @@ std::string LevelSceneHalloween::backgroundFile() const {
 // --- building ------------------------------------------------------------
 
 engine::Menu* LevelSceneHalloween::setupMenu() {
-    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
+    return setupCloseAndVolumeMenu([this] { goToGameScene(); });
 }
 
 void LevelSceneHalloween::setupLevel() {

@@ -132,7 +132,7 @@ engine::Sprite* LevelScenePolar::setupBackground() {
 }
 
 engine::Menu* LevelScenePolar::setupMenu() {
-    return LevelFinale::levelMenu(this, visibleOrigin, [this] { goToGameScene(); });
+    return setupCloseAndVolumeMenu([this] { goToGameScene(); });
 }
 
 engine::Vec2 LevelScenePolar::initialPartPosition(int k) const {

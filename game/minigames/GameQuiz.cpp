@@ -116,20 +116,7 @@ void GameQuiz::setupName() {
 }
 
 void GameQuiz::setupMenu() {
-    engine::Menu* menu = engine::Menu::create();
-    if (!menu) return;
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(visibleOrigin);
-    engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-        menuItemTapped(item, engine::Call::create([this] { goToGameMenu(); }), true);
-    });
-    if (close) menu->addChild(close);
-    engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-        auto* sprite = static_cast<engine::MenuItemSprite*>(item);
-        menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
-    });
-    if (volume) menu->addChild(volume);
-    addChild(menu, kMenuZOrder);
+    if (engine::Menu* menu = setupCloseAndVolumeMenu([this] { goToGameMenu(); })) addChild(menu, kMenuZOrder);
 }
 
 engine::Vec2 GameQuiz::animalPosition(int k) const {

@@ -85,23 +85,8 @@ void GameScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
 void GameScene::goToMainMenu() {}
 
 void GameScene::setupMenu() {
-    topMenu = engine::Menu::create();
-    topMenu->setAnchorPoint({0, 0});
-    topMenu->setPosition(visibleOrigin);
-    addChild(topMenu, kTopMenuZOrder);
-
-    if (engine::MenuItemImage* close = setupCloseButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this] { openGameMenu(); }), true);
-        }))
-        topMenu->addChild(close);
-
-    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create([this, item] {
-                               changeVolumeSettings(dynamic_cast<engine::MenuItemSprite*>(item));
-                           }),
-                           true);
-        }))
-        topMenu->addChild(volume);
+    topMenu = setupCloseAndVolumeMenu([this] { openGameMenu(); });
+    if (topMenu) addChild(topMenu, kTopMenuZOrder);
 }
 
 void GameScene::setupBookButton(engine::MenuItem::Callback callback) {

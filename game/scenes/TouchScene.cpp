@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -165,6 +166,23 @@ engine::MenuItemImage* TouchScene::setupVolumeButton(engine::MenuItem::Callback 
     const engine::Rect box = item->boundingBox();
     item->setPosition(visibleSize.width - 2 * (box.size.width / 3), visibleSize.height - 2 * (box.size.height / 3));
     return item;
+}
+
+engine::Menu* TouchScene::setupCloseAndVolumeMenu(std::function<void()> onClose) {
+    engine::Menu* items = engine::Menu::create();
+    if (!items) return nullptr;
+    items->setAnchorPoint({0, 0});
+    items->setPosition(visibleOrigin);
+    if (engine::MenuItemImage* close = setupCloseButton([this, onClose](engine::MenuItem* item) {
+            menuItemTapped(item, engine::Call::create(onClose), true);
+        }))
+        items->addChild(close);
+    if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
+            auto* sprite = static_cast<engine::MenuItemSprite*>(item);
+            menuItemTapped(item, engine::Call::create([this, sprite] { changeVolumeSettings(sprite); }), true);
+        }))
+        items->addChild(volume);
+    return items;
 }
 
 void TouchScene::changeVolumeSettings(engine::MenuItemSprite* item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -15,6 +16,7 @@ class Call;
 class Event;
 class Image;
 class MenuItemImage;
+class Menu;
 class MenuItemSprite;
 class Scene;
 class Touch;
@@ -57,6 +59,9 @@ public:
     engine::MenuItemImage* setupVolumeButton(engine::MenuItem::Callback callback);
     // Sound off (tag 1) -> on (tag 0) and back, with the matching picture.
     void changeVolumeSettings(engine::MenuItemSprite* item);
+    // A menu at the visible origin holding both, each through the press
+    // feedback: close runs `onClose`, volume toggles the sound. The caller adds it.
+    engine::Menu* setupCloseAndVolumeMenu(std::function<void()> onClose);
 
     // A black overlay with the world's (or the book's) loading picture fading
     // in; it stays until the scene is replaced.
