@@ -121,17 +121,22 @@ void AppShell::onEnterForeground() {
 
 void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
 
+// A map is built once its pictures are in: the loading screen of the scene
+// that asked for it stays up (and moves) meanwhile.
 void AppShell::showGameScenePolar() {
     Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(makeGameScenePolar());
+    engine::Director::shared().whenPicturesReady([] { replaceWithFade(makeGameScenePolar()); });
 }
 
 void AppShell::showGameSceneAfrican() {
     Resources::preloadResourcesForGameSceneAfrican();
-    replaceWithFade(makeGameSceneAfrican());
+    engine::Director::shared().whenPicturesReady([] { replaceWithFade(makeGameSceneAfrican()); });
 }
 
-void AppShell::showGameSceneHalloween() { replaceWithFade(makeGameSceneHalloween(true)); }
+void AppShell::showGameSceneHalloween() {
+    Resources::preloadResourcesForGameSceneHalloween();
+    engine::Director::shared().whenPicturesReady([] { replaceWithFade(makeGameSceneHalloween(true)); });
+}
 
 void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 

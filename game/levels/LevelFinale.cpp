@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "levels/WritingVovava.h"
 #include "scenes/TouchScene.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<
     // The overlay does not stop the buttons under it: one way out is enough.
     if (scene->isLoadingShown()) return;
     scene->showLoading(world);
+    Resources::preloadResourcesForWorldMap(world);
     scene->runAction(engine::Sequence::create({
         engine::Delay::create(kBackToMapSeconds),
         engine::Call::create(std::move(open)),
