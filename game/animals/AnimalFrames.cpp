@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/core/Random.h"
 
 namespace {

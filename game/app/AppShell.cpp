@@ -2,7 +2,7 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"

@@ -6,8 +6,8 @@
 
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
-#include "app/Defaults.h"
-#include "app/Sounds.h"
+#include "common/Defaults.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"

@@ -5,7 +5,7 @@
 
 #include "animals/AnimalAnimation.h"
 #include "animals/AnimalInfo.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "effects/LeavesSprite.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"

@@ -8,7 +8,7 @@
 #include "animals/AnimalAnimation.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "effects/BubblesSprite.h"
 #include "effects/LeavesSprite.h"
 #include "effects/SnowSprite.h"

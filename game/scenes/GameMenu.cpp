@@ -1,7 +1,7 @@
 #include "scenes/GameMenu.h"
 
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/resources/AnimationCache.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"

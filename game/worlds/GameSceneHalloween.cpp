@@ -3,7 +3,7 @@
 #include <string>
 
 #include "animals/AnimalAnimation.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "effects/GlimmerEffect.h"
 #include "effects/LeavesSprite.h"
 #include "engine/actions/Actions.h"

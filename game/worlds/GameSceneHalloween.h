@@ -3,7 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/ui/Button.h"
-#include "scenes/GameScene.h"
+#include "worlds/GameScene.h"
 
 namespace engine {
 class DrawNode;

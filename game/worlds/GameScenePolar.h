@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
-#include "scenes/GameScene.h"
+#include "worlds/GameScene.h"
 
 namespace engine {
 class Scene;

@@ -1,10 +1,10 @@
-#include "scenes/GameScene.h"
+#include "worlds/GameScene.h"
 
 #include <vector>
 
 #include "animals/AnimalAnimation.h"
 #include "book/BookScene.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {

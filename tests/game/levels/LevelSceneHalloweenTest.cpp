@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../levels/LevelTestSupport.h"
+#include "LevelTestSupport.h"
 #include "animals/AnimalAnimation.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/MenuItemImage.h"
