@@ -144,7 +144,7 @@ float LevelSceneHalloween::animalPosition(int lvl) { return isLevel(lvl) ? kAnim
 
 float LevelSceneHalloween::animalPosition() const { return animalPosition(level); }
 
-std::string LevelSceneHalloween::animalName() const { return AnimalInfo::getAnimalName(level + kAnimalIdOffset); }
+std::string LevelSceneHalloween::animalName() const { return AnimalInfo::getAnimalName(animalId()); }
 
 engine::Sprite* LevelSceneHalloween::dot(int k) const {
     if (k < 1 || static_cast<std::size_t>(k) > dots.size()) return nullptr;
@@ -312,7 +312,7 @@ void LevelSceneHalloween::levelFinished() {
 
     GameProgressInfo::getSharedGameInfo(kWorldId)->setLevelDone(level);
     BookProgressInfo* book = BookProgressInfo::getInstance();
-    const int id = level + kAnimalIdOffset;
+    const int id = animalId();
     if (!book->getPhotoState(id)) {
         book->unlockPhoto(id);
         book->setNew(true);
@@ -412,7 +412,7 @@ void LevelSceneHalloween::showBlinkAnimation(float) {
 }
 
 void LevelSceneHalloween::playAnimalName() {
-    LevelFinale::speakNameOnce(this, nameSoundBlocked, level + kAnimalIdOffset,
+    LevelFinale::speakNameOnce(this, nameSoundBlocked, animalId(),
                                [this](float dt) { unblockNameSoundPlayback(dt); });
 }
 

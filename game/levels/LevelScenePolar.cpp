@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kPolarWorld = 1;
 constexpr float kHintLift = 30.0f;
 constexpr float kHintLegSeconds = 0.46f;
 constexpr unsigned kHintBobs = 10;
@@ -268,7 +267,7 @@ void LevelScenePolar::puzzlePartPlaced() {
     finishing = true;
     unschedule(kHintKey);
 
-    GameProgressInfo::getSharedGameInfo(kPolarWorld)->setLevelDone(level);
+    GameProgressInfo::getSharedGameInfo(kWorldId)->setLevelDone(level);
     BookProgressInfo* book = BookProgressInfo::getInstance();
     if (!book->getPhotoState(level)) {
         book->unlockPhoto(level);
@@ -387,7 +386,7 @@ void LevelScenePolar::showName() {
 
 void LevelScenePolar::showVovava() {
     const float plateLeft = nameItem ? nameItem->boundingBox().minX() : visibleOrigin.x;
-    if (engine::Node* mascot = LevelFinale::mascot(kPolarWorld, plateLeft)) addChild(mascot, zCounter);
+    if (engine::Node* mascot = LevelFinale::mascot(kWorldId, plateLeft)) addChild(mascot, zCounter);
 }
 
 void LevelScenePolar::showAnimalAnimation() {
@@ -421,7 +420,7 @@ void LevelScenePolar::nextButtonPressed(engine::Button* sender, engine::TouchEve
 // --- leaving ----------------------------------------------------------------
 
 void LevelScenePolar::goToGameScene() {
-    LevelFinale::leaveAfterLoading(this, kPolarWorld, [this] { openGameScene(); });
+    LevelFinale::leaveAfterLoading(this, kWorldId, [this] { openGameScene(); });
 }
 
 void LevelScenePolar::openGameScene() {
