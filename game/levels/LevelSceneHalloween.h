@@ -125,7 +125,7 @@ public:
     bool isLevelComplete() const { return levelComplete; }
     bool areTouchesBlocked() const { return touchesBlocked; }
     bool isNameSoundBlocked() const { return nameSoundBlocked; }
-    bool isFinished() const { return finished; }
+    bool isFinishing() const { return finishing; }
 
 protected:
     LevelSceneHalloween() = default;
@@ -155,5 +155,5 @@ private:
     std::string backgroundFile() const;
     std::vector<engine::DrawNode*> joinLines;  // children
     // Set when the completion starts: it runs once.
-    bool finished = false;
+    bool finishing = false;
 };
