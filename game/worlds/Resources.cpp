@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Defaults.h"
+#include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/TextureCache.h"
 
@@ -39,9 +40,9 @@ void Resources::preloadResourcesForGameSceneHalloween() {
 
 void Resources::preloadResourcesForWorldMap(int world) {
     switch (world) {
-        case 1: preloadResourcesForGameScenePolar(); break;
-        case 2: preloadResourcesForGameSceneAfrican(); break;
-        case 3: preloadResourcesForGameSceneHalloween(); break;
+        case WorldInfo::kPolar: preloadResourcesForGameScenePolar(); break;
+        case WorldInfo::kSavannah: preloadResourcesForGameSceneAfrican(); break;
+        case WorldInfo::kHalloween: preloadResourcesForGameSceneHalloween(); break;
         default: break;
     }
 }
