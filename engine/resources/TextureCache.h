@@ -16,8 +16,8 @@
 namespace engine {
 
 // Pictures by full path, shared by every sprite. Size in points = pixels /
-// the director's content scale factor. Main thread, except for the decoding
-// of asynchronous loads, which runs on the cache's own worker thread.
+// the content scale (set by the director). Main thread, except for the
+// decoding of asynchronous loads, which runs on the cache's own worker thread.
 class TextureCache {
 public:
     static TextureCache& shared();
@@ -31,6 +31,10 @@ public:
     void addImageAsync(const std::string& name, std::function<void(Texture*)> done = {});
     // The cached texture for a name, or null; loads nothing.
     Texture* find(const std::string& name);
+
+    // Pixels per point of the textures made from now on; ignored unless > 0.
+    void setContentScale(float scale);
+    float contentScale() const { return contentScale_; }
 
     // Drops the textures that only the cache holds.
     void removeUnused();
@@ -55,6 +59,7 @@ private:
     Texture* makeTexture(const std::string& name, const std::string& fullPath,
                          int w, int h, std::vector<std::uint8_t> rgba);
 
+    float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
 
