@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/net/Url.h"
+
 namespace engine {
 
 namespace {
@@ -98,8 +100,9 @@ Settings::Parsed Settings::parse(int argc, const char* const* argv, const std::s
             s.audioLog = v;
         } else if (arg == "--more-games-host") {
             if (!value(v) || v.empty()) return fail("--more-games-host needs a URL");
-            if (v.rfind("https://", 0) != 0 && v.rfind("http://", 0) != 0)
-                return fail("--more-games-host: expected an http:// or https:// URL, got '" + v + "'");
+            const std::optional<Url> host = parseUrl(v);
+            if (!host || !isSecureOrLoopback(*host))
+                return fail("--more-games-host: expected an https:// URL (http:// only on this machine), got '" + v + "'");
             s.moreGamesHost = v;
         } else {
             return fail("unknown option '" + arg + "'");

@@ -144,6 +144,9 @@ TEST(SettingsParsing, OptionsAndTheirErrors) {
     EXPECT_EQ(ok.settings->window, Size(800, 600));
     EXPECT_EQ(ok.settings->assetsDir, assets) << "the installed root, since the build one is missing";
     EXPECT_EQ(ok.settings->audioLog, "a.jsonl");
+    EXPECT_EQ(ok.settings->moreGamesHost, "https://example.org");
+    // A test server on this machine may speak plain http.
+    EXPECT_TRUE(parse({"--more-games-host", "http://127.0.0.1:8080"}).settings);
 
     Settings::Parsed help = parse({"--help"});
     EXPECT_FALSE(help.settings);
@@ -155,7 +158,7 @@ TEST(SettingsParsing, OptionsAndTheirErrors) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frame", "1024"}, {"--frame", "0x768"}, {"--frame", "-5x3"}, {"--window", "axb"}, {"--seed", "-1"},
         {"--seed"}, {"--script"}, {"--assets", "/nonexistent/assets"}, {"--more-games-host", "ftp://x"},
-        {"--bogus"}};
+        {"--more-games-host", "http://games.example.org"}, {"--bogus"}};
     for (const auto& args : bad) {
         Settings::Parsed p = parse(args);
         EXPECT_FALSE(p.settings) << args[0];
