@@ -23,7 +23,11 @@ class Scheduler;
 //  4. a pending scene change is applied (never in the middle of a dispatch);
 //  5. the running scene is drawn (nothing with the null renderer);
 //  6. the autorelease pool is drained.
-// Headless the clock is virtual: advance(2.0) runs 120 frames at once.
+// Step 2 is game time in fixed steps of kFrameSeconds. Headless the clock is
+// virtual: one step a frame, and advance(2.0) runs 120 frames at once. A
+// window or a browser calls runFrame() with the wall time since its last
+// frame, and steps 1-4 run as many times as the real clock has passed (at
+// most FrameClock::kMaxSteps), then one draw.
 // Step 2 runs the actions first, then the scheduler's per-frame updates and
 // timers; the game time counts the frame before step 2.
 class Director {
@@ -91,7 +95,12 @@ public:
     // --- frames -------------------------------------------------------------
     void stepFrame();             // one frame of kFrameSeconds
     void advance(double seconds);  // whole frames, rounded to the nearest
+    // A real-time frame: the game steps that `wallSeconds` of real time makes
+    // (with what earlier frames left over), then one draw when any step ran.
+    // Returns the steps run (0 while the loop is stopped or not yet due).
+    int runFrame(double wallSeconds);
     double gameTime() const;
+    // Game steps run so far (headless, one a frame).
     std::uint64_t frameCount() const;
     Scheduler& scheduler();
     ActionManager& actionManager();
@@ -119,6 +128,8 @@ private:
     Director();
     ~Director();
     void applySceneChange();
+    // Steps 1-4 `steps` times, then 5 and 6 once.
+    void runSteps(int steps);
     struct State;
     std::unique_ptr<State> state_;
 };

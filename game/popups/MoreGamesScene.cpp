@@ -1,7 +1,7 @@
 #include "popups/MoreGamesScene.h"
 
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Value.h"
 #include "engine/resources/StoredPropertyList.h"
 
@@ -12,7 +13,7 @@
 // written through, with the care of engine::StoredPropertyList.
 class BookProgressInfo {
 public:
-    static constexpr int kPhotoCount = 44;
+    static constexpr int kPhotoCount = WorldInfo::kAnimalCount;
 
     static BookProgressInfo* getInstance();
 

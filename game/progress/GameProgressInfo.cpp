@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
+#include "common/WorldInfo.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 
@@ -14,7 +15,10 @@ constexpr const char* kTag = "progress";
 
 std::string key(int levelId) { return Defaults::convert_to_string(levelId); }
 
-bool isFirstLevel(int levelId) { return levelId == 1 || levelId == 21 || levelId == 37; }
+bool isFirstLevel(int levelId) {
+    const WorldInfo* world = WorldInfo::ofAnimal(levelId);
+    return world && world->firstAnimalId == levelId;
+}
 
 // A state the maps can show: a whole number from 1 to 4 (3 reads as open).
 // Anything else (0, -7, 99, 5e9, NaN, a word) would leave a map without
@@ -62,29 +66,18 @@ GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
 }
 
 int GameProgressInfo::levelCount(int worldId) {
-    switch (worldId) {
-    case 1: return 20;
-    case 2: return 16;
-    case 3: return 8;
-    default: return 0;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->levelCount : 0;
 }
 
 std::string GameProgressInfo::worldName(int worldId) {
-    switch (worldId) {
-    case 1: return "polar";
-    case 2: return "african";
-    case 3: return "halloween";
-    default: return {};
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->name : std::string();
 }
 
 int GameProgressInfo::levelIdConvertion(int level) const {
-    switch (worldId) {
-    case 2: return level + 20;
-    case 3: return level + 36;
-    default: return level;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->animalId(level) : level;
 }
 
 int GameProgressInfo::firstRunState(int levelId) { return isFirstLevel(levelId) ? kOpen : kLocked; }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Value.h"
 #include "engine/resources/StoredPropertyList.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr int kLocked = 1;
     static constexpr int kOpen = 2;
     static constexpr int kDone = 4;
-    static constexpr int kLevelIdCount = 44;
+    static constexpr int kLevelIdCount = WorldInfo::kAnimalCount;
 
     // Selects the world the next operations act on (1 polar, 2 savannah, 3 Halloween).
     static GameProgressInfo* getSharedGameInfo(int worldId);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/TextureCache.h"
 
