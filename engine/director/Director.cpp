@@ -65,6 +65,7 @@ struct Director::State {
     std::vector<InputEvent> input;
     std::vector<InputEvent> dispatching;  // kept: its storage serves every frame
     FrameClock clock;
+    std::vector<std::function<void()>> whenPicturesReady;
     // One queue for every frame: it keeps its storage, so a frame writes into
     // memory that is already there instead of growing fresh vectors.
     RenderQueue queue;
@@ -237,6 +238,7 @@ void Director::runSteps(int steps) {
 
         // 3. work other threads posted
         TaskQueue::main().runPending();
+        runWhenPicturesReady();
 
         // 4. scene change
         applySceneChange();
@@ -248,6 +250,7 @@ void Director::runSteps(int steps) {
         s.queue.clear();
         buildRenderQueue(s.queue);
         s.renderer->render(s.queue, designToPixels(), clearColor());
+        s.renderer->uploadWaiting(kUploadBytesPerFrame);
     }
 
     s.inFrame = false;
@@ -301,6 +304,7 @@ void Director::applySceneChange() {
 
 void Director::buildRenderQueue(RenderQueue& queue) {
     State& s = *state_;
+    queue.setView({visibleOrigin(), visibleSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
     if (!s.fade.active || s.fade.duration <= 0.0) return;
     const Rgba tint(s.fade.color, static_cast<std::uint8_t>(std::lround(fadeCover() * 255)));
@@ -319,6 +323,32 @@ double Director::fadeCover() const {
     const double half = s.fade.duration / 2;
     const double cover = s.fade.swapped ? 1.0 - (s.fade.elapsed - half) / half : s.fade.elapsed / half;
     return std::clamp(cover, 0.0, 1.0);
+}
+
+// --- pictures ----------------------------------------------------------------
+
+void Director::whenPicturesReady(std::function<void()> ready) {
+    if (!ready) return;
+    State& s = *state_;
+    if (!s.renderer || !s.renderer->drawsPixels()) {
+        TextureCache::shared().finishLoads();
+        ready();
+        return;
+    }
+    s.whenPicturesReady.push_back(std::move(ready));
+}
+
+bool Director::picturesReady() const {
+    TextureCache& cache = TextureCache::shared();
+    return cache.loadsInFlight() == 0 && !cache.nextWaitingUpload();
+}
+
+void Director::runWhenPicturesReady() {
+    State& s = *state_;
+    if (s.whenPicturesReady.empty() || !picturesReady()) return;
+    std::vector<std::function<void()>> ready;
+    ready.swap(s.whenPicturesReady);
+    for (auto& callback : ready) callback();
 }
 
 // --- input -------------------------------------------------------------------
@@ -351,6 +381,7 @@ void Director::reset() {
     s.input.clear();
     s.clock.reset();
     s.queue.clear();
+    s.whenPicturesReady.clear();
     s.pendingFade = false;
     s.ended = false;
     s.animating = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -114,6 +116,18 @@ public:
     // How far the fade's quad covers the screen now: 0 clear .. 1 opaque.
     double fadeCover() const;
 
+    // --- pictures -----------------------------------------------------------
+    // Calls `ready` once every picture on its way from the texture cache's
+    // worker is in the cache and, with a renderer that draws, uploaded: behind
+    // a loading screen, so the next scene's first frames upload nothing.
+    // Headless the loads are finished at once (the same frames whatever the
+    // worker's speed) and `ready` runs before this returns; otherwise at step
+    // 3 of the first frame that finds them ready.
+    void whenPicturesReady(std::function<void()> ready);
+    // What a renderer uploads of the waiting pictures in one frame, after the
+    // draw: a map's pictures take a few dozen frames instead of one long one.
+    static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
     // --- input, in design points; queued and dispatched at step 1 -----------
     void touchBegan(int id, Vec2 point);
     void touchMoved(int id, Vec2 point);
@@ -130,6 +144,8 @@ private:
     void applySceneChange();
     // Steps 1-4 `steps` times, then 5 and 6 once.
     void runSteps(int steps);
+    bool picturesReady() const;
+    void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;
 };

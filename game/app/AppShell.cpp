@@ -121,13 +121,12 @@ void AppShell::showGameSceneAfrican() { showWorldMap(WorldInfo::kSavannah); }
 
 void AppShell::showGameSceneHalloween() { showWorldMap(WorldInfo::kHalloween); }
 
+// A map is built once its pictures are in: the loading screen of the scene
+// that asked for it stays up (and moves) meanwhile.
 void AppShell::showWorldMap(int worldId) {
-    // The Halloween map has no list of its own to warm up.
-    if (worldId == WorldInfo::kSavannah)
-        Resources::preloadResourcesForGameSceneAfrican();
-    else if (worldId != WorldInfo::kHalloween)
-        Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(WorldMaps::createScene(worldId, true));
+    Resources::preloadResourcesForWorldMap(worldId);
+    engine::Director::shared().whenPicturesReady(
+        [worldId] { replaceWithFade(WorldMaps::createScene(worldId, true)); });
 }
 
 void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }

@@ -15,6 +15,7 @@
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
 #include "scenes/TouchScene.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<
     // The overlay does not stop the buttons under it: one way out is enough.
     if (scene->isLoadingShown()) return;
     scene->showLoading(world);
+    Resources::preloadResourcesForWorldMap(world);
     scene->runAction(engine::Sequence::create({
         engine::Delay::create(kBackToMapSeconds),
         engine::Call::create(std::move(open)),

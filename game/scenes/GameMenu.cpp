@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "popups/MoreGames.h"
 #include "progress/GameProgressInfo.h"
+#include "worlds/Resources.h"
 
 namespace {
 constexpr float kBubbleScale = 0.8f;
@@ -120,6 +121,7 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
         showLoadingBook();
     } else {
         showLoading(loadingWorld);
+        Resources::preloadResourcesForWorldMap(loadingWorld);
     }
     runAction(engine::Sequence::create({
         engine::Delay::create(kMusicDelay),

@@ -323,11 +323,14 @@ void GameScene::goToLevel(int level) {
     // One scene change at a time: a second tap behind the loading screen is dropped.
     if (loadingShown) return;
     showLoading(worldId_);
+    // The pictures load behind the loading screen; the level is built once they are in.
+    preloadLevel(level);
     runAction(engine::Sequence::create({
         engine::Delay::create(kLevelLoadingSeconds),
         engine::Call::create([this, level] {
-            preloadLevel(level);
-            openLevelScene(level);
+            engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this), level] {
+                if (map->isRunning()) map->openLevelScene(level);
+            });
         }),
     }));
 }

@@ -276,7 +276,7 @@ void GameSceneHalloween::openForest() {
 // --- leaving ---------------------------------------------------------------------
 
 // The Halloween levels have no list of their own: the savannah one is asked with the same number.
-void GameSceneHalloween::preloadLevel(int level) { Resources::preloadResourcesForLevelAfrican(level); }
+void GameSceneHalloween::preloadLevel(int level) { Resources::preloadResourcesForLevelHalloween(level); }
 
 void GameSceneHalloween::openLevelScene(int level) { leaveForLevel(LevelSceneHalloween::createScene(level)); }
 

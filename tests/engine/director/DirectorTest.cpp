@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPictures.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
@@ -334,4 +342,66 @@ TEST_F(DirectorTest, EveryFrameDrawsFromTheSameQueue) {
     // Last frame's quads do not pile up in the kept queue.
     EXPECT_EQ(renderer.renders, 2);
     EXPECT_EQ(renderer.lastQuads, 1u);
+}
+
+namespace {
+
+// Takes the pixels of the waiting pictures as an uploading renderer would,
+// noting the budget it was given.
+class UploadingRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    void render(const RenderQueue&, const Transform2D&, Rgba) override {}
+    void present() override {}
+    bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+    std::size_t lastDrawCalls() const override { return 0; }
+    void uploadWaiting(std::size_t bytes) override {
+        budgets.push_back(bytes);
+        if (!uploading) return;
+        if (Texture* t = TextureCache::shared().nextWaitingUpload()) t->dropPixels();  // one a frame
+    }
+    bool uploading = false;
+    std::vector<std::size_t> budgets;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, PicturesReadyWaitsForTheLoadsAndTheUploadsWithARendererThatDraws) {
+    TempDir dir;
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/a.png", 8, 8, {255, 0, 0, 255}));
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/b.png", 8, 8, {0, 255, 0, 255}));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    Director& d = Director::shared();
+    d.runWithScene(LoggingScene::create("s"));
+
+    // Headless: the loads are finished there and then.
+    cache.addImageAsync("a.png");
+    bool ready = false;
+    d.whenPicturesReady([&] { ready = true; });
+    EXPECT_TRUE(ready);
+    EXPECT_NE(cache.find("a.png"), nullptr);
+    EXPECT_EQ(cache.loadsInFlight(), 0u);
+
+    // Drawing: frames go on until the worker is done and the renderer took every picture.
+    UploadingRenderer renderer;
+    d.setRenderer(&renderer);
+    cache.addImageAsync("b.png");
+    ready = false;
+    d.whenPicturesReady([&] { ready = true; });
+    for (int i = 0; i < 20; ++i) d.stepFrame();
+    EXPECT_FALSE(ready);  // nothing uploaded yet: a.png and b.png wait
+    renderer.uploading = true;
+    for (int i = 0; i < 2000 && !ready; ++i) {
+        d.stepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
+    ASSERT_FALSE(renderer.budgets.empty());
+    EXPECT_EQ(renderer.budgets.front(), Director::kUploadBytesPerFrame);
+    d.setRenderer(nullptr);
+    cache.removeAll();
 }
