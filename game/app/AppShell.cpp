@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
@@ -47,7 +48,17 @@ void replaceWithFade(engine::Scene* scene) {
 
 }  // namespace
 
-AppShell::AppShell() { setWindowTitle("Game"); }
+AppShell::AppShell() {
+    setWindowTitle("Game");
+    setProgramName(kProgramName);
+    setAssetsHelp("resource root holding ipadhd/ and ipad/");
+    addOption({kMoreGamesHostOption, "URL", "scheme and host of the more-games server", [](const std::string& url) {
+                   const std::optional<engine::Url> parsed = engine::parseUrl(url);
+                   const bool allowed = parsed && engine::isSecureOrLoopback(*parsed);
+                   return allowed ? std::string()
+                                  : "expected an https:// URL (http:// only on this machine), got '" + url + "'";
+               }});
+}
 
 AppShell::~AppShell() = default;
 
@@ -145,7 +156,7 @@ void AppShell::showGameLogo() {
 }
 
 void AppShell::loadMoreGamesUpdate() {
-    const std::string& host = settings().moreGamesHost;
+    const std::string host = moreGamesHost();
     if (host.empty()) {
         // No server configured for this run (tests, offline builds): nothing to ask.
         engine::logLine(kTag, "no more-games host set; the new-games check is skipped");
