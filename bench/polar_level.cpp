@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "effects/EffectSprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"

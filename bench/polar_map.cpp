@@ -14,7 +14,7 @@
 #include <string>
 
 #include "animals/AnimalAnimation.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "effects/BubblesSprite.h"
 #include "effects/SnowSprite.h"
 #include "engine/audio/AudioEngine.h"

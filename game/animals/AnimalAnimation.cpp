@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "animals/AnimalFrames.h"
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/actions/FrameAnimation.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeActions.h"

@@ -2,7 +2,8 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -16,10 +17,8 @@
 #include "popups/MoreGamesScene.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
-#include "worlds/GameSceneAfrican.h"
-#include "worlds/GameSceneHalloween.h"
-#include "worlds/GameScenePolar.h"
 #include "worlds/Resources.h"
+#include "worlds/WorldMaps.h"
 
 namespace {
 
@@ -33,11 +32,6 @@ constexpr float kSceneFadeSeconds = 1.0f;
 
 // The scenes the shell opens.
 engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
-engine::Scene* makeGameScenePolar() { return GameScenePolar::createScene(); }
-engine::Scene* makeGameSceneAfrican() { return GameSceneAfrican::createScene(); }
-engine::Scene* makeGameSceneHalloween(bool playForestOpening) {
-    return GameSceneHalloween::createScene(playForestOpening);
-}
 engine::Scene* makeGameQuiz() { return GameQuiz::createScene(); }
 engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
@@ -121,17 +115,19 @@ void AppShell::onEnterForeground() {
 
 void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
 
-void AppShell::showGameScenePolar() {
-    Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(makeGameScenePolar());
-}
+void AppShell::showGameScenePolar() { showWorldMap(WorldInfo::kPolar); }
 
-void AppShell::showGameSceneAfrican() {
-    Resources::preloadResourcesForGameSceneAfrican();
-    replaceWithFade(makeGameSceneAfrican());
-}
+void AppShell::showGameSceneAfrican() { showWorldMap(WorldInfo::kSavannah); }
 
-void AppShell::showGameSceneHalloween() { replaceWithFade(makeGameSceneHalloween(true)); }
+void AppShell::showGameSceneHalloween() { showWorldMap(WorldInfo::kHalloween); }
+
+// A map is built once its pictures are in: the loading screen of the scene
+// that asked for it stays up (and moves) meanwhile.
+void AppShell::showWorldMap(int worldId) {
+    Resources::preloadResourcesForWorldMap(worldId);
+    engine::Director::shared().whenPicturesReady(
+        [worldId] { replaceWithFade(WorldMaps::createScene(worldId, true)); });
+}
 
 void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 

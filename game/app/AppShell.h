@@ -33,6 +33,8 @@ public:
     void showGameScenePolar();
     void showGameSceneAfrican();
     void showGameSceneHalloween();
+    // The map of the world (any other id: the polar map), as the three above.
+    void showWorldMap(int worldId);
     void showGameSceneQuiz();
     void showGameSceneMemory();
     void showGameLogo();

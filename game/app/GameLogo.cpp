@@ -1,7 +1,7 @@
 #include "app/GameLogo.h"
 
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"

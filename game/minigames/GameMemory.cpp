@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"

@@ -7,7 +7,7 @@
 
 #include "animals/AnimalAnimation.h"
 #include "animals/AnimalInfo.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"

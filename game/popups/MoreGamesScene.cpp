@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "app/AppShell.h"
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "popups/ParentalControl.h"
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
 #include "popups/Popup.h"
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,7 +1,7 @@
 #include "popups/ResultPopup.h"
 
-#include "app/Defaults.h"
-#include "app/Sounds.h"
+#include "common/Defaults.h"
+#include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"

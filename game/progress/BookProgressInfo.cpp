@@ -1,6 +1,6 @@
 #include "progress/BookProgressInfo.h"
 
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
 

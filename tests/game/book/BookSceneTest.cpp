@@ -7,7 +7,7 @@
 #include "../scenes/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "book/BookScene.h"
 #include "engine/automation/SceneDump.h"
 #include "engine/core/Value.h"

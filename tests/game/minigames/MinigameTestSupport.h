@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

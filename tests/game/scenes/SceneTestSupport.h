@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

@@ -5,7 +5,7 @@
 
 #include "../scenes/SceneTestSupport.h"
 #include "animals/AnimalAnimation.h"
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"

@@ -1,4 +1,4 @@
-#include "app/Defaults.h"
+#include "common/Defaults.h"
 
 #include <cstdio>
 

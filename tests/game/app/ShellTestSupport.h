@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sounds.h"
+#include "common/Sounds.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"

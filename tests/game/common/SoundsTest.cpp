@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Defaults.h"
-#include "app/Sounds.h"
+#include "common/Defaults.h"
+#include "common/Sounds.h"
 #include "engine/audio/RecordingAudioEngine.h"
 
 using engine::AudioRecord;

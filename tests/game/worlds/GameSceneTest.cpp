@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneTestSupport.h"
+#include "../scenes/SceneTestSupport.h"
 #include "app/AppShell.h"
 #include "tests/support/RunningScene.h"
 #include "engine/actions/InstantActions.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "progress/BookProgressInfo.h"
 #include "scenes/GameMenu.h"
-#include "scenes/GameScene.h"
+#include "worlds/GameScene.h"
 
 using namespace engine;
 
