@@ -67,7 +67,10 @@ void Application::enterForeground() {
 
 int Application::runMain(int argc, const char* const* argv, const std::string& buildAssets,
                          const std::string& installedAssets) {
-    Settings::Parsed parsed = Settings::parse(argc, argv, buildAssets, installedAssets);
+    CommandLine line = commandLine_;
+    line.buildAssets = buildAssets;
+    line.installedAssets = installedAssets;
+    Settings::Parsed parsed = Settings::parse(argc, argv, line);
     if (!parsed.settings) {
         // Help goes to standard output, a complaint to standard error.
         std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
@@ -102,6 +105,7 @@ int Application::run(const Settings& settings) {
     }
 
     FileUtils& files = FileUtils::shared();
+    files.setAppFolderName(commandLine_.program);
     if (!settings.assetsDir.empty()) {
         files.setAssetsRoot(settings.assetsDir);
     } else {

@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -69,6 +70,7 @@ struct Director::State {
     // One queue for every frame: it keeps its storage, so a frame writes into
     // memory that is already there instead of growing fresh vectors.
     RenderQueue queue;
+    bool destroying = false;
 };
 
 Director& Director::shared() {
@@ -81,6 +83,8 @@ Director* Director::existing() { return g_director; }
 Director::Director() : state_(std::make_unique<State>()) { g_director = this; }
 
 Director::~Director() {
+    // The caches may be gone already at exit: the scale is not pushed to them then.
+    state_->destroying = true;
     reset();
     g_director = nullptr;
 }
@@ -171,7 +175,11 @@ Transform2D Director::designToPixels() const {
 Vec2 Director::pixelsToDesign(Vec2 pixels) const { return designToPixels().inverse().apply(pixels); }
 
 void Director::setContentScaleFactor(float factor) {
-    if (factor > 0.0f) state_->contentScale = factor;
+    if (factor <= 0.0f) return;
+    state_->contentScale = factor;
+    // Pictures and text are made at the scale the director shows them at.
+    TextureCache::shared().setContentScale(factor);
+    FontCache::shared().setContentScale(factor);
 }
 float Director::contentScaleFactor() const { return state_->contentScale; }
 
@@ -388,10 +396,13 @@ void Director::reset() {
     s.inFrame = false;
     s.frame = {2048, 1536};
     s.design = {2048, 1536};
-    s.contentScale = 1.0f;
     s.time = 0.0;
     s.frames = 0;
     s.renderer = nullptr;
+    if (s.destroying)
+        s.contentScale = 1.0f;
+    else
+        setContentScaleFactor(1.0f);
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
-#include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine {
@@ -31,10 +30,13 @@ TextureCache::~TextureCache() {
     if (worker_.joinable()) worker_.join();
 }
 
+void TextureCache::setContentScale(float scale) {
+    if (scale > 0.0f) contentScale_ = scale;
+}
+
 Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath,
                                    int w, int h, std::vector<std::uint8_t> rgba) {
-    Texture* texture = Texture::createWithPixels(name, w, h, std::move(rgba),
-                                                 Director::shared().contentScaleFactor());
+    Texture* texture = Texture::createWithPixels(name, w, h, std::move(rgba), contentScale_);
     if (texture) {
         textures_[fullPath] = texture;
         uploadOrder_.push_back(fullPath);

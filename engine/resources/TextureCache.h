@@ -18,7 +18,7 @@
 namespace engine {
 
 // Pictures by full path, shared by every sprite. Size in points = pixels /
-// the director's content scale factor. Main thread, except for the decoding
+// the content scale (set by the director). Main thread, except for the decoding
 // of asynchronous loads, which runs on the cache's own worker thread. Every
 // picture is decoded once: a picture asked for now while the worker has it
 // is taken from the worker, not decoded a second time.
@@ -39,6 +39,10 @@ public:
     // Waits for every asynchronous load and adds it to the cache now, with its
     // callbacks (headless runs: the same frames whatever the worker's speed).
     void finishLoads();
+
+    // Pixels per point of the textures made from now on; ignored unless > 0.
+    void setContentScale(float scale);
+    float contentScale() const { return contentScale_; }
 
     // Drops the textures that only the cache holds.
     void removeUnused();
@@ -81,6 +85,7 @@ private:
     Texture* makeTexture(const std::string& name, const std::string& fullPath,
                          int w, int h, std::vector<std::uint8_t> rgba);
 
+    float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first

@@ -47,7 +47,15 @@ void replaceWithFade(engine::Scene* scene) {
 
 }  // namespace
 
-AppShell::AppShell() { setWindowTitle("Game"); }
+AppShell::AppShell() {
+    setWindowTitle("Game");
+    setProgramName(kProgramName);
+    setAssetsHelp("resource root holding ipadhd/ and ipad/");
+    addOption({kMoreGamesHostOption, "URL", "scheme and host of the more-games server", [](const std::string& url) {
+                   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+                   return web ? std::string() : "expected an http:// or https:// URL, got '" + url + "'";
+               }});
+}
 
 AppShell::~AppShell() = default;
 
@@ -145,7 +153,7 @@ void AppShell::showGameLogo() {
 }
 
 void AppShell::loadMoreGamesUpdate() {
-    const std::string& host = settings().moreGamesHost;
+    const std::string host = moreGamesHost();
     if (host.empty()) {
         // No server configured for this run (tests, offline builds): nothing to ask.
         engine::logLine(kTag, "no more-games host set; the new-games check is skipped");

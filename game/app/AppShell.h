@@ -47,6 +47,13 @@ public:
     void openMoreGames();
     void hideMoreGames();
 
+    // The game's name for its save folder and in messages.
+    static constexpr const char* kProgramName = "vovava-animals";
+    // Scheme and host of the more-games server, from the command line.
+    static constexpr const char* kMoreGamesHostOption = "--more-games-host";
+    // "" when none was given: the more-games check is skipped.
+    std::string moreGamesHost() const { return settings().option(kMoreGamesHostOption); }
+
     // Sent with the more-games requests on every platform.
     std::string platform() const { return "ios"; }
     std::string bundleID() const { return "com.dovuzorgames.vovava.animals"; }
