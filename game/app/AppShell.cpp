@@ -2,6 +2,7 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "common/Language.h"
 #include "common/Sounds.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -78,15 +79,15 @@ bool AppShell::onLaunch() {
     // The design height always fills the screen; the width follows its aspect.
     director.setDesignResolution(kDesignResolution);
 
-    // Pictures by screen height: the half-size set up to 768 pixels.
+    Language::setCurrent(Language::choose({}, systemLocales));
+    engine::logLine(kTag, "animals' names in " + Language::current());
+
+    // Pictures by screen height: the half-size set up to 768 pixels. The
+    // language's own sounds come first, its folder inside the chosen one.
     const engine::Size frame = director.frameSize();
-    if (frame.height > kMediumResolution.height) {
-        engine::FileUtils::shared().setSearchPaths({"ipadhd"});
-        director.setContentScaleFactor(kLargeResolution.height / kDesignResolution.height);
-    } else {
-        engine::FileUtils::shared().setSearchPaths({"ipad"});
-        director.setContentScaleFactor(kMediumResolution.height / kDesignResolution.height);
-    }
+    const bool large = frame.height > kMediumResolution.height;
+    engine::FileUtils::shared().setSearchPaths(Language::searchPaths(large ? "ipadhd" : "ipad", Language::current()));
+    director.setContentScaleFactor((large ? kLargeResolution : kMediumResolution).height / kDesignResolution.height);
 
     introPending = true;
 

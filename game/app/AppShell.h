@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Ref.h"
@@ -49,6 +50,11 @@ public:
     std::string platform() const { return "ios"; }
     std::string bundleID() const { return "com.dovuzorgames.vovava.animals"; }
 
+    // The system's locale settings, most binding first (LC_ALL, LC_MESSAGES,
+    // LANG), as the start-up found them; the launch picks the language from
+    // them unless the command line names one.
+    void setSystemLocales(std::vector<std::string> locales) { systemLocales = std::move(locales); }
+
     // True from launch until the game logo has been shown once.
     bool isIntroPending() const { return introPending; }
     engine::Node* moreGamesPage() const { return moreGamesNode.get(); }
@@ -59,6 +65,7 @@ public:
 
 private:
     bool introPending = false;
+    std::vector<std::string> systemLocales;
     // Held so that a page already gone with its scene is never touched again.
     engine::RefPtr<engine::Node> moreGamesNode;
 };

@@ -1,5 +1,6 @@
 #include "levels/LevelFinale.h"
 
+#include "animals/AnimalInfo.h"
 #include "common/Defaults.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
@@ -40,6 +41,7 @@ engine::MenuItemImage* LevelFinale::namePlate(const std::string& name, engine::M
         label->setTextColor(kNameColor);
         label->setAnchorPoint({0, 0.5f});
         icon->setAnchorPoint({0, 0.5f});
+        AnimalInfo::fitNameOnPlate(label, size, icon->boundingBox().size.height + kIconGap);
         // Icon and name centred together; the icon's height stands for its width.
         const float total = label->boundingBox().size.width + icon->boundingBox().size.height + kIconGap;
         icon->setPosition((size.width - total) / 2, size.height / 2 - kTextDrop);

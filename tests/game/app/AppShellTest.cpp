@@ -6,6 +6,7 @@
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "common/Language.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
@@ -67,6 +68,34 @@ TEST_F(AppShellTest, FrameHeightPicksTheResourceFolderAndContentScale) {
         EXPECT_FLOAT_EQ(Director::shared().visibleSize().height, 1536);
         EXPECT_NE(inRunningScene<CompanyLogo>(), nullptr);
         EXPECT_TRUE(shell->isIntroPending());
+    }
+}
+
+TEST_F(AppShellTest, TheLocalesLanguageSearchesItsOwnFolderFirst) {
+    struct Case {
+        std::vector<std::string> locales;  // LC_ALL, LC_MESSAGES, LANG
+        float height;
+        const char* language;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {{"", "", "de_DE.UTF-8"}, 768, "de", {"ipad/de", "ipad"}},
+        {{"", "fr_FR.UTF-8", "de_DE.UTF-8"}, 1536, "fr", {"ipadhd/fr", "ipadhd"}},
+        {{"C", "", "de_DE.UTF-8"}, 1536, "en", {"ipadhd"}},
+        {{"", "", "ja_JP.UTF-8"}, 768, "en", {"ipad"}},
+        {{}, 768, "en", {"ipad"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Director::shared().reset();
+        Director::shared().setFrameSize({c.height * 4 / 3, c.height});
+        shell = std::make_unique<AppShell>();
+        shell->setSystemLocales(c.locales);
+        ASSERT_TRUE(shell->onLaunch());
+        EXPECT_EQ(Language::current(), c.language);
+        EXPECT_EQ(FileUtils::shared().searchPaths(), c.paths);
+        shell.reset();
+        Language::setCurrent(Language::kFallback);
     }
 }
 
