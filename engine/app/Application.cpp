@@ -67,7 +67,10 @@ void Application::enterForeground() {
 
 int Application::runMain(int argc, const char* const* argv, const std::string& buildAssets,
                          const std::string& installedAssets) {
-    Settings::Parsed parsed = Settings::parse(argc, argv, buildAssets, installedAssets);
+    CommandLine line = commandLine_;
+    line.buildAssets = buildAssets;
+    line.installedAssets = installedAssets;
+    Settings::Parsed parsed = Settings::parse(argc, argv, line);
     if (!parsed.settings) {
         // Help goes to standard output, a complaint to standard error.
         std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
@@ -102,6 +105,7 @@ int Application::run(const Settings& settings) {
     }
 
     FileUtils& files = FileUtils::shared();
+    files.setAppFolderName(commandLine_.program);
     if (!settings.assetsDir.empty()) {
         files.setAssetsRoot(settings.assetsDir);
     } else {
@@ -180,6 +184,7 @@ int Application::runFrames(ScriptRunner* script) {
         script->setHooks(std::move(hooks));
     }
 
+    auto lastFrame = std::chrono::steady_clock::now();
     while (!director.hasEnded()) {
         platform_->pollEvents();
         if (script && script->status() == ScriptRunner::Status::Running) {
@@ -192,9 +197,19 @@ int Application::runFrames(ScriptRunner* script) {
             // Headless, the end of the script is the end of the run; a window stays open.
             if (st == ScriptRunner::Status::Finished && (headless || director.hasEnded())) break;
         }
-        const std::uint64_t before = director.frameCount();
-        director.stepFrame();
-        platform_->endFrame(director.frameCount() != before);
+        bool drawn;
+        if (headless) {
+            const std::uint64_t before = director.frameCount();
+            director.stepFrame();
+            drawn = director.frameCount() != before;
+        } else {
+            // Game time follows the wall clock: at 30 frames a second each
+            // frame runs two steps, so a 2-second loading screen lasts 2 seconds.
+            const auto now = std::chrono::steady_clock::now();
+            drawn = director.runFrame(std::chrono::duration<double>(now - lastFrame).count()) > 0;
+            lastFrame = now;
+        }
+        platform_->endFrame(drawn);
     }
     return 0;
 }

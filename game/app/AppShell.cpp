@@ -4,6 +4,7 @@
 #include "app/GameLogo.h"
 #include "common/Language.h"
 #include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -17,10 +18,8 @@
 #include "popups/MoreGamesScene.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
-#include "worlds/GameSceneAfrican.h"
-#include "worlds/GameSceneHalloween.h"
-#include "worlds/GameScenePolar.h"
 #include "worlds/Resources.h"
+#include "worlds/WorldMaps.h"
 
 namespace {
 
@@ -34,11 +33,6 @@ constexpr float kSceneFadeSeconds = 1.0f;
 
 // The scenes the shell opens.
 engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
-engine::Scene* makeGameScenePolar() { return GameScenePolar::createScene(); }
-engine::Scene* makeGameSceneAfrican() { return GameSceneAfrican::createScene(); }
-engine::Scene* makeGameSceneHalloween(bool playForestOpening) {
-    return GameSceneHalloween::createScene(playForestOpening);
-}
 engine::Scene* makeGameQuiz() { return GameQuiz::createScene(); }
 engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
@@ -54,7 +48,15 @@ void replaceWithFade(engine::Scene* scene) {
 
 }  // namespace
 
-AppShell::AppShell() { setWindowTitle("Game"); }
+AppShell::AppShell() {
+    setWindowTitle("Game");
+    setProgramName(kProgramName);
+    setAssetsHelp("resource root holding ipadhd/ and ipad/");
+    addOption({kMoreGamesHostOption, "URL", "scheme and host of the more-games server", [](const std::string& url) {
+                   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+                   return web ? std::string() : "expected an http:// or https:// URL, got '" + url + "'";
+               }});
+}
 
 AppShell::~AppShell() = default;
 
@@ -122,17 +124,19 @@ void AppShell::onEnterForeground() {
 
 void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
 
-void AppShell::showGameScenePolar() {
-    Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(makeGameScenePolar());
-}
+void AppShell::showGameScenePolar() { showWorldMap(WorldInfo::kPolar); }
 
-void AppShell::showGameSceneAfrican() {
-    Resources::preloadResourcesForGameSceneAfrican();
-    replaceWithFade(makeGameSceneAfrican());
-}
+void AppShell::showGameSceneAfrican() { showWorldMap(WorldInfo::kSavannah); }
 
-void AppShell::showGameSceneHalloween() { replaceWithFade(makeGameSceneHalloween(true)); }
+void AppShell::showGameSceneHalloween() { showWorldMap(WorldInfo::kHalloween); }
+
+// A map is built once its pictures are in: the loading screen of the scene
+// that asked for it stays up (and moves) meanwhile.
+void AppShell::showWorldMap(int worldId) {
+    Resources::preloadResourcesForWorldMap(worldId);
+    engine::Director::shared().whenPicturesReady(
+        [worldId] { replaceWithFade(WorldMaps::createScene(worldId, true)); });
+}
 
 void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 
@@ -150,7 +154,7 @@ void AppShell::showGameLogo() {
 }
 
 void AppShell::loadMoreGamesUpdate() {
-    const std::string& host = settings().moreGamesHost;
+    const std::string host = moreGamesHost();
     if (host.empty()) {
         // No server configured for this run (tests, offline builds): nothing to ask.
         engine::logLine(kTag, "no more-games host set; the new-games check is skipped");

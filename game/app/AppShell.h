@@ -34,6 +34,8 @@ public:
     void showGameScenePolar();
     void showGameSceneAfrican();
     void showGameSceneHalloween();
+    // The map of the world (any other id: the polar map), as the three above.
+    void showWorldMap(int worldId);
     void showGameSceneQuiz();
     void showGameSceneMemory();
     void showGameLogo();
@@ -45,6 +47,13 @@ public:
     void showParentalControl();
     void openMoreGames();
     void hideMoreGames();
+
+    // The game's name for its save folder and in messages.
+    static constexpr const char* kProgramName = "vovava-animals";
+    // Scheme and host of the more-games server, from the command line.
+    static constexpr const char* kMoreGamesHostOption = "--more-games-host";
+    // "" when none was given: the more-games check is skipped.
+    std::string moreGamesHost() const { return settings().option(kMoreGamesHostOption); }
 
     // Sent with the more-games requests on every platform.
     std::string platform() const { return "ios"; }

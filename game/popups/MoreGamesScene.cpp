@@ -117,7 +117,7 @@ void MoreGamesScene::onExit() {
 std::string MoreGamesScene::gamesPageUrl() {
     AppShell* shell = AppShell::shared();
     if (!shell) return {};
-    const std::string& host = shell->settings().moreGamesHost;
+    const std::string host = shell->moreGamesHost();
     if (host.empty()) return {};
     return host + "/games/?id=" + shell->bundleID() + "&platform=" + shell->platform();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Value.h"
 
 // The photo book: which of the 44 photos are unlocked and whether one was
@@ -9,7 +10,7 @@
 // photo book scene last showed it ("bookInit.xml"). Nothing is kept in memory.
 class BookProgressInfo {
 public:
-    static constexpr int kPhotoCount = 44;
+    static constexpr int kPhotoCount = WorldInfo::kAnimalCount;
 
     static BookProgressInfo* getInstance();
 

@@ -1,6 +1,7 @@
 #include "progress/GameProgressInfo.h"
 
 #include "common/Defaults.h"
+#include "common/WorldInfo.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
 
@@ -25,33 +26,23 @@ GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
 }
 
 int GameProgressInfo::levelCount(int worldId) {
-    switch (worldId) {
-    case 1: return 20;
-    case 2: return 16;
-    case 3: return 8;
-    default: return 0;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->levelCount : 0;
 }
 
 std::string GameProgressInfo::worldName(int worldId) {
-    switch (worldId) {
-    case 1: return "polar";
-    case 2: return "african";
-    case 3: return "halloween";
-    default: return {};
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->name : std::string();
 }
 
 int GameProgressInfo::levelIdConvertion(int level) const {
-    switch (worldId) {
-    case 2: return level + 20;
-    case 3: return level + 36;
-    default: return level;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->animalId(level) : level;
 }
 
 int GameProgressInfo::firstRunState(int levelId) {
-    return levelId == 1 || levelId == 21 || levelId == 37 ? kOpen : kLocked;
+    const WorldInfo* world = WorldInfo::ofAnimal(levelId);
+    return world && world->firstAnimalId == levelId ? kOpen : kLocked;
 }
 
 std::string GameProgressInfo::getMapPath() const {

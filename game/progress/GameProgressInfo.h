@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Value.h"
 
 // Level states of the three worlds and the last scroll offset of each world
@@ -13,7 +14,7 @@ public:
     static constexpr int kLocked = 1;
     static constexpr int kOpen = 2;
     static constexpr int kDone = 4;
-    static constexpr int kLevelIdCount = 44;
+    static constexpr int kLevelIdCount = WorldInfo::kAnimalCount;
 
     // Selects the world the next operations act on (1 polar, 2 savannah, 3 Halloween).
     static GameProgressInfo* getSharedGameInfo(int worldId);

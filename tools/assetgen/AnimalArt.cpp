@@ -1,4 +1,4 @@
-// The 44 animals: a resting picture built from an emoji with a sticker edge, then every action
+// The 44 animals: a resting picture built from our own drawing or an emoji, with a sticker edge, then every action
 // frame as a pose of it, the blink overlays, the map silhouette, the memory card, and the
 // polar cut sets and savannah puzzles that are cut from the same picture.
 #include "Generator.h"
@@ -181,8 +181,8 @@ std::vector<float> distanceField(cairo_surface_t* probe) {
 
 // Places the emoji in a polar frame so that as many puzzle part centres as possible fall on it:
 // tries mirrored and stretched placements and keeps the one that leaves the fewest centres off.
-void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge, double& sx,
-                      double& sy, double& ox, double& oy, double& flip) {
+void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge,
+                      bool mayMirror, double& sx, double& sy, double& ox, double& oy, double& flip) {
     const int pw = cairo_image_surface_get_width(probe);
     const double unit = pw / 36.0;  // probe pixels per emoji unit
     std::vector<float> dist = distanceField(probe);
@@ -192,6 +192,7 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
     for (double f : {1.0, -1.0})
         for (double kx = 0.7; kx <= 1.1; kx += 0.05)
             for (double ky = 0.7; ky <= 1.1; ky += 0.05) {
+                if (f < 0 && !mayMirror) continue;
                 double cx = baseX * kx, cy = baseY * ky;
                 if (cx > cy * 1.35 || cy > cx * 1.35) continue;
                 double contentW = bw * cx, contentH = bh * cy;
@@ -220,7 +221,14 @@ RestPicture buildRest(const Context& ctx, int id) {
     const int world = rn::animalWorld(id);
     const PictureSize size = animalFrameSizes[id - 1];
     const double W = size.width, H = size.height;
-    const std::string svg = ctx.emoji.svg(st.code, recolorFor(st.paint));
+    // Our drawings carry their final colours and face left already; emoji are recoloured.
+    const AnimalDrawing* drawing = ctx.drawings.find(id);
+    const std::string svg = drawing ? drawing->svg : ctx.emoji.svg(st.code, recolorFor(st.paint));
+    std::vector<Eye> eyes = st.eyes;
+    if (drawing) {
+        eyes.clear();
+        for (const DrawnEye& e : drawing->eyes) eyes.push_back({e.x, e.y, e.r});
+    }
 
     // Where the emoji's drawing lies inside its 36 x 36 box.
     Canvas probe(360, 360);
@@ -245,7 +253,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
-    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, sx, sy, ox, oy, flip);
+    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, !drawing, sx, sy, ox, oy, flip);
 
     Canvas body(size.width, size.height);
     cairo_save(body.cr());
@@ -300,7 +308,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     r.box = opaqueBox(r.image.get());
     r.pivotX = (r.box.x0 + r.box.x1) / 2.0;
     r.pivotY = r.box.y1;
-    for (const Eye& e : st.eyes) r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
+    for (const Eye& e : eyes) r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
     r.headX = flip > 0 ? r.box.x0 + r.box.width() * 0.24 : r.box.x1 - r.box.width() * 0.24;
     r.headY = r.box.y0 + r.box.height() * 0.24;
     r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;

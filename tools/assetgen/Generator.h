@@ -1,6 +1,7 @@
 // The parts of the resource tree, each adding its generation jobs.
 #pragma once
 
+#include "AnimalDrawings.h"
 #include "Canvas.h"
 #include "Emoji.h"
 #include "JobPool.h"
@@ -13,6 +14,7 @@ struct Context {
     Output out;
     EmojiSet emoji;
     std::filesystem::path fontFile;  // the rounded TTF copied as the game's hand-written font
+    AnimalDrawings drawings;         // our own drawings, used instead of the emoji where they exist
 };
 
 void addAnimalJobs(JobList& jobs, const Context& ctx);   // frames, blinks, map pictures, cut sets, cards, puzzles

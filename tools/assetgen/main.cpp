@@ -1,7 +1,9 @@
 // assetgen: writes the game's whole resource tree (pictures, sounds, video, font) into
 // <out>/ipadhd and <out>/ipad, plus manifest.txt and contact-sheet.png.
 //
-//   assetgen --out DIR --emoji DIR --font FILE [--jobs N] [--force] [--verbose]
+//   assetgen --out DIR --emoji DIR --font FILE [--animals DIR] [--jobs N] [--force] [--verbose]
+//
+// --animals names the folder of our own animal drawings (<id>-<slug>.svg), used instead of the emoji.
 //
 // A stamp of the generator and its inputs makes a second run with nothing changed a no-op.
 #include "Generator.h"
@@ -21,7 +23,7 @@ using namespace assetgen;
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR --emoji DIR --font FILE [--jobs N] [--force] [--verbose]\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR --emoji DIR --font FILE [--animals DIR] [--jobs N] [--force] [--verbose]\n");
 }
 
 unsigned long long fnv(unsigned long long h, const std::string& bytes) {
@@ -37,13 +39,14 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-// The generator binary, the emoji package's version file and the font decide the output.
-std::string inputStamp(const fs::path& emojiDir, const fs::path& font) {
+// The generator binary, the emoji package's version file, the font and our drawings decide the output.
+std::string inputStamp(const fs::path& emojiDir, const fs::path& font, const AnimalDrawings& drawings) {
     unsigned long long h = 1469598103934665603ull;
     h = fnv(h, readFile("/proc/self/exe"));
     fs::path pkg = emojiDir / "package.json";
     h = fnv(h, fs::exists(pkg) ? readFile(pkg) : emojiDir.string());
     h = fnv(h, readFile(font));
+    for (const fs::path& f : drawings.files()) h = fnv(fnv(h, f.filename().string()), readFile(f));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%016llx", h);
     return buf;
@@ -58,7 +61,7 @@ bool treeComplete(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, emoji, font;
+    fs::path out, emoji, font, animals;
     unsigned threads = std::thread::hardware_concurrency();
     bool force = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         if (a == "--out") out = value();
         else if (a == "--emoji") emoji = value();
         else if (a == "--font") font = value();
+        else if (a == "--animals") animals = value();
         else if (a == "--jobs") threads = unsigned(std::stoul(value()));
         else if (a == "--force") force = true;
         else if (a == "--verbose") verbose = true;
@@ -88,7 +92,8 @@ int main(int argc, char** argv) {
     try {
         if (!fs::is_directory(emoji)) throw std::runtime_error("emoji folder not found: " + emoji.string());
         const auto started = std::chrono::steady_clock::now();
-        const std::string stamp = inputStamp(emoji, font);
+        AnimalDrawings drawings(animals, resource_names::animalCount);
+        const std::string stamp = inputStamp(emoji, font, drawings);
         const fs::path stampFile = out / ".stamp";
         if (!force && fs::exists(stampFile) && readFile(stampFile) == stamp && treeComplete(out)) {
             std::printf("assetgen: resources up to date in %s\n", out.c_str());
@@ -101,7 +106,7 @@ int main(int argc, char** argv) {
         fs::remove_all(out / ".work");
         fs::create_directories(out);
 
-        Context ctx{Output(out), EmojiSet(emoji), font};
+        Context ctx{Output(out), EmojiSet(emoji), font, std::move(drawings)};
         JobList jobs;
         addAnimalJobs(jobs, ctx);
         addMapJobs(jobs, ctx);

@@ -11,6 +11,8 @@
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resources/FontCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -64,6 +66,9 @@ TEST_F(AppShellTest, FrameHeightPicksTheResourceFolderAndContentScale) {
         launch();
         EXPECT_EQ(FileUtils::shared().searchPaths(), std::vector<std::string>{c.folder});
         EXPECT_FLOAT_EQ(Director::shared().contentScaleFactor(), c.scale);
+        // Pictures and text are made at the scale they are shown at.
+        EXPECT_FLOAT_EQ(TextureCache::shared().contentScale(), c.scale);
+        EXPECT_FLOAT_EQ(FontCache::shared().contentScale(), c.scale);
         EXPECT_EQ(Director::shared().designResolution(), Size(2048, 1536));
         EXPECT_FLOAT_EQ(Director::shared().visibleSize().height, 1536);
         EXPECT_NE(inRunningScene<CompanyLogo>(), nullptr);
@@ -97,6 +102,30 @@ TEST_F(AppShellTest, TheLocalesLanguageSearchesItsOwnFolderFirst) {
         shell.reset();
         Language::setCurrent(Language::kFallback);
     }
+}
+
+// The game names itself and brings its own option; the engine only parses.
+TEST_F(AppShellTest, TheCommandLineKnowsTheGamesNameAndItsMoreGamesHost) {
+    AppShell game;
+    const CommandLine& line = game.commandLine();
+    EXPECT_EQ(line.program, "vovava-animals");
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), nullptr);  // no name from the system
+        return Settings::parse(static_cast<int>(args.size()), args.data(), line);
+    };
+    Settings::Parsed ok = parse({"--more-games-host", "https://games.example"});
+    ASSERT_TRUE(ok.settings) << ok.message;
+    EXPECT_EQ(ok.settings->option(AppShell::kMoreGamesHostOption), "https://games.example");
+
+    Settings::Parsed help = parse({"--help"});
+    EXPECT_NE(help.message.find("Usage: vovava-animals"), std::string::npos) << help.message;
+    EXPECT_NE(help.message.find("--more-games-host URL"), std::string::npos) << help.message;
+    EXPECT_NE(help.message.find("ipadhd/ and ipad/"), std::string::npos) << help.message;
+
+    Settings::Parsed bad = parse({"--more-games-host", "ftp://games.example"});
+    EXPECT_FALSE(bad.settings);
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.message.find("vovava-animals: --more-games-host"), std::string::npos) << bad.message;
 }
 
 TEST_F(AppShellTest, IntroVideoThenGameLogoWithSavannahMusicThenMenu) {
