@@ -15,10 +15,11 @@ std::string AnimalInfo::getAnimalName(int animalId) {
     return std::string(AnimalNames::written(Language::current(), animalId));
 }
 
-void AnimalInfo::fitNameOnPlate(engine::Label* name, engine::Size plate, float besideName) {
+void AnimalInfo::fitName(engine::Label* name, float room) {
     if (!name) return;
     const float width = name->contentSize().width;
-    const float room = plate.width - 2 * kEndMarginOfHeight * plate.height - besideName;
     if (width <= 0 || room <= 0) return;
     name->setScale(std::min(1.0f, room / width));
 }
+
+float AnimalInfo::roomOnPlate(engine::Size plate) { return plate.width - 2 * kEndMarginOfHeight * plate.height; }

@@ -16,7 +16,8 @@ public:
     static std::string getAnimalName(int animalId);
 
     // Some languages' names are long: shrinks the name's label (never grows
-    // it) so that it fits on a plate of `plate` size beside `besideName`
-    // points of icon and gaps, clear of the plate's rounded ends.
-    static void fitNameOnPlate(engine::Label* name, engine::Size plate, float besideName);
+    // it) to at most `room` points wide.
+    static void fitName(engine::Label* name, float room);
+    // The width between the rounded ends of a name plate of `plate` size.
+    static float roomOnPlate(engine::Size plate);
 };

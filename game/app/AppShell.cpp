@@ -38,6 +38,13 @@ engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
 engine::Node* makeMoreGamesScene() { return MoreGamesScene::createScene(); }
 
+// "en de fr ...", for the help and its complaints.
+std::string languageList() {
+    std::string list;
+    for (const std::string& code : Language::available()) list += (list.empty() ? "" : " ") + code;
+    return list;
+}
+
 void replaceWithFade(engine::Scene* scene) {
     if (!scene) {
         engine::logLine(kTag, "a scene could not be built; staying where we are");
@@ -56,7 +63,16 @@ AppShell::AppShell() {
                    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
                    return web ? std::string() : "expected an http:// or https:// URL, got '" + url + "'";
                }});
+    addOption({kLanguageOption, "CODE", "language of the animals' names: " + languageList() + " (default: the locale's)",
+               [](const std::string& code) {
+                   return Language::isAvailable(Language::ofLocale(code))
+                              ? std::string()
+                              : "no names in '" + code + "'; the game has " + languageList();
+               }});
+    setVersionText(versionText());
 }
+
+std::string AppShell::versionText() { return std::string(kProgramName) + " " + VOVAVA_VERSION; }
 
 AppShell::~AppShell() = default;
 
@@ -81,7 +97,7 @@ bool AppShell::onLaunch() {
     // The design height always fills the screen; the width follows its aspect.
     director.setDesignResolution(kDesignResolution);
 
-    Language::setCurrent(Language::choose({}, systemLocales));
+    Language::setCurrent(Language::choose(settings().option(kLanguageOption), systemLocales));
     engine::logLine(kTag, "animals' names in " + Language::current());
 
     // Pictures by screen height: the half-size set up to 768 pixels. The

@@ -54,6 +54,10 @@ public:
     static constexpr const char* kMoreGamesHostOption = "--more-games-host";
     // "" when none was given: the more-games check is skipped.
     std::string moreGamesHost() const { return settings().option(kMoreGamesHostOption); }
+    // The language of the animals' names; without it the system's locale decides.
+    static constexpr const char* kLanguageOption = "--language";
+    // What --version prints: the program and its version.
+    static std::string versionText();
 
     // Sent with the more-games requests on every platform.
     std::string platform() const { return "ios"; }

@@ -55,14 +55,19 @@ TEST_F(NamePlateTest, EveryNameInEveryLanguageFitsBesideTheIcon) {
             ASSERT_NE(name, nullptr);
             ASSERT_NE(icon, nullptr);
             const float width = plate->contentSize().width;
-            // Clear of the rounded ends, and the two still centred together.
-            const float end = 0.25f * plate->contentSize().height;
-            EXPECT_GE(icon->boundingBox().minX(), end);
-            EXPECT_LE(name->boundingBox().maxX(), width - end);
+            // Clear of the next button at the right end (it stands 100 points
+            // in from it) and as clear of the mascot at the left, the two still
+            // centred together.
+            Sprite* next = Sprite::create(LevelFinale::kNextButton);
+            ASSERT_NE(next, nullptr);
+            const float clear = 100 + next->contentSize().width;
+            EXPECT_GE(icon->boundingBox().minX(), clear - 0.5f);
+            EXPECT_LE(name->boundingBox().maxX(), width - clear + 0.5f);
             EXPECT_NEAR(icon->boundingBox().minX(), width - name->boundingBox().maxX(), 1.0f);
             EXPECT_LT(icon->boundingBox().maxX(), name->boundingBox().minX());
-            if (language == "en") {
-                EXPECT_FLOAT_EQ(name->scale(), 1.0f) << "the game's own names are not shrunk";
+            // Short names keep the game's size.
+            if (AnimalInfo::getAnimalName(id).size() <= 6) {
+                EXPECT_FLOAT_EQ(name->scale(), 1.0f);
             }
         }
     }
