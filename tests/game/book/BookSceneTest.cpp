@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
 #include "common/Defaults.h"

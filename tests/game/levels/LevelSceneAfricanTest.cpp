@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../worlds/SavannahTestSupport.h"
+#include "tests/support/SavannahTestSupport.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
