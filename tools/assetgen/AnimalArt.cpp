@@ -6,6 +6,7 @@
 #include "PartCentres.h"
 #include "PictureSizes.h"
 #include "ResourceNames.h"
+#include "StickerEdge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,9 +115,7 @@ Recolor recolorFor(Paint p) {
     return {};
 }
 
-Rgba edgeColour(int world) {
-    return world == 1 ? hex(0xFFFFFF) : world == 2 ? hex(0xFFF5DC) : hex(0xEDE3FF);
-}
+Rgba edgeColour(int world) { return hex(stickerEdgeColour(world)); }
 
 // The animal at rest, filling its frame as the table of its world wants.
 struct RestPicture {
@@ -236,7 +235,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     PixelBox pb = opaqueBox(probe.surface());
     double bx0 = pb.x0 / 10.0, by0 = pb.y0 / 10.0, bw = pb.width() / 10.0, bh = pb.height() / 10.0;
 
-    const double edge = std::max(W, H) * 0.02;
+    const double edge = stickerEdgeWidth(size.width, size.height);
     double rx0, rx1, ry0, ry1;
     if (world == 1) {  // the puzzle's part centres spread over nearly the whole picture
         rx0 = W * 0.05, rx1 = W * 0.95, ry0 = H * 0.05, ry1 = H * 0.96;
