@@ -20,7 +20,7 @@ set(VOVAVA_LAYER_audio_USES core resources)
 set(VOVAVA_LAYER_net_FILES "net/*")
 set(VOVAVA_LAYER_net_USES core)
 set(VOVAVA_LAYER_web_FILES "web/*")
-set(VOVAVA_LAYER_web_USES core render resources scene)
+set(VOVAVA_LAYER_web_USES core render resources scene net)  # net: the one URL rule
 set(VOVAVA_LAYER_video_FILES "video/*")
 set(VOVAVA_LAYER_video_USES core render resources scene)
 set(VOVAVA_LAYER_platform_FILES "platform/Platform.h" "platform/QuadTiling.*")

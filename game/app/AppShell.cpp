@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
@@ -52,8 +53,10 @@ AppShell::AppShell() {
     setProgramName(kProgramName);
     setAssetsHelp("resource root holding ipadhd/ and ipad/");
     addOption({kMoreGamesHostOption, "URL", "scheme and host of the more-games server", [](const std::string& url) {
-                   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-                   return web ? std::string() : "expected an http:// or https:// URL, got '" + url + "'";
+                   const std::optional<engine::Url> parsed = engine::parseUrl(url);
+                   const bool allowed = parsed && engine::isSecureOrLoopback(*parsed);
+                   return allowed ? std::string()
+                                  : "expected an https:// URL (http:// only on this machine), got '" + url + "'";
                }});
 }
 

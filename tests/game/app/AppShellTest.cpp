@@ -97,6 +97,9 @@ TEST_F(AppShellTest, TheCommandLineKnowsTheGamesNameAndItsMoreGamesHost) {
     EXPECT_FALSE(bad.settings);
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.message.find("vovava-animals: --more-games-host"), std::string::npos) << bad.message;
+    // The server is reached over https only; a test server on this machine may speak plain http.
+    EXPECT_FALSE(parse({"--more-games-host", "http://games.example"}).settings);
+    EXPECT_TRUE(parse({"--more-games-host", "http://127.0.0.1:8080"}).settings);
 }
 
 TEST_F(AppShellTest, IntroVideoThenGameLogoWithSavannahMusicThenMenu) {
