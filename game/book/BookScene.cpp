@@ -272,6 +272,8 @@ void BookScene::addPhoto(int id) {
         icon->setAnchorPoint({0, 0.5f});
         icon->setScale(kIconScale);
         const engine::Size plateSize = plate->contentSize();
+        // The pair sits a gap left of centre, so the name has three gaps besides the icon.
+        AnimalInfo::fitName(name, AnimalInfo::roomOnPlate(plateSize) - icon->boundingBox().size.height - 3 * kPlateGap);
         const float labelWidth = name->boundingBox().size.width;
         const float iconHeight = icon->boundingBox().size.height;
         const float y = plateSize.height * 0.5f - kPlateLift;

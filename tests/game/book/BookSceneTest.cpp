@@ -6,6 +6,7 @@
 
 #include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
+#include "common/Language.h"
 #include "app/AppShell.h"
 #include "common/Defaults.h"
 #include "book/BookScene.h"
@@ -22,6 +23,7 @@
 #include "progress/GameProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
 #include "worlds/GameScenePolar.h"
+#include "tests/support/ScopedLanguage.h"
 
 using namespace engine;
 
@@ -198,6 +200,35 @@ TEST_F(BookSceneTest, EveryPhotoStandsAtItsAnimalsSize) {
     EXPECT_NEAR(most, 80 * 0.85f * 0.75f, 1e-3);
     EXPECT_EQ(smallest, 14);
     EXPECT_NEAR(least, 80 * 0.85f * 0.22f, 1e-3);
+}
+
+TEST_F(BookSceneTest, EveryNameInEveryLanguageFitsOnItsPlate) {
+    picture(BookScene::kNamePlate, 280, 60);  // the game's own size, 560 x 120 points
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) book()->unlockPhoto(id);
+    book()->saveShownState();
+    for (const std::string& language : Language::available()) {
+        ScopedLanguage speaking(language);
+        BookScene* scene = openBook(1);
+        ASSERT_NE(scene, nullptr);
+        for (int id = 1; id <= BookScene::kPhotoCount; ++id) {
+            SCOPED_TRACE(language + " " + AnimalInfo::getAnimalName(id));
+            Button* p = plate(scene, id);
+            ASSERT_NE(p, nullptr);
+            Label* name = plateName(p);
+            Sprite* icon = plateIcon(p);
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(name->string(), AnimalInfo::getAnimalName(id));
+            EXPECT_GE(icon->boundingBox().minX(), 0);
+            EXPECT_LE(name->boundingBox().maxX(), p->contentSize().width);
+            EXPECT_LT(icon->boundingBox().maxX(), name->boundingBox().minX());
+            // The game's own names are written as large as ever.
+            if (language == "en") {
+                EXPECT_FLOAT_EQ(name->scale(), 1.0f);
+            }
+        }
+        Director::shared().reset();
+    }
 }
 
 TEST_F(BookSceneTest, NewPhotoIsRevealedOnceWithSparklesAndTheSnapshotIsRewritten) {
