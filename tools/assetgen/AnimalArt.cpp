@@ -1,6 +1,6 @@
-// The 44 animals: a resting picture built from our own drawing or an emoji, with a sticker edge, then every action
-// frame as a pose of it, the blink overlays, the map silhouette, the memory card, and the
-// polar cut sets and savannah puzzles that are cut from the same picture.
+// The 44 animals: a resting picture built from our own drawing (or an emoji) with a sticker edge,
+// then every action frame as a pose of it, the blink overlays, the map silhouette, the memory
+// card, and the polar cut sets and savannah puzzles that are cut from the same picture.
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PartCentres.h"
