@@ -1,6 +1,7 @@
 // The 44 animals: a resting picture built from our own drawing (or an emoji) with a sticker edge,
 // then every action frame as a pose of it, the blink overlays, the map silhouette, the memory
 // card, and the polar cut sets and savannah puzzles that are cut from the same picture.
+#include "AnimalPortrait.h"
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PartCentres.h"
@@ -78,7 +79,7 @@ const AnimalStyle& style(int id) {
         {"1f408-200d-2b1b", Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
         {"1f577", Motion::Hop, Shape::Pairs, {}},  // 38 spider
         {"1f987", Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},  // 39 bat
-        {"1f426-200d-2b1b", Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},  // 40 raven
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 40 raven (drawn)
         {nullptr, Motion::Hop, Shape::Ramp, {}},  // 41 toad (drawn)
         {"1f400", Motion::Lean, Shape::Ramp, {{8, 23, 1}}},  // 42 rat
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 43 owl (drawn)
@@ -112,18 +113,6 @@ int alphaAt(cairo_surface_t* s, int x, int y) {
     int stride;
     uint32_t* p = pixels(s, stride);
     return int(p[y * stride + x] >> 24);
-}
-
-// Thickens the silhouette of src by radius, painted in colour, onto c.
-void paintEdge(const Canvas& c, cairo_surface_t* src, double radius, const Rgba& colour) {
-    cairo_t* cr = c.cr();
-    c.setColor(colour);
-    for (double rr : {radius, radius * 0.55}) {
-        for (int i = 0; i < 20; ++i) {
-            double a = i * 2 * M_PI / 20;
-            cairo_mask_surface(cr, src, rr * std::cos(a), rr * std::sin(a));
-        }
-    }
 }
 
 // Distance (in probe pixels) from every probe pixel to the nearest opaque one.
@@ -234,9 +223,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     const double W = size.width, H = size.height;
     // Our drawings carry their final colours and face left already.
     const AnimalDrawing* drawing = ctx.drawings.find(id);
-    if (!drawing && !st.code)
-        throw std::runtime_error("animal " + std::to_string(id) + " has no drawing in animals/ and no emoji");
-    const std::string svg = drawing ? drawing->svg : ctx.emoji.svg(st.code);
+    const std::string svg = animalSvg(ctx, id);
     std::vector<Eye> eyes = st.eyes;
     if (drawing) {
         eyes.clear();
@@ -277,7 +264,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     cairo_surface_flush(body.surface());
 
     Canvas edgeLayer(size.width, size.height);
-    paintEdge(edgeLayer, body.surface(), edge, edgeColour(world));
+    paintStickerEdge(edgeLayer, body.surface(), edge, edgeColour(world));
 
     if (world == 1) {
         // Every part must be opaque at its centre, or a touch on its start slot cannot pick it.
@@ -609,6 +596,13 @@ void generateAnimal(const Context& ctx, int id) {
 }
 
 }  // namespace
+
+std::string animalSvg(const Context& ctx, int id) {
+    if (const AnimalDrawing* drawing = ctx.drawings.find(id)) return drawing->svg;
+    const char* code = style(id).code;
+    if (!code) throw std::runtime_error("animal " + std::to_string(id) + " has no drawing in animals/ and no emoji");
+    return ctx.emoji.svg(code);
+}
 
 void addAnimalJobs(JobList& jobs, const Context& ctx) {
     for (int id = 1; id <= rn::animalCount; ++id) {
