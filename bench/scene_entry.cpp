@@ -6,7 +6,8 @@
 // from the start of the frame to the end of its sync.
 //
 // Prints one line per scene: frames from the tap until the scene was built,
-// the longest frame and the 99th percentile, the scene's textures once the
+// the longest frame and the 99th percentile, the time the scene took to
+// build and the pictures it decoded there on the main thread, the scene's textures once the
 // loading screen is gone, its screens of overdraw, and at the end the
 // process's peak memory. `bench_scene_entry [--detail]` (the screens of
 // each picture too); run it as scripts/perf-report.sh does (also under
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
     };
 
     Director& d = Director::shared();
-    std::printf("%-18s %7s %9s %9s %9s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
-                "textures_MiB", "screens");
+    std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
+                "decodes", "textures_MiB", "screens");
     for (const Target& t : targets) {
         d.reset();
         d.setFrameSize({kFrameW, kFrameH});
@@ -186,13 +187,16 @@ int main(int argc, char** argv) {
         bool ready = false;
         int waited = 0;
         double buildMs = 0;
+        std::size_t buildDecodes = 0;
         while (!ready) {
             if (waited == kLoadingFrames - 1)
                 d.whenPicturesReady([&] {
                     // Inside the frame, as in the game.
                     const auto b0 = Clock::now();
+                    const std::size_t decodedBefore = TextureCache::shared().decodeCounts().onMainThread;
                     d.replaceSceneWithFade(t.make(), 1.0f);
                     buildMs = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+                    buildDecodes = TextureCache::shared().decodeCounts().onMainThread - decodedBefore;
                     ready = true;
                 });
             frame();
@@ -208,8 +212,8 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        std::printf("%-18s %7d %9.1f %9.1f %9.1f %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
-                    mib(gl->textureBytes()), overdraw(queue));
+        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
+                    buildDecodes, mib(gl->textureBytes()), overdraw(queue));
         if (detail) overdraw(queue, true);
         std::fflush(stdout);
     }
