@@ -193,10 +193,12 @@ int main(int argc, char** argv) {
                 d.whenPicturesReady([&] {
                     // Inside the frame, as in the game.
                     const auto b0 = Clock::now();
-                    const std::size_t decodedBefore = TextureCache::shared().decodeCounts().onMainThread;
+                    const auto decodedBefore = TextureCache::shared().decodeCounts();
                     d.replaceSceneWithFade(t.make(), 1.0f);
                     buildMs = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
-                    buildDecodes = TextureCache::shared().decodeCounts().onMainThread - decodedBefore;
+                    const auto decodedAfter = TextureCache::shared().decodeCounts();
+                    buildDecodes = decodedAfter.onMainThread + decodedAfter.forImages - decodedBefore.onMainThread -
+                                   decodedBefore.forImages;
                     ready = true;
                 });
             frame();

@@ -31,6 +31,7 @@ Image* Image::create(const std::string& name) {
         });
     }
     auto pixels = decodeFile(path);
+    TextureCache::shared().countImageDecode();
     if (!pixels) {
         reportMissingResource(name);  // unreadable counts as missing for the game
         return nullptr;

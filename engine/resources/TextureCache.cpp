@@ -249,7 +249,9 @@ std::size_t TextureCache::loadsInFlight() const { return inFlight_.size(); }
 
 TextureCache::DecodeCounts TextureCache::decodeCounts() const {
     std::lock_guard<std::mutex> lock(jobMutex_);
-    return {workerDecodes_, mainThreadDecodes_};
+    return {workerDecodes_, mainThreadDecodes_, imageDecodes_};
 }
+
+void TextureCache::countImageDecode() { ++imageDecodes_; }
 
 }  // namespace engine

@@ -60,13 +60,16 @@ public:
     // Asynchronous loads not yet added to the cache.
     std::size_t loadsInFlight() const;
 
-    // Pictures decoded so far: by the worker, and on the main thread (a
-    // frame that waits for the file).
+    // Pictures decoded so far: by the worker, on the main thread (a frame
+    // that waits for the file), and by Image::create for pixel reads of a
+    // picture no load kept an image of (also on the main thread).
     struct DecodeCounts {
         std::size_t onWorker = 0;
         std::size_t onMainThread = 0;
+        std::size_t forImages = 0;
     };
     DecodeCounts decodeCounts() const;
+    void countImageDecode();
 
     // The oldest cached texture (or tile of a tiled one) that still holds
     // its pixels (not yet uploaded by a renderer), or null: renderers upload
@@ -109,6 +112,7 @@ private:
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first
     std::size_t mainThreadDecodes_ = 0;
+    std::size_t imageDecodes_ = 0;
 
     mutable std::mutex jobMutex_;
     std::condition_variable jobReady_;
