@@ -54,7 +54,10 @@ public:
     bool isInBackground() const { return inBackground_; }
 
 private:
-    int runFrames(ScriptRunner* script);
+    int runFrames(std::unique_ptr<ScriptRunner> script);
+    // One frame: input, the script's commands, the director's step, the show.
+    // False once the run is over.
+    bool runFrame(ScriptRunner* script);
 
     Settings settings_;
     std::string windowTitle_ = "Game";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -38,8 +39,13 @@ std::vector<std::string_view> words(std::string_view s) {
 bool number(std::string_view w, double& out) {
     if (w.empty()) return false;
     if (w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+    // Plain decimal only (no hex, no inf or nan); strtod since not every
+    // standard library has from_chars for floating point.
+    if (w.empty() || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+    const std::string text(w);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 }  // namespace

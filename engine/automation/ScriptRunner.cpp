@@ -74,6 +74,30 @@ std::unique_ptr<ScriptRunner> ScriptRunner::fromStream(std::istream& in) {
     return runner;
 }
 
+std::unique_ptr<ScriptRunner> ScriptRunner::fromFeed() {
+    std::unique_ptr<ScriptRunner> runner(new ScriptRunner());
+    runner->stream_ = std::make_shared<LineSource>();
+    return runner;
+}
+
+void ScriptRunner::feed(const std::string& line) {
+    if (!stream_) return;
+    std::lock_guard<std::mutex> lock(stream_->mutex);
+    stream_->lines.push_back(line);
+    stream_->arrived.notify_all();
+}
+
+bool ScriptRunner::isIdle() const {
+    if (waitFrames_ > 0 || tapUpPending_ || drag_) return false;
+    if (stream_) {
+        std::lock_guard<std::mutex> lock(stream_->mutex);
+        if (!stream_->lines.empty()) return false;
+    } else if (nextIndex_ < commands_.size()) {
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::nextCommand(bool mayBlock, std::optional<ScriptCommand>& out) {
     out.reset();
     if (!stream_) {

@@ -33,6 +33,13 @@ public:
     // so another program can drive the game; a wrong line stops the run when
     // it is reached. `in` must outlive the runner.
     static std::unique_ptr<ScriptRunner> fromStream(std::istream& in);
+    // Lines handed over with feed() by whoever drives the game (a web page),
+    // on the main thread; the run never reaches the end of them.
+    static std::unique_ptr<ScriptRunner> fromFeed();
+    void feed(const std::string& line);
+    // Every line fed or read so far has been carried out: no command holds
+    // frames any more and the input it queued has had its frame.
+    bool isIdle() const;
     ~ScriptRunner();
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }

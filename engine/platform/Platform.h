@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class Renderer;
+class ScriptRunner;
 
 // Where frames come from and go to: a window with the real clock, or
 // headless with the virtual one. Input becomes director calls in design
@@ -27,6 +29,11 @@ public:
     virtual void endFrame(bool drawn) = 0;
     // Draws the running scene as it stands and writes it as a PNG at the frame size.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // Calls `frame` once a frame until it returns false. A window loops here;
+    // a browser hands it to the page's own frame clock and never returns.
+    virtual void runLoop(const std::function<bool()>& frame);
+    // Where "--script -" reads its commands: standard input, or the page.
+    virtual std::unique_ptr<ScriptRunner> openCommandStream();
 
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground) {
         onBackground_ = std::move(background);

@@ -24,8 +24,18 @@ using tinyxml2::XMLElement;
 template <class T>
 std::string shortestReal(T v) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
+#else
+    // The browser build's standard library has no floating-point to_chars:
+    // the fewest digits that read back to the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<T>(std::strtod(buffer, nullptr)) == v) break;
+    }
+    return buffer;
+#endif
 }
 
 void writeValue(tinyxml2::XMLPrinter& out, const Value& v);

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/PictureDecoder.h"
 
 namespace engine {
 
@@ -14,20 +15,13 @@ TextureCache& TextureCache::shared() {
 }
 
 TextureCache::TextureCache() {
-    // Built first, so they outlive the cache and its worker at exit.
+    // Built first, so they outlive the cache at exit.
     TaskQueue::main();
     FileUtils::shared();
+    PictureDecoder::shared();
 }
 
-TextureCache::~TextureCache() {
-    {
-        std::lock_guard<std::mutex> lock(jobMutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    jobReady_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+TextureCache::~TextureCache() = default;
 
 Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath,
                                    int w, int h, std::vector<std::uint8_t> rgba) {
@@ -78,50 +72,25 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     Waiting& entry = inFlight_[path];
     entry.name = name;
     if (done) entry.callbacks.push_back(std::move(done));
-    {
-        std::lock_guard<std::mutex> lock(jobMutex_);
-        jobs_.push_back({name, path});
-        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-    }
-    jobReady_.notify_one();
-}
-
-void TextureCache::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(jobMutex_);
-            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+    PictureDecoder::shared().decode(path, [this, name, path](std::optional<ImagePixels> pixels) {
+        auto waiting = inFlight_.find(path);
+        std::vector<std::function<void(Texture*)>> callbacks;
+        if (waiting != inFlight_.end()) {
+            callbacks = std::move(waiting->second.callbacks);
+            inFlight_.erase(waiting);
         }
-        auto pixels = Image::decodeFile(job.fullPath);
-        {
-            std::lock_guard<std::mutex> lock(jobMutex_);
-            if (stopping_) return;
+        Texture* texture = nullptr;
+        auto hit = textures_.find(path);
+        if (hit != textures_.end()) {
+            texture = hit->second.get();  // a synchronous load got there first
+        } else if (pixels) {
+            texture = makeTexture(name, path, pixels->width, pixels->height, std::move(pixels->rgba));
+        } else {
+            reportMissingResource(name);
         }
-        TaskQueue::main().post([this, job = std::move(job), pixels = std::move(pixels)]() mutable {
-            auto waiting = inFlight_.find(job.fullPath);
-            std::vector<std::function<void(Texture*)>> callbacks;
-            if (waiting != inFlight_.end()) {
-                callbacks = std::move(waiting->second.callbacks);
-                inFlight_.erase(waiting);
-            }
-            Texture* texture = nullptr;
-            auto hit = textures_.find(job.fullPath);
-            if (hit != textures_.end()) {
-                texture = hit->second.get();  // a synchronous load got there first
-            } else if (pixels) {
-                texture = makeTexture(job.name, job.fullPath, pixels->width, pixels->height,
-                                      std::move(pixels->rgba));
-            } else {
-                reportMissingResource(job.name);
-            }
-            RefPtr<Texture> keep = texture;  // a callback may purge the cache
-            for (auto& callback : callbacks) callback(texture);
-        });
-    }
+        RefPtr<Texture> keep = texture;  // a callback may purge the cache
+        for (auto& callback : callbacks) callback(texture);
+    });
 }
 
 Texture* TextureCache::find(const std::string& name) {

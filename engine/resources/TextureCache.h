@@ -1,13 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -16,8 +12,8 @@
 namespace engine {
 
 // Pictures by full path, shared by every sprite. Size in points = pixels /
-// the director's content scale factor. Main thread, except for the decoding
-// of asynchronous loads, which runs on the cache's own worker thread.
+// the director's content scale factor. Main thread; asynchronous loads are
+// decoded by the picture decoder, away from the frame.
 class TextureCache {
 public:
     static TextureCache& shared();
@@ -25,7 +21,7 @@ public:
     // Loads now, or returns the cached texture; null (logged as a missing
     // resource) when the picture is absent or unreadable.
     Texture* addImage(const std::string& name);
-    // Decodes on the worker and adds to the cache on the main thread (through
+    // Decodes away from the frame and adds to the cache on the main thread (through
     // TaskQueue::main()); `done` is called there with the texture or null.
     // A picture already cached or already being loaded is not loaded again.
     void addImageAsync(const std::string& name, std::function<void(Texture*)> done = {});
@@ -43,26 +39,15 @@ public:
 
 private:
     TextureCache();
-    struct Job {
-        std::string name;
-        std::string fullPath;
-    };
     struct Waiting {
         std::string name;
         std::vector<std::function<void(Texture*)>> callbacks;
     };
-    void workerLoop();
     Texture* makeTexture(const std::string& name, const std::string& fullPath,
                          int w, int h, std::vector<std::uint8_t> rgba);
 
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
-
-    mutable std::mutex jobMutex_;
-    std::condition_variable jobReady_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
 };
 
 }  // namespace engine

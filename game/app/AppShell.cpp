@@ -80,7 +80,7 @@ bool AppShell::onLaunch() {
 
     // Pictures by screen height: the half-size set up to 768 pixels.
     const engine::Size frame = director.frameSize();
-    if (frame.height > kMediumResolution.height) {
+    if (std::string(resourceSetFor(frame.height)) == "ipadhd") {
         engine::FileUtils::shared().setSearchPaths({"ipadhd"});
         director.setContentScaleFactor(kLargeResolution.height / kDesignResolution.height);
     } else {
@@ -105,6 +105,10 @@ bool AppShell::onLaunch() {
     }
     director.runWithScene(first);
     return true;
+}
+
+const char* AppShell::resourceSetFor(float frameHeight) {
+    return frameHeight > kMediumResolution.height ? "ipadhd" : "ipad";
 }
 
 void AppShell::onEnterBackground() {

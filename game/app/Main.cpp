@@ -3,6 +3,16 @@
 #include "app/AppShell.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page downloads one picture set before the game starts: it asks the
+// game's own rule which one its canvas needs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vovava_resource_set(int frameHeightPx) {
+    return AppShell::resourceSetFor(static_cast<float>(frameHeightPx));
+}
+#endif
+
 namespace {
 // The one application object of the process.
 std::unique_ptr<AppShell> g_app;
