@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything (the browser page too) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/install-deps.sh --web
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVAVA_WEB_PAGE="$PWD/build-web/web"
 cmake --build build -j"$(nproc)"
+# The browser page, from the resources just built; its tests run with the rest (label web).
+scripts/web.sh
 cd build
 ctest --output-on-failure -j"$(nproc)" "$@"

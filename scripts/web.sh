@@ -24,18 +24,9 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 
-# --- toolchain and the desktop build's tools (the page's resources come from assetgen)
-"$root/scripts/install-deps.sh"
-web_packages=(emscripten dpkg-dev chromium)
-missing=()
-for p in "${web_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# --- the toolchain, a browser for the tests, and the desktop build's tools
+# (the page's resources come from the desktop build's generator)
+"$root/scripts/install-deps.sh" --web
 
 # Debian's emscripten ships its system libraries prebuilt in a frozen cache;
 # its JavaScript tools find their modules (acorn) among Debian's node packages.

@@ -20,39 +20,89 @@ Module.preRun.push(function () {
     Module.removeRunDependency("vovava-data");
   });
   let syncing = false;
-  let again = false;
+  let dirty = false;   // changed since the last sync started
+  let settled = [];    // waiting for every change so far to be stored (or to fail)
+  let onAbort = null;  // the sync in progress, told when its transaction is aborted
+  let lastTransaction = null;
+  let lastStored = true;  // how the last sync ended
+  // A full disk aborts the whole transaction, which the file system's own
+  // code never hears of: its transactions are watched here.
+  const getDB = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    return getDB(name, function (err, db) {
+      if (db && !db.vovavaWatched) {
+        db.vovavaWatched = true;
+        const transaction = db.transaction;
+        db.transaction = function () {
+          const tx = transaction.apply(this, arguments);
+          lastTransaction = tx;
+          tx.addEventListener("abort", function () { if (onAbort) onAbort(tx.error || new Error("aborted")); });
+          return tx;
+        };
+      }
+      callback(err, db);
+    });
+  };
   const sync = function () {
-    if (syncing) { again = true; return; }
+    if (syncing || !dirty) return;
+    dirty = false;
     syncing = true;
-    FS.syncfs(false, function (err) {
+    let finished = false;
+    const finish = function (err) {
+      if (finished) return;
+      finished = true;
+      onAbort = null;
       syncing = false;
       if (err) {
-        Module.vovavaStorage(err && err.name === "QuotaExceededError" ? "full" : "failed", err);
+        // An aborted transaction fails its requests first (AbortError); why it
+        // was aborted is the transaction's own error.
+        const full = [err, lastTransaction && lastTransaction.error]
+          .some(function (e) { return e && e.name === "QuotaExceededError"; });
+        Module.vovavaStorage(full ? "full" : "failed", err);
       } else {
         Module.vovavaStorage("saved", null);
       }
-      if (again) { again = false; setTimeout(sync, 0); }
+      lastStored = !err;
+      if (dirty) { sync(); return; }
+      const waiting = settled;
+      settled = [];
+      waiting.forEach(function (resolve) { resolve(!err); });
+    };
+    onAbort = finish;
+    FS.syncfs(false, finish);
+  };
+  const changed = function () {
+    dirty = true;
+    setTimeout(sync, 0);
+  };
+  // Resolves once nothing written so far is waiting to be stored: true when
+  // the last attempt stored it, false when it failed.
+  Module.vovavaSaved = function () {
+    return new Promise(function (resolve) {
+      if (!syncing && !dirty) return resolve(lastStored);
+      settled.push(resolve);
     });
   };
-  Module.vovavaSyncData = sync;
+  // A tab being closed still gets its last change stored.
+  window.addEventListener("pagehide", sync);
   const inData = (p) => typeof p === "string" && (p === dir || p.startsWith(dir + "/"));
   const rename = FS.rename;
   FS.rename = function (from, to) {
     const r = rename.apply(this, arguments);
-    if (inData(to)) setTimeout(sync, 0);
+    if (inData(to)) changed();
     return r;
   };
   const close = FS.close;
   FS.close = function (stream) {
     const wrote = stream && (stream.flags & 3) !== 0 && inData(stream.path);
     const r = close.apply(this, arguments);
-    if (wrote) setTimeout(sync, 0);
+    if (wrote) changed();
     return r;
   };
   const unlink = FS.unlink;
   FS.unlink = function (p) {
     const r = unlink.apply(this, arguments);
-    if (inData(p)) setTimeout(sync, 0);
+    if (inData(p)) changed();
     return r;
   };
 });

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/automation/ScriptCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
@@ -40,7 +42,7 @@ std::unique_ptr<Platform> openWindowPlatform(const std::string& title, Size wind
 
 BrowserPlatform* BrowserPlatform::current() { return g_current; }
 
-std::unique_ptr<BrowserPlatform> BrowserPlatform::open(const std::string& title, Size,
+std::unique_ptr<BrowserPlatform> BrowserPlatform::open(const std::string&, Size,
                                                        const GLContextAttributes& attrs) {
     // Pointer events come from the page's script; SDL's own mouse and touch
     // copies of them are drained and dropped.
@@ -58,8 +60,16 @@ std::unique_ptr<BrowserPlatform> BrowserPlatform::open(const std::string& title,
     // The canvas is as large as the page shows it; SDL follows later resizes.
     const int cssW = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.clientWidth)); });
     const int cssH = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.clientHeight)); });
-    p->window_ = SDL_CreateWindow(title.c_str(), 0, 0, cssW, cssH,
+    // SDL gives its window's title to the page: the page keeps its own.
+    char* pageTitle = reinterpret_cast<char*>(EM_ASM_INT({
+        const n = lengthBytesUTF8(document.title) + 1;
+        const p = _malloc(n);
+        stringToUTF8(document.title, p, n);
+        return p;
+    }));
+    p->window_ = SDL_CreateWindow(pageTitle ? pageTitle : "", 0, 0, cssW, cssH,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::free(pageTitle);
     if (!p->window_) {
         logf(kTag, "no WebGL canvas: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -105,6 +105,8 @@
       return run;
     },
     ready: startedPromise,
+    // Resolves once every file the game wrote so far is stored (true) or failed to be (false).
+    saved: function () { return Module.vovavaSaved(); },
     resourceSet: function () { return set; },
     packagesLoaded: function () { return Array.from(loaded); },
   };
@@ -115,6 +117,21 @@
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
     locateFile: function (file) { return file; },
+    // The game's code, fetched here so that a failed download is reported
+    // instead of ending as an unhandled error.
+    instantiateWasm: function (imports, done) {
+      fetch("vovava-animals.wasm")
+        .then(function (response) {
+          if (!response.ok) throw new Error("vovava-animals.wasm: HTTP " + response.status);
+          return WebAssembly.instantiateStreaming(response, imports);
+        })
+        .then(function (result) { done(result.instance, result.module); })
+        .catch(function (err) {
+          console.error("vovava: the game could not be loaded: " + err);
+          fail(text.part("vovava-animals.wasm"));
+        });
+      return {};
+    },
     onAbort: function (what) {
       console.error("vovava: the game stopped: " + what);
       fail(text.stopped);

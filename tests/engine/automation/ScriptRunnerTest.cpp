@@ -190,3 +190,49 @@ TEST_F(ScriptedRun, StreamedLinesRunAsTheyArriveAndAWrongOneStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames until a fed line is carried out, as a web page's loop counts them:
+// a frame, then the idle check.
+int framesUntilIdle(ScriptRunner& runner, int limit = 1000) {
+    for (int frames = 1; frames <= limit; ++frames) {
+        runner.beforeFrame(false);
+        Director::shared().stepFrame();
+        if (runner.isIdle()) return frames;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ScriptedRun, AFedLineIsCarriedOutOnceItsFramesAreOverAndTheRunGoesOn) {
+    struct Case {
+        const char* line;
+        int frames;  // until the runner is idle again
+        const char* seenPhases;
+    } cases[] = {
+        {"wait 0.5", 30, ""},
+        {"tap 10 20", 2, "be"},
+        {"down 10 20", 1, "b"},
+        {"drag 0 0 60 0 0.05", 5, "bmmme"},  // down, three moves, up
+        {"key back", 1, "k"},
+        {"log fed", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto runner = ScriptRunner::fromFeed();
+        runner->setOutput(out);
+        EXPECT_TRUE(runner->isIdle()) << "nothing fed yet";
+        runner->feed(c.line);
+        EXPECT_FALSE(runner->isIdle()) << c.line << ": not read yet";
+        EXPECT_EQ(framesUntilIdle(*runner), c.frames) << c.line;
+        std::string phases;
+        for (const Seen& s : seen) phases += s.phase;
+        EXPECT_EQ(phases, c.seenPhases) << c.line;
+        EXPECT_EQ(runner->status(), ScriptRunner::Status::Running) << c.line << ": the page may send more";
+        TearDown();
+        seen.clear();
+    }
+    EXPECT_NE(out.str().find("fed\n"), std::string::npos);
+}
