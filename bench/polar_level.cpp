@@ -160,9 +160,10 @@ void BM_FinishedPolarLevel_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishedPolarLevel_Frame)->Arg(3)->Arg(1)->Arg(13)->Unit(benchmark::kMicrosecond);
 
-// From the tap (the level is built behind the 2-second loading screen, whose
-// virtual time is not counted) to the level's first frame drawn. Arg 0: no
-// preloading; 1: the level's list preloaded during the loading screen. Arg 1
+// From the tap to the level's first frame drawn, the loading frames that
+// wait for the preload included (the rest of the 2-second loading screen is
+// idle frames, not counted). Arg 0: no preloading; 1: the level's list
+// preloaded during the loading screen. Arg 1
 // of the second pair: 0 the null renderer, 1 the offscreen OpenGL renderer
 // (the first frame then also uploads its pictures).
 void BM_TapToFirstLevelFrame(benchmark::State& state) {
@@ -182,6 +183,7 @@ void BM_TapToFirstLevelFrame(benchmark::State& state) {
         freshDirector(gl);
         Director::shared().runWithScene(Scene::create());
         Director::shared().stepFrame();
+        state.ResumeTiming();  // the tap
         if (preload) {
             Resources::preloadResourcesForLevelPolar(3);
             // The loading screen: frames run while the worker decodes. A real
@@ -192,7 +194,6 @@ void BM_TapToFirstLevelFrame(benchmark::State& state) {
                 if (gl) gl->present();
             }
         }
-        state.ResumeTiming();
         Scene* scene = LevelScenePolar::createScene(3);
         Director::shared().replaceScene(scene);
         Director::shared().stepFrame();  // the scene enters and is drawn

@@ -1,7 +1,9 @@
 // N textured, rotated, alpha-blended sprites a frame, drawn through the engine
-// (scene -> render queue -> SDL GL renderer) and through a bare SDL geometry
-// loop on the same offscreen renderer. Every frame ends with glFinish:
-// llvmpipe drops queued work nobody waits for, which would make the figures false.
+// (scene -> the director's own render queue -> SDL GL renderer) and through a
+// bare SDL geometry loop on the same offscreen renderer. Large sprites (64
+// pixels) show the fill; 10 000 small ones (8 pixels) show what the CPU pays
+// per sprite. Every frame ends with glFinish: llvmpipe drops queued work
+// nobody waits for, which would make the figures false.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -23,7 +25,6 @@ using namespace engine;
 namespace {
 
 constexpr int kFrameW = 1024, kFrameH = 768;
-constexpr int kSpritePx = 64;
 
 SdlRenderer& renderer() {
     static std::unique_ptr<SdlRenderer> r = [] {
@@ -39,19 +40,19 @@ SdlRenderer& renderer() {
 }
 
 // A soft disc: alpha falls off towards the edge, so blending matters.
-Texture* discTexture() {
-    std::vector<std::uint8_t> px(kSpritePx * kSpritePx * 4);
-    for (int y = 0; y < kSpritePx; ++y)
-        for (int x = 0; x < kSpritePx; ++x) {
-            float dx = (x + 0.5f) / kSpritePx - 0.5f, dy = (y + 0.5f) / kSpritePx - 0.5f;
+Texture* discTexture(int size) {
+    std::vector<std::uint8_t> px(size * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
             float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 2.0f, 0.0f, 1.0f);
-            std::uint8_t* p = &px[(y * kSpritePx + x) * 4];
+            std::uint8_t* p = &px[(y * size + x) * 4];
             p[0] = static_cast<std::uint8_t>(80 + x * 2);
             p[1] = static_cast<std::uint8_t>(200 - y * 2);
             p[2] = 160;
             p[3] = static_cast<std::uint8_t>(a * 255);
         }
-    return Texture::createWithPixels("bench/disc", kSpritePx, kSpritePx, std::move(px), 1.0f);
+    return Texture::createWithPixels("bench/disc", size, size, std::move(px), 1.0f);
 }
 
 // Where sprite i sits and how it turns on frame f, the same for both loops.
@@ -66,17 +67,17 @@ Placement placement(int i, std::uint64_t frame) {
 // The engine side: a scene of N sprites on the director, drawn by its frame step.
 class EngineScene {
 public:
-    explicit EngineScene(int n) {
+    EngineScene(int n, int px) {
         Director& d = Director::shared();
         d.reset();
         d.setDesignResolution({2048, 1536});
         d.setFrameSize({kFrameW, kFrameH});
         d.setRenderer(&renderer());
-        texture_ = discTexture();
+        texture_ = discTexture(px);
         scene_ = Scene::create();
         for (int i = 0; i < n; ++i) {
             Sprite* s = Sprite::createWithTexture(texture_.get());
-            s->setScale(2.0f);  // 128 design points, 64 pixels
+            s->setScale(2.0f);  // twice the pixels in design points: the pixels on screen
             s->setOpacity(220);
             scene_->addChild(s);
             sprites_.push_back(s);
@@ -108,8 +109,8 @@ private:
 // The bare side: the same quads straight into SDL_RenderGeometry.
 class BareLoop {
 public:
-    explicit BareLoop(int n) : n_(n) {
-        texture_ = discTexture();
+    BareLoop(int n, int px) : n_(n), px_(px) {
+        texture_ = discTexture(px);
         sdlTexture_ = renderer().textureFor(*texture_);
         vertices_.resize(static_cast<std::size_t>(n) * 4);
         for (int i = 0; i < n; ++i) {
@@ -119,7 +120,7 @@ public:
     }
     void frame() {
         SDL_Renderer* r = renderer().sdlRenderer();
-        const float half = kSpritePx / 2.0f;
+        const float half = px_ / 2.0f;
         const float scale = static_cast<float>(kFrameH) / 1536.0f;
         const SDL_Color c{255, 255, 255, 220};
         for (int i = 0; i < n_; ++i) {
@@ -143,6 +144,7 @@ public:
 
 private:
     int n_;
+    int px_;
     std::uint64_t frame_ = 0;
     RefPtr<Texture> texture_;
     SDL_Texture* sdlTexture_ = nullptr;
@@ -151,26 +153,26 @@ private:
 };
 
 void BM_EngineSprites(benchmark::State& state) {
-    EngineScene scene(static_cast<int>(state.range(0)));
+    EngineScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) scene.frame();
     state.counters["sprites"] = static_cast<double>(state.range(0));
     state.counters["draw_calls_per_frame"] = static_cast<double>(renderer().lastDrawCalls());
 }
 
 void BM_BareGeometry(benchmark::State& state) {
-    BareLoop bare(static_cast<int>(state.range(0)));
+    BareLoop bare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) bare.frame();
     state.counters["sprites"] = static_cast<double>(state.range(0));
     state.counters["draw_calls_per_frame"] = 1;
 }
 
 // Both loops in turn within one run, so machine noise hits them alike; the
-// goal is engine <= 1.15 x bare. GL work runs on llvmpipe's own threads:
+// goal is engine <= 1.10 x bare. GL work runs on llvmpipe's own threads:
 // read the wall-clock column, not the CPU one.
 void BM_EngineOverBare(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    EngineScene scene(n);
-    BareLoop bare(n);
+    EngineScene scene(n, static_cast<int>(state.range(1)));
+    BareLoop bare(n, static_cast<int>(state.range(1)));
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
@@ -189,9 +191,10 @@ void BM_EngineOverBare(benchmark::State& state) {
     state.counters["draw_calls_per_frame"] = static_cast<double>(renderer().lastDrawCalls());
 }
 
-BENCHMARK(BM_EngineSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareGeometry)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EngineOverBare)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Args: sprites, sprite pixels.
+BENCHMARK(BM_EngineSprites)->Args({100, 64})->Args({1000, 64})->Args({10000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGeometry)->Args({100, 64})->Args({1000, 64})->Args({10000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineOverBare)->Args({100, 64})->Args({1000, 64})->Args({10000, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // One frame of a busy scene: 10 000 sprites, each moving and turning through
-// running actions, plus the traversal that builds the frame's render queue.
-// The figure to watch is the time per frame (the budget is well under 1 ms).
+// running actions, plus the traversal into the director's own render queue,
+// as the game's frame does it (a renderer that takes the queue and draws
+// nothing, so the figure is the engine's part). The goal is 0.5 ms a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -42,18 +43,28 @@ void buildScene() {
     d.stepFrame();  // actions get their first step; the pool lets go of the factories' objects
 }
 
+// Takes the director's queue as a drawing renderer would, and draws nothing.
+class QueueTaker final : public Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    void render(const RenderQueue& queue, const Transform2D&, Rgba) override {
+        batches = queue.batches().size();
+        benchmark::DoNotOptimize(queue.vertices().data());
+    }
+    void present() override {}
+    bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+    std::size_t lastDrawCalls() const override { return batches; }
+    std::size_t batches = 0;
+};
+
 void BM_SceneFrame_UpdateAndTraversal(benchmark::State& state) {
     buildScene();
     Director& d = Director::shared();
-    RenderQueue queue;
-    for (auto _ : state) {
-        d.stepFrame();  // input, actions, scheduler, tasks, scene change, pool
-        queue.clear();
-        d.buildRenderQueue(queue);  // what the renderer would get
-        benchmark::DoNotOptimize(queue.vertices().data());
-    }
+    QueueTaker taker;
+    d.setRenderer(&taker);
+    for (auto _ : state) d.stepFrame();  // input, actions, scheduler, tasks, scene change, traversal, pool
     state.counters["sprites"] = kSprites;
-    state.counters["batches"] = static_cast<double>(queue.batches().size());
+    state.counters["batches"] = static_cast<double>(taker.batches);
     d.reset();
 }
 BENCHMARK(BM_SceneFrame_UpdateAndTraversal)->Unit(benchmark::kMicrosecond);

@@ -122,6 +122,7 @@ Module.vovavaFetch = function (id, url, timeoutMs, cap, follow) {
   const entry = { abort: abort, reason: "" };
   vovavaFetches.set(id, entry);
   const timer = setTimeout(function () { entry.reason = "timed out"; abort.abort(); }, timeoutMs);
+  let landed = "";
   const finish = function (ok, status, bytes, error) {
     clearTimeout(timer);
     if (!vovavaFetches.delete(id)) return;  // shut down meanwhile
@@ -129,14 +130,17 @@ Module.vovavaFetch = function (id, url, timeoutMs, cap, follow) {
     const ptr = _malloc(Math.max(1, body.length));
     HEAPU8.set(body, ptr);
     Module.vovavaWithString(error || "", function (err) {
-      _vovava_fetched(id, ok ? 1 : 0, status, ptr, body.length, err);
+      Module.vovavaWithString(landed, function (where) {
+        _vovava_fetched(id, ok ? 1 : 0, status, ptr, body.length, err, where);
+      });
     });
     _free(ptr);
   };
   fetch(url, { redirect: follow ? "follow" : "manual", signal: abort.signal, credentials: "omit", cache: "no-store" })
     .then(async function (response) {
       // A redirect not followed shows as an opaque answer without a status.
-      if (response.type === "opaqueredirect") return finish(true, 0, null, "");
+      if (response.type === "opaqueredirect") return finish(false, 0, null, "redirected; redirects are not followed");
+      landed = response.url;
       const length = Number(response.headers.get("content-length") || "0");
       if (length > cap) {
         entry.reason = "body larger than " + cap + " bytes";

@@ -3,6 +3,8 @@
 namespace engine::easing {
 
 // Progress curves: each maps t in [0, 1] to eased progress, 0 -> 0 and 1 -> 1.
+// A t outside [0, 1] counts as the nearer end and a NaN t as 0; a rate that is
+// not a positive number gives the straight line. No input gives a NaN.
 
 // t^rate: starts slowly.
 float in(float t, float rate);

@@ -4,6 +4,14 @@
 
 namespace engine {
 
+namespace {
+// A part's own progress. The sequence lets a part start up to kTimeEpsilon
+// early (frame steps do not add up exactly), which would be a hair below 0.
+float localProgress(double time, double start, double duration) {
+    return static_cast<float>(std::clamp((time - start) / duration, 0.0, 1.0));
+}
+}  // namespace
+
 Sequence* Sequence::create(std::initializer_list<TimedAction*> parts) {
     return create(std::vector<TimedAction*>(parts));
 }
@@ -63,7 +71,7 @@ void Sequence::updateExact(double t) {
         TimedAction* part = current.action.get();
         const double start = current.end - part->duration();
         if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
-            part->update(static_cast<float>((time - start) / part->duration()));
+            part->update(localProgress(time, start, part->duration()));
             return;
         }
     }
@@ -86,7 +94,7 @@ void Sequence::updateExact(double t) {
             ++next_;
             continue;
         }
-        part->update(static_cast<float>((time - start) / part->duration()));
+        part->update(localProgress(time, start, part->duration()));
         return;
     }
 }

@@ -67,7 +67,10 @@ void Application::enterForeground() {
 
 int Application::runMain(int argc, const char* const* argv, const std::string& buildAssets,
                          const std::string& installedAssets) {
-    Settings::Parsed parsed = Settings::parse(argc, argv, buildAssets, installedAssets);
+    CommandLine line = commandLine_;
+    line.buildAssets = buildAssets;
+    line.installedAssets = installedAssets;
+    Settings::Parsed parsed = Settings::parse(argc, argv, line);
     if (!parsed.settings) {
         // Help goes to standard output, a complaint to standard error.
         std::fputs(parsed.message.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
@@ -100,6 +103,7 @@ int Application::run(const Settings& settings) {
     }
 
     FileUtils& files = FileUtils::shared();
+    files.setAppFolderName(commandLine_.program);
     if (!settings.assetsDir.empty()) {
         files.setAssetsRoot(settings.assetsDir);
     } else {
@@ -127,7 +131,10 @@ int Application::run(const Settings& settings) {
             return 1;
         }
     }
-    if (settings.script == "-") script = platform_->openCommandStream();
+    if (settings.script == "-") {
+        script = platform_->feedsCommands() ? ScriptRunner::fromFeed() : ScriptRunner::fromStream(std::cin);
+        platform_->attachCommands(*script);
+    }
     director.setFrameSize(platform_->frameSize());
     director.setRenderer(&platform_->renderer());
     platform_->setLifecycleCallbacks([this] { enterBackground(); }, [this] { enterForeground(); });
@@ -181,6 +188,7 @@ int Application::runFrames(std::unique_ptr<ScriptRunner> owned) {
         script->setHooks(std::move(hooks));
     }
     int status = 0;
+    lastFrame_ = std::chrono::steady_clock::now();
     platform_->runLoop([this, script, &status] {
         const bool go = runFrame(script.get());
         if (script && script->status() == ScriptRunner::Status::Failed) status = 2;
@@ -208,9 +216,19 @@ bool Application::runFrame(ScriptRunner* script) {
         // Headless, the end of the script is the end of the run; a window stays open.
         if (st == ScriptRunner::Status::Finished && (headless || director.hasEnded())) return false;
     }
-    const std::uint64_t before = director.frameCount();
-    director.stepFrame();
-    platform_->endFrame(director.frameCount() != before);
+    bool drawn;
+    if (headless) {
+        const std::uint64_t before = director.frameCount();
+        director.stepFrame();
+        drawn = director.frameCount() != before;
+    } else {
+        // Game time follows the wall clock: at 30 frames a second each
+        // frame runs two steps, so a 2-second loading screen lasts 2 seconds.
+        const auto now = std::chrono::steady_clock::now();
+        drawn = director.runFrame(std::chrono::duration<double>(now - lastFrame_).count()) > 0;
+        lastFrame_ = now;
+    }
+    platform_->endFrame(drawn);
     return !director.hasEnded();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,17 @@ public:
 
     const Settings& settings() const { return settings_; }
     void setWindowTitle(std::string title) { windowTitle_ = std::move(title); }
+    // The game's name as files and commands know it ("my-game"): the folder
+    // of its saved data under the user's data folder, and its name in messages.
+    void setProgramName(std::string name) { commandLine_.program = std::move(name); }
+    // What the --assets folder holds, for the help text.
+    void setAssetsHelp(std::string text) { commandLine_.assetsHelp = std::move(text); }
+    // What --version prints; a game without one has no --version.
+    void setVersionText(std::string text) { commandLine_.version = std::move(text); }
+    // One of the game's own options, listed in the help after the engine's.
+    void addOption(Option option) { commandLine_.options.push_back(std::move(option)); }
+    // The command line as the game has described it (no default resource roots).
+    const CommandLine& commandLine() const { return commandLine_; }
     // The platform of the run in progress (null outside run()).
     Platform* platform() const { return platform_.get(); }
 
@@ -61,7 +73,9 @@ private:
 
     Settings settings_;
     std::string windowTitle_ = "Game";
+    CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
+    std::chrono::steady_clock::time_point lastFrame_;  // the wall clock at the last frame
     bool inBackground_ = false;
 };
 

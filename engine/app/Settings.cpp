@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -36,25 +37,37 @@ std::optional<Size> parseFrameSize(const std::string& text) {
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
-std::string Settings::usage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
-           "  --headless             no window; the frame clock is virtual and runs as fast as it can\n"
-           "  --script FILE|-        run the commands of FILE (\"-\": standard input, line by line)\n"
-           "  --seed N               seed of the random generator (default: a fresh one, logged)\n"
-           "  --data-dir DIR         writable folder for progress files and settings\n"
-           "  --assets DIR           resource root holding ipadhd/ and ipad/\n"
-           "  --frame WxH            frame size in pixels when headless (default 1024x768)\n"
-           "  --window WxH           window size in pixels (default 1024x768)\n"
-           "  --audio-log FILE       write every audio call as one JSON line\n"
-           "  --more-games-host URL  scheme and host of the more-games server\n"
-           "  --help                 show this text\n";
+std::string Settings::option(const std::string& name) const {
+    auto it = options.find(name);
+    return it == options.end() ? std::string() : it->second;
 }
 
-Settings::Parsed Settings::parse(int argc, const char* const* argv, const std::string& buildAssets,
-                                 const std::string& installedAssets) {
+std::string Settings::usage(const std::string& program, const CommandLine& line) {
+    auto row = [](const std::string& option, const std::string& help) {
+        constexpr std::size_t kColumn = 23;
+        std::string text = "  " + option;
+        text += option.size() < kColumn ? std::string(kColumn - option.size(), ' ') : std::string(" ");
+        return text + help + "\n";
+    };
+    std::string text = "Usage: " + program + " [options]\n";
+    text += row("--headless", "no window; the frame clock is virtual and runs as fast as it can");
+    text += row("--script FILE|-", "run the commands of FILE (\"-\": standard input, line by line)");
+    text += row("--seed N", "seed of the random generator (default: a fresh one, logged)");
+    text += row("--data-dir DIR", "writable folder for progress files and settings");
+    text += row("--assets DIR", line.assetsHelp);
+    text += row("--frame WxH", "frame size in pixels when headless (default 1024x768)");
+    text += row("--window WxH", "window size in pixels (default 1024x768)");
+    text += row("--audio-log FILE", "write every audio call as one JSON line");
+    for (const Option& option : line.options) text += row(option.name + " " + option.valueName, option.help);
+    if (!line.version.empty()) text += row("--version", "show the version");
+    text += row("--help", "show this text");
+    return text;
+}
+
+Settings::Parsed Settings::parse(int argc, const char* const* argv, const CommandLine& line) {
     Parsed result;
     Settings s;
-    const std::string program = argc > 0 && argv[0] ? argv[0] : "vovava-animals";
+    const std::string program = argc > 0 && argv[0] ? argv[0] : line.program;
     auto fail = [&](const std::string& why) {
         result.exitStatus = 2;
         result.message = program + ": " + why + "\n" + "Try '" + program + " --help'.\n";
@@ -70,7 +83,11 @@ Settings::Parsed Settings::parse(int argc, const char* const* argv, const std::s
         std::string v;
         if (arg == "--help" || arg == "-h") {
             result.exitStatus = 0;
-            result.message = usage(program);
+            result.message = usage(program, line);
+            return result;
+        } else if (arg == "--version" && !line.version.empty()) {
+            result.exitStatus = 0;
+            result.message = line.version + "\n";
             return result;
         } else if (arg == "--headless") {
             s.headless = true;
@@ -96,17 +113,22 @@ Settings::Parsed Settings::parse(int argc, const char* const* argv, const std::s
         } else if (arg == "--audio-log") {
             if (!value(v) || v.empty()) return fail("--audio-log needs a file name");
             s.audioLog = v;
-        } else if (arg == "--more-games-host") {
-            if (!value(v) || v.empty()) return fail("--more-games-host needs a URL");
-            if (v.rfind("https://", 0) != 0 && v.rfind("http://", 0) != 0)
-                return fail("--more-games-host: expected an http:// or https:// URL, got '" + v + "'");
-            s.moreGamesHost = v;
+        } else if (auto game = std::find_if(line.options.begin(), line.options.end(),
+                                            [&](const Option& o) { return o.name == arg; });
+                   game != line.options.end()) {
+            if (!value(v) || v.empty()) return fail(arg + " needs a value: " + game->valueName);
+            if (game->check) {
+                if (std::string complaint = game->check(v); !complaint.empty()) return fail(arg + ": " + complaint);
+            }
+            s.options[arg] = v;
         } else {
             return fail("unknown option '" + arg + "'");
         }
     }
     if (s.assetsDir.empty()) {
-        s.assetsDir = isDirectory(buildAssets) ? buildAssets : isDirectory(installedAssets) ? installedAssets : "";
+        s.assetsDir = isDirectory(line.buildAssets)       ? line.buildAssets
+                      : isDirectory(line.installedAssets) ? line.installedAssets
+                                                          : "";
     }
     result.settings = s;
     return result;

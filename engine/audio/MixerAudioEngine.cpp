@@ -116,7 +116,10 @@ void MixerAudioEngine::playEffect(const std::string& file, bool loop, float /*pi
     if (channel < 0) return;
     // The level is fixed on the channel before the sound starts, so the mixer
     // never plays a first block at a stale volume.
-    Mix_Volume(channel, mixLevel(effectsVolume_ * gain));
+    const float g = std::isnan(gain) ? 0.0f : std::max(0.0f, gain);
+    if (channel >= static_cast<int>(gains_.size())) gains_.resize(static_cast<std::size_t>(channel) + 1, 1.0f);
+    gains_[static_cast<std::size_t>(channel)] = g;
+    Mix_Volume(channel, mixLevel(effectsVolume_ * g));
     float p = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
     Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
     Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
@@ -125,6 +128,13 @@ void MixerAudioEngine::playEffect(const std::string& file, bool loop, float /*pi
     if (lastChannel_ < 0) logf(kTag, "cannot play %s: %s", file.c_str(), Mix_GetError());
 }
 
-void MixerAudioEngine::setEffectsVolume(float volume) { effectsVolume_ = clamp01(volume); }
+void MixerAudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clamp01(volume);
+    // One effects volume for every effect: sound off silences what plays already.
+    for (std::size_t channel = 0; channel < gains_.size(); ++channel) {
+        const int c = static_cast<int>(channel);
+        if (Mix_Playing(c)) Mix_Volume(c, mixLevel(effectsVolume_ * gains_[channel]));
+    }
+}
 
 }  // namespace engine

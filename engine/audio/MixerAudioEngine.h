@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 
@@ -13,9 +14,10 @@ namespace engine {
 
 // The real sound: SDL_mixer with one looping music channel and effects on
 // the remaining channels. Decoded sounds stay cached by file name for the
-// whole run (the game has a few dozen short ones). The effects volume is
-// taken when an effect starts; changing it later does not touch effects
-// already playing. Pitch is not supported and ignored.
+// whole run (the game has a few dozen short ones). The effects volume is set
+// on a channel before its effect starts, and a change of it reaches the
+// effects already playing too (each at the volume times its own gain), so
+// turning the sound off silences them. Pitch is not supported and ignored.
 class MixerAudioEngine final : public AudioEngine {
 public:
     // Opens the audio device; null (with the reason logged) when there is none.
@@ -50,6 +52,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    std::vector<float> gains_;  // by channel: the gain of the effect it plays
     int lastChannel_ = -1;
 };
 

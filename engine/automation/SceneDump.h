@@ -19,7 +19,7 @@ nlohmann::ordered_json dumpScene();
 // dumpScene() as text; indent < 0 gives one line.
 std::string dumpRunningScene(int indent = -1);
 
-// A node's C++ class name without namespaces ("Sprite", "LevelScenePolar").
+// A node's C++ class name without namespaces ("Sprite", "MenuItemImage").
 std::string className(const Node& node);
 
 }  // namespace engine

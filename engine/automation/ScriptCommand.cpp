@@ -1,9 +1,9 @@
 #include "engine/automation/ScriptCommand.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
+
+#include "engine/core/Decimal.h"
 
 namespace engine {
 
@@ -39,13 +39,7 @@ std::vector<std::string_view> words(std::string_view s) {
 bool number(std::string_view w, double& out) {
     if (w.empty()) return false;
     if (w.front() == '+') w.remove_prefix(1);
-    // Plain decimal only (no hex, no inf or nan); strtod since not every
-    // standard library has from_chars for floating point.
-    if (w.empty() || w.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-    const std::string text(w);
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
+    return parseDecimal(w, out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -88,7 +89,10 @@ void ScriptRunner::feed(const std::string& line) {
 }
 
 bool ScriptRunner::isIdle() const {
-    if (waitFrames_ > 0 || tapUpPending_ || drag_) return false;
+    if (tapUpPending_ || drag_) return false;
+    // Called after a frame: that frame's steps count as the next beforeFrame() will count them.
+    const std::uint64_t ran = std::max<std::uint64_t>(1, Director::shared().frameCount() - waitSeen_);
+    if (waitSteps_ > 0 && static_cast<std::uint64_t>(waitSteps_) > ran) return false;
     if (stream_) {
         std::lock_guard<std::mutex> lock(stream_->mutex);
         if (!stream_->lines.empty()) return false;
@@ -137,9 +141,15 @@ ScriptRunner::Status ScriptRunner::beforeFrame(bool mayBlock) {
     Director& director = Director::shared();
     inputQueued_ = false;
 
-    if (waitFrames_ > 0) {
-        --waitFrames_;
-        return status_;
+    if (waitSteps_ > 0) {
+        // Game time, not frames: a window or a page runs several 1/60-s steps
+        // in a slow frame. A frame with no step (the app in the background)
+        // still counts one, as a headless frame does.
+        const std::uint64_t now = director.frameCount();
+        const std::uint64_t ran = std::max<std::uint64_t>(1, now - waitSeen_);
+        waitSeen_ = now;
+        waitSteps_ -= static_cast<int>(std::min<std::uint64_t>(ran, static_cast<std::uint64_t>(waitSteps_)));
+        if (waitSteps_ > 0) return status_;
     }
     if (tapUpPending_) {
         tapUpPending_ = false;
@@ -179,7 +189,8 @@ bool ScriptRunner::execute(const ScriptCommand& c, bool& holdsFrame) {
     case Kind::Wait: {
         int frames = framesFor(c.seconds);
         if (frames > 0) {
-            waitFrames_ = frames - 1;  // this frame is the first
+            waitSteps_ = frames;  // this frame's step is the first
+            waitSeen_ = director.frameCount();
             holdsFrame = true;
         }
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -37,8 +38,8 @@ public:
     // on the main thread; the run never reaches the end of them.
     static std::unique_ptr<ScriptRunner> fromFeed();
     void feed(const std::string& line);
-    // Every line fed or read so far has been carried out: no command holds
-    // frames any more and the input it queued has had its frame.
+    // After a frame: every line fed or read so far has been carried out, no
+    // command holds frames any more and the input it queued has had its frame.
     bool isIdle() const;
     ~ScriptRunner();
 
@@ -74,7 +75,8 @@ private:
     std::string error_;
 
     // A command still running over the next frames.
-    int waitFrames_ = 0;
+    int waitSteps_ = 0;            // 1/60-s steps of a wait still to run
+    std::uint64_t waitSeen_ = 0;   // the director's step count when last looked at
     bool tapUpPending_ = false;
     Vec2 tapPoint_;
     std::optional<ScriptCommand> drag_;

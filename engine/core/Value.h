@@ -10,6 +10,8 @@ namespace engine {
 // A loosely typed value: what property lists and user defaults hold.
 // Reading a value as another kind converts where that makes sense
 // (int <-> double <-> string <-> bool) and gives 0 / "" / false otherwise.
+// Numbers past int's range read as INT_MAX or INT_MIN, NaN as 0; doubles
+// past float's range read as float infinity.
 class Value {
 public:
     using Vector = std::vector<Value>;
@@ -32,7 +34,7 @@ public:
 
     bool asBool() const;
     int asInt() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    float asFloat() const;
     double asDouble() const;
     std::string asString() const;
     // The vector / map held, or an empty one for other kinds.

@@ -8,10 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/director/FrameClock.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -62,6 +64,13 @@ struct Director::State {
     std::uint64_t frames = 0;
     Renderer* renderer = nullptr;
     std::vector<InputEvent> input;
+    std::vector<InputEvent> dispatching;  // kept: its storage serves every frame
+    FrameClock clock;
+    std::vector<std::function<void()>> whenPicturesReady;
+    // One queue for every frame: it keeps its storage, so a frame writes into
+    // memory that is already there instead of growing fresh vectors.
+    RenderQueue queue;
+    bool destroying = false;
 };
 
 Director& Director::shared() {
@@ -74,6 +83,8 @@ Director* Director::existing() { return g_director; }
 Director::Director() : state_(std::make_unique<State>()) { g_director = this; }
 
 Director::~Director() {
+    // The caches may be gone already at exit: the scale is not pushed to them then.
+    state_->destroying = true;
     reset();
     g_director = nullptr;
 }
@@ -128,7 +139,11 @@ bool Director::hasEnded() const { return state_->ended; }
 // --- animation loop ----------------------------------------------------------
 
 void Director::stopAnimation() { state_->animating = false; }
-void Director::startAnimation() { state_->animating = true; }
+void Director::startAnimation() {
+    // The time spent stopped is not game time.
+    if (!state_->animating) state_->clock.reset();
+    state_->animating = true;
+}
 bool Director::isAnimating() const { return state_->animating; }
 
 // --- view --------------------------------------------------------------------
@@ -160,7 +175,11 @@ Transform2D Director::designToPixels() const {
 Vec2 Director::pixelsToDesign(Vec2 pixels) const { return designToPixels().inverse().apply(pixels); }
 
 void Director::setContentScaleFactor(float factor) {
-    if (factor > 0.0f) state_->contentScale = factor;
+    if (factor <= 0.0f) return;
+    state_->contentScale = factor;
+    // Pictures and text are made at the scale the director shows them at.
+    TextureCache::shared().setContentScale(factor);
+    FontCache::shared().setContentScale(factor);
 }
 float Director::contentScaleFactor() const { return state_->contentScale; }
 
@@ -185,46 +204,63 @@ void Director::advance(double seconds) {
     for (long long i = 0; i < frames; ++i) stepFrame();
 }
 
-void Director::stepFrame() {
+void Director::stepFrame() { runSteps(1); }
+
+int Director::runFrame(double wallSeconds) {
     State& s = *state_;
-    if (s.ended || !s.animating || s.inFrame) return;
+    if (s.ended || !s.animating || s.inFrame) {
+        s.clock.reset();
+        return 0;
+    }
+    const int steps = s.clock.stepsFor(wallSeconds);
+    runSteps(steps);
+    return steps;
+}
+
+void Director::runSteps(int steps) {
+    State& s = *state_;
+    if (s.ended || !s.animating || s.inFrame || steps <= 0) return;
     s.inFrame = true;
     const auto dt = static_cast<float>(kFrameSeconds);
 
-    // 1. input
-    std::vector<InputEvent> input;
-    input.swap(s.input);
-    for (const InputEvent& e : input) {
-        if (s.fade.active) continue;
-        switch (e.kind) {
-            case InputEvent::Kind::Began: s.dispatcher.touchBegan(e.id, e.point); break;
-            case InputEvent::Kind::Moved: s.dispatcher.touchMoved(e.id, e.point); break;
-            case InputEvent::Kind::Ended: s.dispatcher.touchEnded(e.id, e.point); break;
-            case InputEvent::Kind::Cancelled: s.dispatcher.touchCancelled(e.id, e.point); break;
-            case InputEvent::Kind::KeyReleased: s.dispatcher.dispatchKeyReleased(e.key); break;
+    for (int step = 0; step < steps && !s.ended; ++step) {
+        // 1. input
+        s.dispatching.clear();
+        s.dispatching.swap(s.input);
+        for (const InputEvent& e : s.dispatching) {
+            if (s.fade.active) continue;
+            switch (e.kind) {
+                case InputEvent::Kind::Began: s.dispatcher.touchBegan(e.id, e.point); break;
+                case InputEvent::Kind::Moved: s.dispatcher.touchMoved(e.id, e.point); break;
+                case InputEvent::Kind::Ended: s.dispatcher.touchEnded(e.id, e.point); break;
+                case InputEvent::Kind::Cancelled: s.dispatcher.touchCancelled(e.id, e.point); break;
+                case InputEvent::Kind::KeyReleased: s.dispatcher.dispatchKeyReleased(e.key); break;
+            }
         }
+
+        // 2. time
+        s.time += kFrameSeconds;
+        s.actions.update(dt);
+        s.scheduler.update(dt);
+        if (s.fade.active) s.fade.elapsed += kFrameSeconds;
+
+        // 3. work other threads posted
+        TaskQueue::main().runPending();
+        runWhenPicturesReady();
+
+        // 4. scene change
+        applySceneChange();
+        ++s.frames;
     }
-
-    // 2. time
-    s.time += kFrameSeconds;
-    s.actions.update(dt);
-    s.scheduler.update(dt);
-    if (s.fade.active) s.fade.elapsed += kFrameSeconds;
-
-    // 3. work other threads posted
-    TaskQueue::main().runPending();
-
-    // 4. scene change
-    applySceneChange();
 
     // 5. draw
     if (s.renderer && s.renderer->drawsPixels()) {
-        RenderQueue queue;
-        buildRenderQueue(queue);
-        s.renderer->render(queue, designToPixels(), clearColor());
+        s.queue.clear();
+        buildRenderQueue(s.queue);
+        s.renderer->render(s.queue, designToPixels(), clearColor());
+        s.renderer->uploadWaiting(kUploadBytesPerFrame);
     }
 
-    ++s.frames;
     s.inFrame = false;
 
     // 6. autoreleased objects nobody kept
@@ -276,6 +312,7 @@ void Director::applySceneChange() {
 
 void Director::buildRenderQueue(RenderQueue& queue) {
     State& s = *state_;
+    queue.setView({visibleOrigin(), visibleSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
     if (!s.fade.active || s.fade.duration <= 0.0) return;
     const Rgba tint(s.fade.color, static_cast<std::uint8_t>(std::lround(fadeCover() * 255)));
@@ -294,6 +331,32 @@ double Director::fadeCover() const {
     const double half = s.fade.duration / 2;
     const double cover = s.fade.swapped ? 1.0 - (s.fade.elapsed - half) / half : s.fade.elapsed / half;
     return std::clamp(cover, 0.0, 1.0);
+}
+
+// --- pictures ----------------------------------------------------------------
+
+void Director::whenPicturesReady(std::function<void()> ready) {
+    if (!ready) return;
+    State& s = *state_;
+    if (!s.renderer || !s.renderer->drawsPixels()) {
+        TextureCache::shared().finishLoads();
+        ready();
+        return;
+    }
+    s.whenPicturesReady.push_back(std::move(ready));
+}
+
+bool Director::picturesReady() const {
+    TextureCache& cache = TextureCache::shared();
+    return cache.loadsInFlight() == 0 && !cache.nextWaitingUpload();
+}
+
+void Director::runWhenPicturesReady() {
+    State& s = *state_;
+    if (s.whenPicturesReady.empty() || !picturesReady()) return;
+    std::vector<std::function<void()>> ready;
+    ready.swap(s.whenPicturesReady);
+    for (auto& callback : ready) callback();
 }
 
 // --- input -------------------------------------------------------------------
@@ -324,16 +387,22 @@ void Director::reset() {
     s.scheduler.unscheduleAll();
     s.dispatcher.removeAll();
     s.input.clear();
+    s.clock.reset();
+    s.queue.clear();
+    s.whenPicturesReady.clear();
     s.pendingFade = false;
     s.ended = false;
     s.animating = true;
     s.inFrame = false;
     s.frame = {2048, 1536};
     s.design = {2048, 1536};
-    s.contentScale = 1.0f;
     s.time = 0.0;
     s.frames = 0;
     s.renderer = nullptr;
+    if (s.destroying)
+        s.contentScale = 1.0f;
+    else
+        setContentScaleFactor(1.0f);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -23,7 +25,11 @@ class Scheduler;
 //  4. a pending scene change is applied (never in the middle of a dispatch);
 //  5. the running scene is drawn (nothing with the null renderer);
 //  6. the autorelease pool is drained.
-// Headless the clock is virtual: advance(2.0) runs 120 frames at once.
+// Step 2 is game time in fixed steps of kFrameSeconds. Headless the clock is
+// virtual: one step a frame, and advance(2.0) runs 120 frames at once. A
+// window or a browser calls runFrame() with the wall time since its last
+// frame, and steps 1-4 run as many times as the real clock has passed (at
+// most FrameClock::kMaxSteps), then one draw.
 // Step 2 runs the actions first, then the scheduler's per-frame updates and
 // timers; the game time counts the frame before step 2.
 class Director {
@@ -91,7 +97,12 @@ public:
     // --- frames -------------------------------------------------------------
     void stepFrame();             // one frame of kFrameSeconds
     void advance(double seconds);  // whole frames, rounded to the nearest
+    // A real-time frame: the game steps that `wallSeconds` of real time makes
+    // (with what earlier frames left over), then one draw when any step ran.
+    // Returns the steps run (0 while the loop is stopped or not yet due).
+    int runFrame(double wallSeconds);
     double gameTime() const;
+    // Game steps run so far (headless, one a frame).
     std::uint64_t frameCount() const;
     Scheduler& scheduler();
     ActionManager& actionManager();
@@ -104,6 +115,18 @@ public:
     void buildRenderQueue(RenderQueue& queue);
     // How far the fade's quad covers the screen now: 0 clear .. 1 opaque.
     double fadeCover() const;
+
+    // --- pictures -----------------------------------------------------------
+    // Calls `ready` once every picture on its way from the texture cache's
+    // worker is in the cache and, with a renderer that draws, uploaded: behind
+    // a loading screen, so the next scene's first frames upload nothing.
+    // Headless the loads are finished at once (the same frames whatever the
+    // worker's speed) and `ready` runs before this returns; otherwise at step
+    // 3 of the first frame that finds them ready.
+    void whenPicturesReady(std::function<void()> ready);
+    // What a renderer uploads of the waiting pictures in one frame, after the
+    // draw: a map's pictures take a few dozen frames instead of one long one.
+    static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 
     // --- input, in design points; queued and dispatched at step 1 -----------
     void touchBegan(int id, Vec2 point);
@@ -119,6 +142,10 @@ private:
     Director();
     ~Director();
     void applySceneChange();
+    // Steps 1-4 `steps` times, then 5 and 6 once.
+    void runSteps(int steps);
+    bool picturesReady() const;
+    void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;
 };

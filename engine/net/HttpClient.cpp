@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 
@@ -37,19 +38,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->stopping->load() ? 1 : 0;
 }
 
-bool schemeAllowed(const std::string& url) {
-    CURLU* u = curl_url();
-    bool ok = false;
-    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
-            std::string s = scheme;
-            ok = s == "http" || s == "https";
-        }
-        curl_free(scheme);
-    }
-    curl_url_cleanup(u);
-    return ok;
+constexpr int kMaxRedirects = 5;
+
+// Why the game may not go there, or "" when it may.
+std::string refusal(const std::string& url) {
+    const std::optional<Url> parsed = parseUrl(url);
+    if (!parsed) return "not a web address";
+    if (!isSecureOrLoopback(*parsed)) return "not an https address";
+    return {};
 }
 
 }  // namespace
@@ -112,11 +108,35 @@ void HttpClient::run() {
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     response.url = request.url;
-    if (!schemeAllowed(request.url)) {
-        response.error = "not an http or https URL";
-        logf(kTag, "refused %s: %s", request.url.c_str(), response.error.c_str());
-        return response;
+    std::string url = request.url;
+    // Redirects are followed here, not by libcurl, so that every hop is held
+    // to the same rule as the first address.
+    for (int hop = 0;; ++hop) {
+        if (const std::string why = refusal(url); !why.empty()) {
+            response = HttpResponse{};
+            response.url = request.url;
+            response.error = (hop == 0 ? "" : "redirected to a refused address: ") + why;
+            logf(kTag, "refused %s: %s", url.c_str(), why.c_str());
+            return response;
+        }
+        std::string next;
+        response = performOnce(request, url, next);
+        response.url = request.url;
+        if (!request.followRedirects || next.empty() || !response.succeeded || response.statusCode < 300 ||
+            response.statusCode >= 400)
+            return response;
+        if (hop + 1 > kMaxRedirects) {
+            response = HttpResponse{};
+            response.url = request.url;
+            response.error = "too many redirects";
+            return response;
+        }
+        url = next;
     }
+}
+
+HttpResponse HttpClient::performOnce(const HttpRequest& request, const std::string& url, std::string& redirect) {
+    HttpResponse response;
     CURL* curl = curl_easy_init();
     if (!curl) {
         response.error = "no connection handle";
@@ -126,13 +146,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     transfer.cap = request.maxBodyBytes;
     transfer.stopping = &abort_;
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");  // which of the two: refusal() above
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -151,12 +169,14 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         response.succeeded = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
         response.body = std::move(transfer.body);
+        char* location = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) redirect = location;
     } else {
         if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
             response.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
         else
             response.error = errorText[0] ? errorText : curl_easy_strerror(code);
-        logf(kTag, "no response from %s: %s", request.url.c_str(), response.error.c_str());
+        logf(kTag, "no response from %s: %s", url.c_str(), response.error.c_str());
     }
     curl_easy_cleanup(curl);
     return response;

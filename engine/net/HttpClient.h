@@ -22,16 +22,17 @@ struct HttpResponse {
 };
 
 struct HttpRequest {
-    std::string url;  // http:// or https:// only
+    std::string url;  // https:// only (http:// to this machine for tests)
     long connectTimeoutMs = 10000;
     long timeoutMs = 30000;  // the whole exchange
     std::size_t maxBodyBytes = 1 << 20;
-    bool followRedirects = false;
+    bool followRedirects = false;  // each hop held to the same rule as `url`
     std::string caFile;  // extra trusted certificates (tests); empty: the system's
     std::function<void(const HttpResponse&)> onResponse;  // runs on the main thread
 };
 
-// Asynchronous GET. Requests go out one after another on the client's own
+// Asynchronous GET. Only https addresses are fetched (plain http only on the
+// loopback, for test servers); any other address gets no response. Requests go out one after another on the client's own
 // worker thread, each with its own connection handle; certificates are always
 // verified. The response is handed to the main task queue, so `onResponse`
 // runs on the main thread during the frame. After shutdown() (or at exit) no
@@ -53,6 +54,8 @@ public:
 private:
     void run();
     HttpResponse perform(const HttpRequest& request);
+    // One exchange with `url`; `redirect` gets the Location of a redirect.
+    HttpResponse performOnce(const HttpRequest& request, const std::string& url, std::string& redirect);
 
     std::mutex mutex_;
     std::condition_variable wake_;

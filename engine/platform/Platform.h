@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -31,9 +30,15 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
     // Calls `frame` once a frame until it returns false. A window loops here;
     // a browser hands it to the page's own frame clock and never returns.
-    virtual void runLoop(const std::function<bool()>& frame);
-    // Where "--script -" reads its commands: standard input, or the page.
-    virtual std::unique_ptr<ScriptRunner> openCommandStream();
+    virtual void runLoop(const std::function<bool()>& frame) {
+        while (frame()) {
+        }
+    }
+    // Where "--script -" takes its commands from: standard input, or (true
+    // here) lines fed by the platform itself, as a web page hands them in.
+    virtual bool feedsCommands() const { return false; }
+    // The runner of those lines, for the platform to feed and to answer from.
+    virtual void attachCommands(ScriptRunner&) {}
 
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground) {
         onBackground_ = std::move(background);

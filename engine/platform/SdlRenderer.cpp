@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 
@@ -18,17 +19,24 @@ constexpr const char* kTag = "render";
 static_assert(sizeof(Rgba) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
 static_assert(offsetof(RenderVertex, v) == offsetof(RenderVertex, u) + sizeof(float));
 
-// What a texture's backend slot holds: the GL picture and the renderer it
-// belongs to, which may have gone first (it then destroyed the picture).
+// What a texture's backend slot holds: the GL picture, the rows sent so far
+// and the renderer it belongs to, which may have gone first (it then
+// destroyed the picture).
 struct UploadedTexture {
     SDL_Texture* texture = nullptr;
     const SdlRenderer* owner = nullptr;
-    std::weak_ptr<int> ownerAlive;
+    std::weak_ptr<SdlRenderer::Live> live;
+    std::size_t bytes = 0;
+    int rowsDone = 0;
+    bool opaque = false;
 };
 
 void destroyUploaded(void* handle) {
     auto* up = static_cast<UploadedTexture*>(handle);
-    if (!up->ownerAlive.expired()) SDL_DestroyTexture(up->texture);
+    if (auto live = up->live.lock()) {
+        SDL_DestroyTexture(up->texture);
+        live->bytes -= up->bytes;
+    }
     delete up;
 }
 
@@ -38,6 +46,12 @@ constexpr const char* kGLDriver = "opengles2";
 #else
 constexpr const char* kGLDriver = "opengl";
 #endif
+
+bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
 
 void setRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGLDriver);
@@ -89,12 +103,12 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    alive_ = std::make_shared<int>(0);
+    live_ = std::make_shared<Live>();
     return true;
 }
 
 SdlRenderer::~SdlRenderer() {
-    alive_.reset();  // SDL_DestroyRenderer frees every picture uploaded here
+    live_.reset();  // SDL_DestroyRenderer frees every picture uploaded here
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
     if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -112,29 +126,64 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
-    if (auto* up = static_cast<UploadedTexture*>(texture.backendHandle())) {
-        if (up->owner == this && !up->ownerAlive.expired()) return up->texture;
-        if (texture.pixels().empty()) {
-            // Uploaded by a renderer that is gone, and its pixels went with the upload.
-            return nullptr;
+std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
+    auto* up = static_cast<UploadedTexture*>(texture.backendHandle());
+    const int w = texture.pixelWidth(), h = texture.pixelHeight();
+    if (up && (up->owner != this || up->live.expired())) return 0;  // another renderer's
+    if (w <= 0 || h <= 0 || texture.pixels().size() != static_cast<std::size_t>(w) * h * 4) return 0;
+    if (!up) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) {
+            logf(kTag, "cannot upload %s (%dx%d): %s", texture.name().c_str(), w, h, SDL_GetError());
+            return 0;
         }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, allOpaque(texture.pixels())};
+        texture.setBackendHandle(up, &destroyUploaded);
+        live_->bytes += up->bytes;
+        live_->peak = std::max(live_->peak, live_->bytes);
     }
-    if (texture.pixelWidth() <= 0 || texture.pixelHeight() <= 0 || texture.pixels().empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       texture.pixelWidth(), texture.pixelHeight());
-    if (!t) {
-        logf(kTag, "cannot upload %s (%dx%d): %s", texture.name().c_str(), texture.pixelWidth(),
-             texture.pixelHeight(), SDL_GetError());
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    const std::size_t wanted = std::max<std::size_t>(1, bytes / rowBytes);
+    const int rows = static_cast<int>(std::min<std::size_t>(wanted, static_cast<std::size_t>(h - up->rowsDone)));
+    const SDL_Rect stripe{0, up->rowsDone, w, rows};
+    SDL_UpdateTexture(up->texture, &stripe, texture.pixels().data() + up->rowsDone * rowBytes,
+                      static_cast<int>(rowBytes));
+    up->rowsDone += rows;
+    if (up->rowsDone >= h) texture.dropPixels();
+    return rows * rowBytes;
+}
+
+void SdlRenderer::uploadWaiting(std::size_t bytes) {
+    TextureCache& cache = TextureCache::shared();
+    std::size_t sent = 0;
+    while (sent < bytes) {
+        Texture* texture = cache.nextWaitingUpload();
+        if (!texture) return;
+        const std::size_t now = uploadRows(*texture, bytes - sent);
+        if (now == 0) {
+            texture->dropPixels();  // it cannot be drawn here; do not try every frame
+            continue;
+        }
+        sent += now;
+    }
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
+    auto* up = static_cast<UploadedTexture*>(texture.backendHandle());
+    if (up && up->owner == this && !up->live.expired() && up->rowsDone >= texture.pixelHeight()) return up->texture;
+    if (up && (up->owner != this || up->live.expired()) && texture.pixels().empty()) {
+        // Uploaded by a renderer that is gone, and its pixels went with the upload.
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture.pixels().data(), texture.pixelWidth() * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto* up = new UploadedTexture{t, this, alive_};
-    texture.setBackendHandle(up, &destroyUploaded);
-    texture.dropPixels();
-    return t;
+    if (up && up->owner != this) {
+        texture.setBackendHandle(nullptr, [](void*) {});
+        up = nullptr;
+    }
+    // Drawn before the frames after it had sent it all: the rest now.
+    if (uploadRows(texture, SIZE_MAX) == 0) return nullptr;
+    return static_cast<UploadedTexture*>(texture.backendHandle())->texture;
 }
 
 void SdlRenderer::render(const RenderQueue& queue, const Transform2D& designToPixels, Rgba clear) {
@@ -142,53 +191,55 @@ void SdlRenderer::render(const RenderQueue& queue, const Transform2D& designToPi
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 
+    // The one pass over the vertices: to pixels, and whether a batch has
+    // anything below full opacity (an opaque picture then still blends).
     const auto& vertices = queue.vertices();
+    const auto& batches = queue.batches();
     xy_.resize(vertices.size() * 2);
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        Vec2 p = designToPixels.apply(vertices[i].position);
-        xy_[2 * i] = p.x;
-        xy_[2 * i + 1] = p.y;
+    translucent_.assign(batches.size(), false);
+    const Transform2D& t = designToPixels;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const std::size_t end = batches[b].firstVertex + batches[b].vertexCount;
+        unsigned alpha = 255;
+        for (std::size_t i = batches[b].firstVertex; i < end; ++i) {
+            const RenderVertex& v = vertices[i];
+            xy_[2 * i] = t.a * v.position.x + t.c * v.position.y + t.tx;
+            xy_[2 * i + 1] = t.b * v.position.x + t.d * v.position.y + t.ty;
+            alpha &= v.color.a;
+        }
+        translucent_[b] = alpha != 255;
     }
-    for (const RenderBatch& batch : queue.batches()) drawBatch(queue, batch);
+    for (std::size_t b = 0; b < batches.size(); ++b) drawBatch(queue, batches[b], translucent_[b]);
 }
 
-void SdlRenderer::drawBatch(const RenderQueue& queue, const RenderBatch& batch) {
-    if (batch.indexCount == 0) return;
+void SdlRenderer::drawBatch(const RenderQueue& queue, const RenderBatch& batch, bool translucent) {
+    if (batch.indexCount == 0 || batch.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (batch.texture) {
         texture = textureFor(*batch.texture);
         if (!texture) return;  // a picture that cannot be drawn shows nothing
+        const auto* up = static_cast<const UploadedTexture*>(batch.texture->backendHandle());
+        SDL_SetTextureBlendMode(texture, up->opaque && !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
-    const auto& vertices = queue.vertices();
-    const std::uint32_t* idx = queue.indices().data() + batch.firstIndex;
-    std::uint32_t lo = idx[0], hi = idx[0];
-    for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
-        lo = std::min(lo, idx[i]);
-        hi = std::max(hi, idx[i]);
-    }
-    // Only this batch's vertices go to SDL, which checks every one it gets.
-    indices_.resize(batch.indexCount);
-    for (std::uint32_t i = 0; i < batch.indexCount; ++i) indices_[i] = static_cast<int>(idx[i] - lo);
-    const int count = static_cast<int>(hi - lo + 1);
-    const RenderVertex* first = &vertices[lo];
-
-    bool tile = false;
-    if (texture) {
-        for (int i = 0; i < count && !tile; ++i) {
-            tile = first[i].u < 0.0f || first[i].u > 1.0f || first[i].v < 0.0f || first[i].v > 1.0f;
-        }
-    }
+    const RenderVertex* first = &queue.vertices()[batch.firstVertex];
+    const float* xy = &xy_[2 * batch.firstVertex];
+    const int count = static_cast<int>(batch.vertexCount);
+    // The queue's indices count from the batch's first vertex, as SDL takes them.
+    static_assert(sizeof(int) == sizeof(std::uint32_t));
+    const int* idx = reinterpret_cast<const int*>(queue.indices().data() + batch.firstIndex);
     int rc;
-    if (!tile) {
-        rc = SDL_RenderGeometryRaw(renderer_, texture, &xy_[2 * lo], 2 * sizeof(float),
+    if (!batch.repeats) {
+        rc = SDL_RenderGeometryRaw(renderer_, texture, xy, 2 * sizeof(float),
                                    reinterpret_cast<const SDL_Color*>(&first->color), sizeof(RenderVertex),
-                                   &first->u, sizeof(RenderVertex), count, indices_.data(),
-                                   static_cast<int>(indices_.size()), sizeof(int));
+                                   &first->u, sizeof(RenderVertex), count, idx,
+                                   static_cast<int>(batch.indexCount), sizeof(int));
     } else {
         DrawGeometry& in = batchGeometry_;
         in.clear();
-        for (int i = 0; i < count; ++i) in.addVertex(xy_[2 * (lo + i)], xy_[2 * (lo + i) + 1], first[i].color, first[i].u, first[i].v);
-        in.indices = indices_;
+        for (int i = 0; i < count; ++i) in.addVertex(xy[2 * i], xy[2 * i + 1], first[i].color, first[i].u, first[i].v);
+        in.indices.assign(idx, idx + batch.indexCount);
         tileRepeatedTexture(in, tiled_);
         rc = SDL_RenderGeometryRaw(renderer_, texture, tiled_.xy.data(), 2 * sizeof(float),
                                    reinterpret_cast<const SDL_Color*>(tiled_.colors.data()), sizeof(SDL_Color),

@@ -16,9 +16,12 @@ struct SDL_Window;
 namespace engine {
 
 // Draws render queues through SDL's OpenGL renderer: one geometry call per
-// batch, straight-alpha blending, linear filtering. A texture is uploaded the
-// first time it is drawn and its CPU pixels are dropped then; the uploaded
-// picture dies with the texture (or with this renderer, whichever goes first).
+// batch, straight-alpha blending, linear filtering; an opaque picture drawn
+// at full opacity is drawn without blending. The pictures waiting in the
+// texture cache are uploaded a few rows at a time after each frame
+// (uploadWaiting); one drawn before it is all there is finished at once.
+// The CPU pixels are dropped once uploaded; the uploaded picture dies with
+// the texture (or with this renderer, whichever goes first).
 class SdlRenderer final : public Renderer {
 public:
     // On a window the caller keeps; null (logged) when no GL renderer exists.
@@ -35,6 +38,13 @@ public:
     // a window's back buffer is undefined after the swap.
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     std::size_t lastDrawCalls() const override { return drawCalls_; }
+    void uploadWaiting(std::size_t bytes) override;
+
+    // GL memory of the pictures uploaded here and alive now (4 bytes a
+    // pixel), and the most there ever was.
+    std::size_t textureBytes() const { return live_->bytes; }
+    std::size_t peakTextureBytes() const { return live_->peak; }
+    void resetPeakTextureBytes() { live_->peak = live_->bytes; }
 
     // Writes the frame drawn last as a PNG (same timing as readPixels).
     bool savePng(const std::string& path);
@@ -49,20 +59,30 @@ public:
     // when it cannot be drawn here.
     SDL_Texture* textureFor(Texture& texture);
 
+    // What uploaded pictures share with the renderer: whether it is still
+    // there (it then destroyed them) and the bytes they hold.
+    struct Live {
+        std::size_t bytes = 0;
+        std::size_t peak = 0;
+    };
+
 private:
     SdlRenderer() = default;
     bool setUp(SDL_Window* window, bool ownsWindow);
-    void drawBatch(const RenderQueue& queue, const RenderBatch& batch);
+    void drawBatch(const RenderQueue& queue, const RenderBatch& batch, bool translucent);
+    // Uploads rows of `texture` up to about `bytes` (at least one row);
+    // returns the bytes sent, 0 when it cannot be uploaded here.
+    std::size_t uploadRows(Texture& texture, std::size_t bytes);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool ownsWindow_ = false;
     bool startedVideo_ = false;
-    std::shared_ptr<int> alive_;  // uploaded pictures check it before destroying themselves
+    std::shared_ptr<Live> live_;  // uploaded pictures check it before destroying themselves
     void (*glFinish_)() = nullptr;
     std::size_t drawCalls_ = 0;
     std::vector<float> xy_;
-    std::vector<int> indices_;
+    std::vector<bool> translucent_;  // by batch: some vertex below full opacity
     DrawGeometry batchGeometry_;
     DrawGeometry tiled_;
 };

@@ -19,11 +19,17 @@ struct RenderVertex {
     float v = 0.0f;
 };
 
-// A run of triangles that share one texture (null = untextured colour).
+// A run of triangles that share one texture (null = untextured colour). Its
+// vertices are the run [firstVertex, firstVertex + vertexCount) and its
+// indices count from firstVertex, so a renderer hands both to the GPU as they are.
 struct RenderBatch {
     Texture* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    // Some u or v lies outside [0, 1]: the picture repeats.
+    bool repeats = false;
 };
 
 // What one frame draws, in draw order, built by the scene traversal and
@@ -32,9 +38,24 @@ struct RenderBatch {
 class RenderQueue {
 public:
     void clear();
+    // What is outside `view` (world design points) is left out: quads and
+    // triangle runs wholly to one side of it add nothing. Unset, nothing is left out.
+    void setView(const Rect& view) {
+        viewMinX_ = view.minX();
+        viewMinY_ = view.minY();
+        viewMaxX_ = view.maxX();
+        viewMaxY_ = view.maxY();
+    }
+    // Whether four corners lie wholly to one side of the view.
+    bool outsideView(Vec2 a, Vec2 b, Vec2 c, Vec2 d) const {
+        return (a.x < viewMinX_ && b.x < viewMinX_ && c.x < viewMinX_ && d.x < viewMinX_) ||
+               (a.x > viewMaxX_ && b.x > viewMaxX_ && c.x > viewMaxX_ && d.x > viewMaxX_) ||
+               (a.y < viewMinY_ && b.y < viewMinY_ && c.y < viewMinY_ && d.y < viewMinY_) ||
+               (a.y > viewMaxY_ && b.y > viewMaxY_ && c.y > viewMaxY_ && d.y > viewMaxY_);
+    }
     // Corners in order: bottom-left, bottom-right, top-left, top-right.
     void addQuad(Texture* texture, const RenderVertex (&corners)[4]);
-    // Indices are relative to `vertices`.
+    // Indices are relative to `vertices`; u, v outside [0, 1] repeat the picture.
     void addTriangles(Texture* texture, const RenderVertex* vertices, std::size_t vertexCount,
                       const std::uint32_t* indices, std::size_t indexCount);
 
@@ -47,13 +68,14 @@ public:
         if (batches_.empty() || batches_.back().texture != texture || vertices_.size() - vertexCount_ < 4 ||
             indices_.size() - indexCount_ < 6)
             return appendQuadSlow(texture);
-        const auto base = static_cast<std::uint32_t>(vertexCount_);
+        RenderBatch& batch = batches_.back();
         RenderVertex* corners = vertices_.data() + vertexCount_;
         std::uint32_t* quad = indices_.data() + indexCount_;
         vertexCount_ += 4;
         indexCount_ += 6;
-        writeQuadIndices(quad, base);
-        batches_.back().indexCount += 6;
+        writeQuadIndices(quad, batch.vertexCount);
+        batch.indexCount += 6;
+        batch.vertexCount += 4;
         return corners;
     }
 
@@ -106,6 +128,7 @@ private:
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     std::vector<RenderBatch> batches_;
+    float viewMinX_ = -1e30f, viewMinY_ = -1e30f, viewMaxX_ = 1e30f, viewMaxY_ = 1e30f;
 };
 
 // A drawing backend: SDL's OpenGL renderer in a window or offscreen, or null.
@@ -120,6 +143,9 @@ public:
     // The last rendered frame as RGBA rows from the top; false where there is none.
     virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
     virtual std::size_t lastDrawCalls() const = 0;
+    // Uploads up to `bytes` of the pictures that wait in the texture cache
+    // (a part of one picture at a time); the null renderer keeps them.
+    virtual void uploadWaiting(std::size_t bytes) { (void)bytes; }
 };
 
 class NullRenderer final : public Renderer {

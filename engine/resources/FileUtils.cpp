@@ -29,12 +29,17 @@ std::string withTrailingSlash(std::string dir) {
     return dir;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return withTrailingSlash(xdg) + "vovava-animals/";
+    if (xdg && *xdg == '/') return withTrailingSlash(xdg) + folder + "/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return withTrailingSlash(home) + ".local/share/vovava-animals/";
-    return "./vovava-animals/";
+    if (home && *home) return withTrailingSlash(home) + ".local/share/" + folder + "/";
+    return "./" + folder + "/";
+}
+
+// A folder name of one part: no separator, not "." or "..".
+bool isPlainFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 }  // namespace
@@ -158,11 +163,30 @@ bool FileUtils::createDirectories(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void FileUtils::setAppFolderName(const std::string& name) {
+    if (!isPlainFolderName(name)) {
+        logLine("resources", "not a folder name, kept '" + appFolder() + "': " + name);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (name == appFolder_) return;
+    appFolder_ = name;
+    // A default worked out under the old name would put the saves in the wrong folder.
+    if (writableIsDefault_) writablePath_.clear();
+}
+
+std::string FileUtils::appFolder() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return appFolder_;
+}
+
 void FileUtils::setWritablePath(const std::string& dir) {
-    std::string path = withTrailingSlash(dir.empty() ? defaultWritablePath() : dir);
+    const bool isDefault = dir.empty();
+    std::string path = withTrailingSlash(isDefault ? defaultWritablePath(appFolder()) : dir);
     if (!createDirectories(path)) logLine("resources", "cannot create writable folder " + path);
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = path;
+    writableIsDefault_ = isDefault;
 }
 
 std::string FileUtils::writablePath() {
@@ -170,7 +194,7 @@ std::string FileUtils::writablePath() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!writablePath_.empty()) return writablePath_;
     }
-    setWritablePath(defaultWritablePath());
+    setWritablePath("");
     std::lock_guard<std::mutex> lock(mutex_);
     return writablePath_;
 }

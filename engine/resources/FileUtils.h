@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Finds the game's resources and its writable folder. Resources are named by
-// fixed patterns ("polar/animals/cut/3-cut-7.png"); a name is looked up in each
+// Finds the game's resources and its writable folder. Resources are named
+// relative to the root ("ui/button.png"); a name is looked up in each
 // search path under the assets root in turn, then in the root itself. Names
 // that could escape the root (absolute, or with a ".." part) are refused.
 // Lookups may come from any thread.
@@ -20,7 +20,7 @@ public:
 
     void setAssetsRoot(const std::string& dir);
     std::string assetsRoot() const;
-    // Replaces the list (the game sets exactly {"ipadhd"} or {"ipad"}).
+    // Replaces the list, searched in its order (one folder per screen size, say).
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> searchPaths() const;
 
@@ -31,9 +31,14 @@ public:
     std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name);
     void purgeLookupCache();
 
-    // Where progress files and user defaults live; always ends with '/'.
-    // Default: $XDG_DATA_HOME/vovava-animals/ or ~/.local/share/vovava-animals/.
-    // The folder is created when missing.
+    // The game's folder under the user's data folder; one plain name ("game"
+    // until the application sets its own).
+    void setAppFolderName(const std::string& name);
+    std::string appFolder() const;
+
+    // Where saved files and user defaults live; always ends with '/'.
+    // Default ("" or never set): $XDG_DATA_HOME/<app folder>/ or
+    // ~/.local/share/<app folder>/. The folder is created when missing.
     void setWritablePath(const std::string& dir);
     std::string writablePath();
 
@@ -51,7 +56,9 @@ private:
     std::string root_ = ".";
     std::vector<std::string> searchPaths_;
     std::unordered_map<std::string, std::string> lookupCache_;
+    std::string appFolder_ = "game";
     std::string writablePath_;  // empty until first asked for or set
+    bool writableIsDefault_ = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
-#include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine {
@@ -53,9 +52,13 @@ TTF_Font* FontCache::font(const std::string& fontFile, int pixelSize) {
     return opened;
 }
 
+void FontCache::setContentScale(float scale) {
+    if (scale > 0.0f) contentScale_ = scale;
+}
+
 Texture* FontCache::renderText(const std::string& fontFile, float fontSizePoints, const std::string& text,
                                TextAlign align) {
-    const float scale = Director::shared().contentScaleFactor();
+    const float scale = contentScale_;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSizePoints * scale)));
     TTF_Font* f = font(fontFile, pixelSize);
     if (!f) return nullptr;

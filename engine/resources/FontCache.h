@@ -27,6 +27,10 @@ public:
     // Closes every open font.
     void clear();
 
+    // Pixels per point of the text rendered from now on (set by the director); ignored unless > 0.
+    void setContentScale(float scale);
+    float contentScale() const { return contentScale_; }
+
     ~FontCache();
 
 private:
@@ -34,6 +38,7 @@ private:
     _TTF_Font* font(const std::string& fontFile, int pixelSize);
 
     bool ttfReady_ = false;
+    float contentScale_ = 1.0f;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
 };
 

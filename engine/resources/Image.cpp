@@ -21,7 +21,7 @@ Image* Image::create(const std::string& name) {
     }
     // A picture the texture cache holds and no renderer has taken yet has its
     // pixels at hand already: copying them beats decoding the file again
-    // (a level builds its sprites and their hit-test images together).
+    // (a scene often builds its sprites and their hit-test images together).
     if (Texture* texture = TextureCache::shared().find(name); texture && !texture->pixels().empty()) {
         return makeAutoreleased<Image>([&](Image& image) {
             image.name_ = name;

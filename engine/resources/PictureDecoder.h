@@ -9,10 +9,11 @@
 
 namespace engine {
 
-// Decodes picture files away from the frame: on a worker thread of its own on
-// the desktop, in the browser's own decoder in a web page. Pictures come back
-// in the order they were asked for; `done` runs on the main thread (through
-// TaskQueue::main()), with no pixels when the file cannot be read or decoded.
+// Decodes picture files in a web page's own decoder, away from the page's
+// frames (the desktop decodes on the texture cache's worker thread instead).
+// Pictures come back in the order they were asked for; `done` runs on the main
+// thread (through TaskQueue::main()), with no pixels when the file cannot be
+// read or decoded.
 class PictureDecoder {
 public:
     using Done = std::function<void(std::optional<ImagePixels>)>;

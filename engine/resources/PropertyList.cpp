@@ -1,18 +1,13 @@
 #include "engine/resources/PropertyList.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <tinyxml2.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/Decimal.h"
+#include "engine/resources/PropertyListParts.h"
 
 namespace engine::PropertyList {
 
@@ -20,22 +15,11 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-// Shortest text that reads back to the same number.
-template <class T>
-std::string shortestReal(T v) {
-    char buffer[64];
-#if defined(__cpp_lib_to_chars)
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-#else
-    // The browser build's standard library has no floating-point to_chars:
-    // the fewest digits that read back to the same number.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
-        if (static_cast<T>(std::strtod(buffer, nullptr)) == v) break;
-    }
-    return buffer;
-#endif
+// What the writer puts in a file; everything else is left out.
+bool writable(const Value& v) {
+    if (v.isNull()) return false;
+    if (v.type() == Value::Type::String) return isXmlText(v.asString());
+    return true;
 }
 
 void writeValue(tinyxml2::XMLPrinter& out, const Value& v);
@@ -43,7 +27,7 @@ void writeValue(tinyxml2::XMLPrinter& out, const Value& v);
 void writeDict(tinyxml2::XMLPrinter& out, const ValueMap& map) {
     out.OpenElement("dict");
     for (const auto& [key, value] : map) {
-        if (value.isNull()) continue;  // a property list has no null
+        if (!isXmlText(key) || !writable(value)) continue;
         out.OpenElement("key");
         out.PushText(key.c_str());
         out.CloseElement(true);
@@ -65,15 +49,30 @@ void writeValue(tinyxml2::XMLPrinter& out, const Value& v) {
         out.CloseElement(true);
         break;
     case Value::Type::Int: simple("integer", std::to_string(v.asInt())); break;
-    case Value::Type::Float: simple("real", shortestReal(v.asFloat())); break;
-    case Value::Type::Double: simple("real", shortestReal(v.asDouble())); break;
+    case Value::Type::Float: simple("real", shortestDecimal(v.asFloat())); break;
+    case Value::Type::Double: simple("real", shortestDecimal(v.asDouble())); break;
     case Value::Type::String: simple("string", v.asString()); break;
     case Value::Type::Vector:
         out.OpenElement("array");
-        for (const auto& item : v.asVector()) writeValue(out, item);
+        for (const auto& item : v.asVector())
+            if (writable(item)) writeValue(out, item);
         out.CloseElement();
         break;
     case Value::Type::Map: writeDict(out, v.asMap()); break;
+    }
+}
+
+Value storedForm(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Float: return Value(static_cast<double>(v.asFloat()));
+    case Value::Type::Vector: {
+        ValueVector items;
+        for (const auto& item : v.asVector())
+            if (writable(item)) items.push_back(storedForm(item));
+        return Value(std::move(items));
+    }
+    case Value::Type::Map: return Value(asStored(v.asMap()));
+    default: return v;
     }
 }
 
@@ -92,17 +91,38 @@ std::string trimmed(const char* text) {
     return s.substr(b, e - b + 1);
 }
 
+// Every value is read strictly: a bad part anywhere inside makes the whole value bad.
 bool readValue(const XMLElement* e, Value& out, int depth);
 
-bool readDict(const XMLElement* dict, ValueMap& out, int depth) {
-    for (const XMLElement* child = dict->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (std::strcmp(child->Name(), "key") != 0) return false;
+bool isNamed(const XMLElement* e, const char* name) { return std::strcmp(e->Name(), name) == 0; }
+
+// Walks the entries of a dict. Strict (no `damage`): false at the first
+// problem. Lenient: a bad entry is noted and skipped, the rest is kept.
+bool readDict(const XMLElement* dict, ValueMap& out, int depth, Damage* damage) {
+    const XMLElement* child = dict->FirstChildElement();
+    while (child) {
+        if (!isNamed(child, "key")) {
+            if (!damage) return false;
+            damage->note("a <" + std::string(child->Name()) + "> without a key");
+            child = child->NextSiblingElement();
+            continue;
+        }
+        const std::string key = textOf(child);
         const XMLElement* valueElement = child->NextSiblingElement();
-        if (!valueElement) return false;
+        if (!valueElement || isNamed(valueElement, "key")) {
+            if (!damage) return false;
+            damage->note("key \"" + printableKey(key) + "\" without a value");
+            child = valueElement;
+            continue;
+        }
         Value v;
-        if (!readValue(valueElement, v, depth + 1)) return false;
-        out[textOf(child)] = std::move(v);
-        child = valueElement;
+        if (!isXmlText(key) || !readValue(valueElement, v, depth + 1)) {
+            if (!damage) return false;
+            damage->note("a bad entry \"" + printableKey(key) + "\"");
+        } else {
+            out[key] = std::move(v);
+        }
+        child = valueElement->NextSiblingElement();
     }
     return true;
 }
@@ -111,7 +131,9 @@ bool readValue(const XMLElement* e, Value& out, int depth) {
     if (depth > 64) return false;  // nobody nests this deep; a hostile file might
     const char* name = e->Name();
     if (std::strcmp(name, "string") == 0) {
-        out = std::string(textOf(e));
+        const char* text = textOf(e);
+        if (!isXmlText(text)) return false;
+        out = std::string(text);
     } else if (std::strcmp(name, "integer") == 0) {
         std::string s = trimmed(textOf(e));
         long long n = 0;
@@ -124,11 +146,10 @@ bool readValue(const XMLElement* e, Value& out, int depth) {
         }
     } else if (std::strcmp(name, "real") == 0) {
         std::string s = trimmed(textOf(e));
-        if (s.empty()) return false;
-        char* end = nullptr;
-        errno = 0;
-        double d = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size()) return false;
+        if (!s.empty() && s[0] == '+') s.erase(0, 1);
+        // Not strtod: a decimal comma locale must not break "0.5".
+        double d = 0.0;
+        if (!parseDecimal(s, d)) return false;
         out = d;
     } else if (std::strcmp(name, "true") == 0) {
         out = true;
@@ -144,10 +165,12 @@ bool readValue(const XMLElement* e, Value& out, int depth) {
         out = std::move(items);
     } else if (std::strcmp(name, "dict") == 0) {
         ValueMap map;
-        if (!readDict(e, map, depth)) return false;
+        if (!readDict(e, map, depth, nullptr)) return false;
         out = std::move(map);
     } else if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
-        out = std::string(textOf(e));  // kept as their text; the game stores neither
+        const char* text = textOf(e);
+        if (!isXmlText(text)) return false;
+        out = std::string(text);  // kept as their text; the game stores neither
     } else {
         return false;
     }
@@ -155,6 +178,57 @@ bool readValue(const XMLElement* e, Value& out, int depth) {
 }
 
 }  // namespace
+
+std::string printableKey(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key.substr(0, 40)) out += (c < 0x20 || c >= 0x7f) ? '?' : static_cast<char>(c);
+    return out;
+}
+
+void Damage::note(const std::string& what) {
+    if (dropped++ == 0) first = what;
+}
+
+std::string Damage::describe() const {
+    if (dropped == 0) return {};
+    return first + (dropped > 1 ? " and " + std::to_string(dropped - 1) + " more problem(s)" : "");
+}
+
+bool isXmlText(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+        else return false;
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates, beyond Unicode, and the two non-characters XML forbids.
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF) return false;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return false;
+        i += len;
+    }
+    return true;
+}
+
+ValueMap asStored(const ValueMap& map) {
+    ValueMap out;
+    for (const auto& [key, value] : map)
+        if (isXmlText(key) && writable(value)) out.emplace(key, storedForm(value));
+    return out;
+}
 
 std::string toXml(const ValueMap& map) {
     tinyxml2::XMLPrinter out;
@@ -178,60 +252,37 @@ bool parseXml(const std::string& xml, ValueMap& out) {
     const XMLElement* dict = root->FirstChildElement();
     if (!dict || std::strcmp(dict->Name(), "dict") != 0 || dict->NextSiblingElement()) return false;
     ValueMap map;
-    if (!readDict(dict, map, 0)) return false;
+    if (!readDict(dict, map, 0, nullptr)) return false;
     out = std::move(map);
     return true;
 }
 
-ValueMap readValueMap(const std::string& path) {
-    ValueMap map;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return map;
-    std::string xml;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) xml.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return map;
-    if (!parseXml(xml, map)) logLine("resources", "unreadable property list, read as empty: " + path);
-    return map;
-}
-
-bool writeValueMap(const ValueMap& map, const std::string& path) {
-    if (path.empty() || path.back() == '/') return false;
-    const std::string xml = toXml(map);
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        logLine("resources", "cannot write " + path + ": " + std::strerror(errno));
-        return false;
+bool salvageXml(const std::string& xml, ValueMap& out, std::string* problem) {
+    out.clear();
+    Damage damage;
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS && !doc.Error()) {
+        // Well-formed: walk the elements, leaving out what is wrong.
+        const XMLElement* root = doc.RootElement();
+        const XMLElement* dict = nullptr;
+        if (root && isNamed(root, "plist")) {
+            dict = root->FirstChildElement();
+            if (dict && dict->NextSiblingElement()) damage.note("more than one value in the plist");
+        } else if (root && isNamed(root, "dict")) {
+            dict = root;
+            damage.note("no plist element");
+        }
+        if (!dict || !isNamed(dict, "dict")) {
+            damage.note("no dictionary");
+        } else {
+            readDict(dict, out, 0, &damage);
+        }
+    } else {
+        // Not even well-formed (cut short, overwritten in places): read entry by entry.
+        salvageEntries(xml, out, damage);
     }
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < xml.size()) {
-        ssize_t n = ::write(fd, xml.data() + written, xml.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false; else written += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        logLine("resources", "cannot write " + path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    if (problem) *problem = damage.describe();
+    return damage.dropped == 0;
 }
 
 }  // namespace engine::PropertyList

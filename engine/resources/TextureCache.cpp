@@ -1,10 +1,10 @@
 #include "engine/resources/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
-#include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/Image.h"
 #include "engine/resources/PictureDecoder.h"
 
 namespace engine {
@@ -15,19 +15,33 @@ TextureCache& TextureCache::shared() {
 }
 
 TextureCache::TextureCache() {
-    // Built first, so they outlive the cache at exit.
+    // Built first, so they outlive the cache and its worker at exit.
     TaskQueue::main();
     FileUtils::shared();
-    PictureDecoder::shared();
 }
 
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    jobReady_.notify_all();
+    jobDone_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void TextureCache::setContentScale(float scale) {
+    if (scale > 0.0f) contentScale_ = scale;
+}
 
 Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath,
                                    int w, int h, std::vector<std::uint8_t> rgba) {
-    Texture* texture = Texture::createWithPixels(name, w, h, std::move(rgba),
-                                                 Director::shared().contentScaleFactor());
-    if (texture) textures_[fullPath] = texture;
+    Texture* texture = Texture::createWithPixels(name, w, h, std::move(rgba), contentScale_);
+    if (texture) {
+        textures_[fullPath] = texture;
+        uploadOrder_.push_back(fullPath);
+    }
     return texture;
 }
 
@@ -39,9 +53,9 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     auto hit = textures_.find(path);
     if (hit != textures_.end()) return hit->second.get();
-    // Asked for now while still on its way from the worker: decode here; the
-    // worker's copy is dropped when it arrives.
+    if (inFlight_.count(path)) return complete(path, takeNow(path));
     auto pixels = Image::decodeFile(path);
+    ++mainThreadDecodes_;
     if (!pixels) {
         reportMissingResource(name);
         return nullptr;
@@ -72,25 +86,106 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     Waiting& entry = inFlight_[path];
     entry.name = name;
     if (done) entry.callbacks.push_back(std::move(done));
-    PictureDecoder::shared().decode(path, [this, name, path](std::optional<ImagePixels> pixels) {
-        auto waiting = inFlight_.find(path);
-        std::vector<std::function<void(Texture*)>> callbacks;
-        if (waiting != inFlight_.end()) {
-            callbacks = std::move(waiting->second.callbacks);
-            inFlight_.erase(waiting);
+#ifdef __EMSCRIPTEN__
+    // A web page has no worker threads: the browser's own decoder does the
+    // work, away from the page's frames.
+    PictureDecoder::shared().decode(path, [this, path](std::optional<ImagePixels> pixels) {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex_);
+            ++workerDecodes_;
         }
-        Texture* texture = nullptr;
-        auto hit = textures_.find(path);
-        if (hit != textures_.end()) {
-            texture = hit->second.get();  // a synchronous load got there first
-        } else if (pixels) {
-            texture = makeTexture(name, path, pixels->width, pixels->height, std::move(pixels->rgba));
-        } else {
-            reportMissingResource(name);
-        }
-        RefPtr<Texture> keep = texture;  // a callback may purge the cache
-        for (auto& callback : callbacks) callback(texture);
+        complete(path, std::move(pixels));
     });
+#else
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        jobs_.push_back({name, path});
+        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    }
+    jobReady_.notify_one();
+#endif
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(jobMutex_);
+            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        auto pixels = Image::decodeFile(job.fullPath);
+        {
+            std::lock_guard<std::mutex> lock(jobMutex_);
+            if (stopping_) return;
+            finished_[job.fullPath] = std::move(pixels);
+            ++workerDecodes_;
+        }
+        jobDone_.notify_all();
+        TaskQueue::main().post([this, path = std::move(job.fullPath)] { collect(path); });
+    }
+}
+
+std::optional<ImagePixels> TextureCache::takeNow(const std::string& fullPath) {
+#ifdef __EMSCRIPTEN__
+    // The page's decoder cannot be waited for: decoded here, and its copy is
+    // dropped when it comes.
+    ++mainThreadDecodes_;
+    return Image::decodeFile(fullPath);
+#endif
+    std::unique_lock<std::mutex> lock(jobMutex_);
+    auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.fullPath == fullPath; });
+    if (queued != jobs_.end()) {
+        // Not started: decoded here instead of waiting behind the others.
+        jobs_.erase(queued);
+        lock.unlock();
+        ++mainThreadDecodes_;
+        return Image::decodeFile(fullPath);
+    }
+    jobDone_.wait(lock, [&] { return stopping_ || finished_.count(fullPath) > 0; });
+    auto done = finished_.find(fullPath);
+    if (done == finished_.end()) return std::nullopt;
+    return std::move(finished_.extract(done).mapped());
+}
+
+Texture* TextureCache::complete(const std::string& fullPath, std::optional<ImagePixels> pixels) {
+    auto waiting = inFlight_.find(fullPath);
+    if (waiting == inFlight_.end()) return find(fullPath);
+    const std::string name = waiting->second.name;
+    std::vector<std::function<void(Texture*)>> callbacks = std::move(waiting->second.callbacks);
+    inFlight_.erase(waiting);
+    Texture* texture = nullptr;
+    auto hit = textures_.find(fullPath);
+    if (hit != textures_.end()) {
+        texture = hit->second.get();
+    } else if (pixels) {
+        texture = makeTexture(name, fullPath, pixels->width, pixels->height, std::move(pixels->rgba));
+    } else {
+        reportMissingResource(name);
+    }
+    RefPtr<Texture> keep = texture;  // a callback may purge the cache
+    for (auto& callback : callbacks) callback(texture);
+    return texture;
+}
+
+void TextureCache::collect(const std::string& fullPath) {
+    std::optional<ImagePixels> pixels;
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        auto done = finished_.find(fullPath);
+        if (done == finished_.end()) return;  // already taken by a load that could not wait
+        pixels = std::move(finished_.extract(done).mapped());
+    }
+    complete(fullPath, std::move(pixels));
+}
+
+void TextureCache::finishLoads() {
+    while (!inFlight_.empty()) {
+        const std::string path = inFlight_.begin()->first;
+        complete(path, takeNow(path));
+    }
 }
 
 Texture* TextureCache::find(const std::string& name) {
@@ -98,6 +193,15 @@ Texture* TextureCache::find(const std::string& name) {
     if (path.empty()) return nullptr;
     auto hit = textures_.find(path);
     return hit == textures_.end() ? nullptr : hit->second.get();
+}
+
+Texture* TextureCache::nextWaitingUpload() {
+    while (!uploadOrder_.empty()) {
+        auto hit = textures_.find(uploadOrder_.front());
+        if (hit != textures_.end() && !hit->second->pixels().empty()) return hit->second.get();
+        uploadOrder_.pop_front();  // gone, or uploaded when first drawn
+    }
+    return nullptr;
 }
 
 void TextureCache::removeUnused() {
@@ -110,8 +214,16 @@ void TextureCache::removeUnused() {
     }
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+    uploadOrder_.clear();
+}
 
 std::size_t TextureCache::loadsInFlight() const { return inFlight_.size(); }
+
+TextureCache::DecodeCounts TextureCache::decodeCounts() const {
+    std::lock_guard<std::mutex> lock(jobMutex_);
+    return {workerDecodes_, mainThreadDecodes_};
+}
 
 }  // namespace engine

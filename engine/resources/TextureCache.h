@@ -1,32 +1,48 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Image.h"
 
 namespace engine {
 
 // Pictures by full path, shared by every sprite. Size in points = pixels /
-// the director's content scale factor. Main thread; asynchronous loads are
-// decoded by the picture decoder, away from the frame.
+// the content scale (set by the director). Main thread, except for the decoding
+// of asynchronous loads, which runs on the cache's own worker thread. Every
+// picture is decoded once: a picture asked for now while the worker has it
+// is taken from the worker, not decoded a second time.
 class TextureCache {
 public:
     static TextureCache& shared();
 
     // Loads now, or returns the cached texture; null (logged as a missing
-    // resource) when the picture is absent or unreadable.
+    // resource) when the picture is absent or unreadable. A picture on its
+    // way from the worker is waited for (or taken off its list and decoded here).
     Texture* addImage(const std::string& name);
-    // Decodes away from the frame and adds to the cache on the main thread (through
+    // Decodes on the worker and adds to the cache on the main thread (through
     // TaskQueue::main()); `done` is called there with the texture or null.
     // A picture already cached or already being loaded is not loaded again.
     void addImageAsync(const std::string& name, std::function<void(Texture*)> done = {});
     // The cached texture for a name, or null; loads nothing.
     Texture* find(const std::string& name);
+    // Waits for every asynchronous load and adds it to the cache now, with its
+    // callbacks (headless runs: the same frames whatever the worker's speed).
+    void finishLoads();
+
+    // Pixels per point of the textures made from now on; ignored unless > 0.
+    void setContentScale(float scale);
+    float contentScale() const { return contentScale_; }
 
     // Drops the textures that only the cache holds.
     void removeUnused();
@@ -35,19 +51,54 @@ public:
     // Asynchronous loads not yet added to the cache.
     std::size_t loadsInFlight() const;
 
+    // Pictures decoded so far: by the worker, and on the main thread (a
+    // frame that waits for the file).
+    struct DecodeCounts {
+        std::size_t onWorker = 0;
+        std::size_t onMainThread = 0;
+    };
+    DecodeCounts decodeCounts() const;
+
+    // The oldest cached texture that still holds its pixels (not yet uploaded
+    // by a renderer), or null: renderers upload these a part each frame.
+    Texture* nextWaitingUpload();
+
     ~TextureCache();
 
 private:
     TextureCache();
+    struct Job {
+        std::string name;
+        std::string fullPath;
+    };
     struct Waiting {
         std::string name;
         std::vector<std::function<void(Texture*)>> callbacks;
     };
+    void workerLoop();
+    // The decoded pixels of a load in flight, now: from the worker's results,
+    // off its list (decoded here), or waited for while the worker decodes it.
+    std::optional<ImagePixels> takeNow(const std::string& fullPath);
+    // A load in flight ends: the texture (made unless one exists) and its callbacks.
+    Texture* complete(const std::string& fullPath, std::optional<ImagePixels> pixels);
+    void collect(const std::string& fullPath);
     Texture* makeTexture(const std::string& name, const std::string& fullPath,
                          int w, int h, std::vector<std::uint8_t> rgba);
 
+    float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
+    std::deque<std::string> uploadOrder_;                // full paths, oldest first
+    std::size_t mainThreadDecodes_ = 0;
+
+    mutable std::mutex jobMutex_;
+    std::condition_variable jobReady_;
+    std::condition_variable jobDone_;
+    std::deque<Job> jobs_;
+    std::map<std::string, std::optional<ImagePixels>> finished_;  // decoded, not yet collected
+    std::size_t workerDecodes_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/resources/UserDefaults.h"
 
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/PropertyList.h"
 
 namespace engine {
 
@@ -21,43 +20,47 @@ const std::string& UserDefaults::filePath() {
         std::string current = FileUtils::shared().writablePath() + "UserDefaults.xml";
         if (current != path_) {
             path_ = std::move(current);
-            loaded_ = false;  // a new folder: its own file
+            file_.reset();  // a new folder: its own file
+            unsaved_.clear();
         }
     }
     return path_;
 }
 
-void UserDefaults::load() {
+StoredPropertyList& UserDefaults::file() {
     filePath();
-    if (loaded_) return;
-    values_ = PropertyList::readValueMap(path_);
-    loaded_ = true;
+    if (!file_) file_.emplace(path_);
+    return *file_;
 }
 
-bool UserDefaults::save() { return PropertyList::writeValueMap(values_, path_); }
+const Value* UserDefaults::find(const std::string& key) {
+    const ValueMap& stored = file().map();
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return &it->second;
+    auto it = stored.find(key);
+    return it == stored.end() ? nullptr : &it->second;
+}
+
+bool UserDefaults::set(const std::string& key, Value value) {
+    ValueMap values = file().map();
+    unsaved_[key] = std::move(value);
+    for (const auto& [k, v] : unsaved_) values[k] = v;
+    if (!file_->write(values)) return false;
+    unsaved_.clear();
+    return true;
+}
 
 bool UserDefaults::boolForKey(const std::string& key, bool defaultValue) {
-    load();
-    auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second.asBool();
+    const Value* v = find(key);
+    return v ? v->asBool() : defaultValue;
 }
 
 std::string UserDefaults::stringForKey(const std::string& key, const std::string& defaultValue) {
-    load();
-    auto it = values_.find(key);
-    return it == values_.end() ? defaultValue : it->second.asString();
+    const Value* v = find(key);
+    return v ? v->asString() : defaultValue;
 }
 
-bool UserDefaults::setBoolForKey(const std::string& key, bool value) {
-    load();
-    values_[key] = value;
-    return save();
-}
+bool UserDefaults::setBoolForKey(const std::string& key, bool value) { return set(key, value); }
 
-bool UserDefaults::setStringForKey(const std::string& key, const std::string& value) {
-    load();
-    values_[key] = value;
-    return save();
-}
+bool UserDefaults::setStringForKey(const std::string& key, const std::string& value) { return set(key, value); }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // A container whose children move at their own rate as the container moves
 // on screen: a child's on-screen position is offset + ratio × the
 // container's on-screen position (per axis). Ratio 1 moves with the
-// container, smaller ratios lag behind (far layers of a scrolling map). The
+// container, smaller ratios lag behind (far layers of a scrolling landscape). The
 // children's positions are set from this on every visit, in every frame's
 // update while on the stage (so they hold with no renderer too), and by
 // updateChildPositions() on request; set a child's place through its

@@ -85,12 +85,15 @@ void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
         const Transform2D& t = nodeToWorld;
         const float aw = t.a * size.width, bw = t.b * size.width;
         const float ch = t.c * size.height, dh = t.d * size.height;
+        const Vec2 p0{t.tx, t.ty}, p1{aw + t.tx, bw + t.ty}, p2{ch + t.tx, dh + t.ty},
+            p3{(aw + ch) + t.tx, (bw + dh) + t.ty};
+        if (queue.outsideView(p0, p1, p2, p3)) return;  // off screen: nothing to draw
         const Rgba tint(displayedColor(), drawOpacity());
         RenderVertex* out = queue.appendQuad(texture_.get());
-        out[0] = {{t.tx, t.ty}, tint, u0_, v1_};
-        out[1] = {{aw + t.tx, bw + t.ty}, tint, u1_, v1_};
-        out[2] = {{ch + t.tx, dh + t.ty}, tint, u0_, v0_};
-        out[3] = {{(aw + ch) + t.tx, (bw + dh) + t.ty}, tint, u1_, v0_};
+        out[0] = {p0, tint, u0_, v1_};
+        out[1] = {p1, tint, u1_, v1_};
+        out[2] = {p2, tint, u0_, v0_};
+        out[3] = {p3, tint, u1_, v0_};
         return;
     }
     drawTiles(queue, nodeToWorld);

@@ -49,7 +49,7 @@ public:
     // Off by default.
     void setBounceEnabled(bool enabled) { bounce_ = enabled; }
     bool isBounceEnabled() const { return bounce_; }
-    // On by default; the maps turn it off so their own listeners see every touch.
+    // On by default; off, listeners under the view see every touch as well.
     void setSwallowTouches(bool swallow);
     bool isSwallowingTouches() const;
     void setTouchEnabled(bool enabled);

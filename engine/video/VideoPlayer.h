@@ -47,7 +47,7 @@ public:
     void onBackground();
     void onForeground();
     // Every live player at once; the application calls the first when the
-    // app leaves. Coming back is the game's call (the intro moves on instead).
+    // app leaves. Coming back is the game's call: it may move on instead.
     static void backgroundAll();
     static void foregroundAll();
 

@@ -7,9 +7,10 @@ namespace engine {
 
 // Hands a web address to the system: on Linux `xdg-open`, started directly
 // with the address as its one argument (never through a shell), with no
-// access to the game's standard input and output. Only http:// and https://
-// addresses with a host are accepted; anything else (file:, javascript:,
-// intent:, control characters) is refused and logged. In recording mode (tests,
+// access to the game's standard input and output. Only https addresses are
+// accepted, as parseUrl reads them (plain http only to this machine, for
+// tests); anything else (http:, file:, javascript:, intent:, control
+// characters, backslashes) is refused and logged. In recording mode (tests,
 // headless runs) addresses that pass are recorded and nothing is started.
 class UrlOpener {
 public:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Defaults.h"
+#include "common/WorldInfo.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -165,8 +166,19 @@ std::vector<int> blinkFrames(int id) {
     }
 }
 
-bool isPolar(int id) { return id <= 20; }
-bool isHalloween(int id) { return id > 36; }
+// The world an id falls in, ids past either end counted with the nearest world.
+const WorldInfo& worldOf(int id) {
+    const WorldInfo& savannah = *WorldInfo::find(WorldInfo::kSavannah);
+    const WorldInfo& halloween = *WorldInfo::find(WorldInfo::kHalloween);
+    if (id < savannah.firstAnimalId) return *WorldInfo::find(WorldInfo::kPolar);
+    return id < halloween.firstAnimalId ? savannah : halloween;
+}
+bool isPolar(int id) { return worldOf(id).id == WorldInfo::kPolar; }
+// The savannah's and Halloween's pictures are numbered within their world.
+std::string picturePrefix(int id) {
+    const WorldInfo& world = worldOf(id);
+    return world.folder() + "animals/" + Defaults::convert_to_string(world.levelOf(id));
+}
 
 }  // namespace
 
@@ -177,21 +189,17 @@ std::string AnimalFrames::frameName(int animalId, int frame) {
         std::snprintf(suffix, sizeof suffix, "%02d.png", frame);
         return "polar/animals/full/" + Defaults::convert_to_string(animalId) + "/" + suffix;
     }
-    std::string number = Defaults::convert_to_string(isHalloween(animalId) ? animalId - 36 : animalId - 20);
-    std::string dir = isHalloween(animalId) ? "halloween/animals/" : "african/animals/";
-    return dir + number + "-" + Defaults::convert_to_string(frame) + ".png";
+    return picturePrefix(animalId) + "-" + Defaults::convert_to_string(frame) + ".png";
 }
 
 std::string AnimalFrames::emptyFrameName(int animalId) {
     if (isPolar(animalId)) return "polar/animals/map/" + Defaults::convert_to_string(animalId) + ".png";
-    if (isHalloween(animalId)) return "halloween/animals/" + Defaults::convert_to_string(animalId - 36) + ".png";
-    return "african/animals/" + Defaults::convert_to_string(animalId - 20) + ".png";
+    return picturePrefix(animalId) + ".png";
 }
 
 std::string AnimalFrames::firstFrameName(int animalId) {
     if (isPolar(animalId)) return "polar/animals/full/" + Defaults::convert_to_string(animalId) + "/01.png";
-    if (isHalloween(animalId)) return "halloween/animals/" + Defaults::convert_to_string(animalId - 36) + "-1.png";
-    return "african/animals/" + Defaults::convert_to_string(animalId - 20) + "-1.png";
+    return picturePrefix(animalId) + "-1.png";
 }
 
 std::vector<std::string> AnimalFrames::longActionFrameNames(int animalId) { return actionFrames(animalId); }

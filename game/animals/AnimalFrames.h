@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "common/WorldInfo.h"
+
 // The picture names of every animal: its map and first-frame pictures, the
 // frames of its action animation (played at 0.1 s a frame) and its blink
 // overlays. Ids are 1-20 polar, 21-36 savannah, 37-44 Halloween; any other id
 // has no frames at all.
 class AnimalFrames {
 public:
-    static constexpr int kAnimalCount = 44;
+    static constexpr int kAnimalCount = WorldInfo::kAnimalCount;
     static bool isValidId(int animalId) { return animalId >= 1 && animalId <= kAnimalCount; }
 
     // Frame `frame` of the animal: "polar/animals/full/5/05.png", "african/animals/4-3.png",

@@ -2,12 +2,15 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "common/Language.h"
 #include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
@@ -16,10 +19,8 @@
 #include "popups/MoreGamesScene.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
-#include "worlds/GameSceneAfrican.h"
-#include "worlds/GameSceneHalloween.h"
-#include "worlds/GameScenePolar.h"
 #include "worlds/Resources.h"
+#include "worlds/WorldMaps.h"
 
 namespace {
 
@@ -33,15 +34,17 @@ constexpr float kSceneFadeSeconds = 1.0f;
 
 // The scenes the shell opens.
 engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
-engine::Scene* makeGameScenePolar() { return GameScenePolar::createScene(); }
-engine::Scene* makeGameSceneAfrican() { return GameSceneAfrican::createScene(); }
-engine::Scene* makeGameSceneHalloween(bool playForestOpening) {
-    return GameSceneHalloween::createScene(playForestOpening);
-}
 engine::Scene* makeGameQuiz() { return GameQuiz::createScene(); }
 engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
 engine::Node* makeMoreGamesScene() { return MoreGamesScene::createScene(); }
+
+// "en de fr ...", for the help and its complaints.
+std::string languageList() {
+    std::string list;
+    for (const std::string& code : Language::available()) list += (list.empty() ? "" : " ") + code;
+    return list;
+}
 
 void replaceWithFade(engine::Scene* scene) {
     if (!scene) {
@@ -53,7 +56,26 @@ void replaceWithFade(engine::Scene* scene) {
 
 }  // namespace
 
-AppShell::AppShell() { setWindowTitle("Game"); }
+AppShell::AppShell() {
+    setWindowTitle("Game");
+    setProgramName(kProgramName);
+    setAssetsHelp("resource root holding ipadhd/ and ipad/");
+    addOption({kMoreGamesHostOption, "URL", "scheme and host of the more-games server", [](const std::string& url) {
+                   const std::optional<engine::Url> parsed = engine::parseUrl(url);
+                   const bool allowed = parsed && engine::isSecureOrLoopback(*parsed);
+                   return allowed ? std::string()
+                                  : "expected an https:// URL (http:// only on this machine), got '" + url + "'";
+               }});
+    addOption({kLanguageOption, "CODE", "language of the animals' names: " + languageList() + " (default: the locale's)",
+               [](const std::string& code) {
+                   return Language::isAvailable(Language::ofLocale(code))
+                              ? std::string()
+                              : "no names in '" + code + "'; the game has " + languageList();
+               }});
+    setVersionText(versionText());
+}
+
+std::string AppShell::versionText() { return std::string(kProgramName) + " " + VOVAVA_VERSION; }
 
 AppShell::~AppShell() = default;
 
@@ -78,15 +100,15 @@ bool AppShell::onLaunch() {
     // The design height always fills the screen; the width follows its aspect.
     director.setDesignResolution(kDesignResolution);
 
-    // Pictures by screen height: the half-size set up to 768 pixels.
+    Language::setCurrent(Language::choose(settings().option(kLanguageOption), systemLocales));
+    engine::logLine(kTag, "animals' names in " + Language::current());
+
+    // Pictures by screen height: the half-size set up to 768 pixels. The
+    // language's own sounds come first, its folder inside the chosen one.
     const engine::Size frame = director.frameSize();
-    if (std::string(resourceSetFor(frame.height)) == "ipadhd") {
-        engine::FileUtils::shared().setSearchPaths({"ipadhd"});
-        director.setContentScaleFactor(kLargeResolution.height / kDesignResolution.height);
-    } else {
-        engine::FileUtils::shared().setSearchPaths({"ipad"});
-        director.setContentScaleFactor(kMediumResolution.height / kDesignResolution.height);
-    }
+    const bool large = std::string(resourceSetFor(frame.height)) == "ipadhd";
+    engine::FileUtils::shared().setSearchPaths(Language::searchPaths(large ? "ipadhd" : "ipad", Language::current()));
+    director.setContentScaleFactor((large ? kLargeResolution : kMediumResolution).height / kDesignResolution.height);
 
     introPending = true;
 
@@ -125,17 +147,19 @@ void AppShell::onEnterForeground() {
 
 void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
 
-void AppShell::showGameScenePolar() {
-    Resources::preloadResourcesForGameScenePolar();
-    replaceWithFade(makeGameScenePolar());
-}
+void AppShell::showGameScenePolar() { showWorldMap(WorldInfo::kPolar); }
 
-void AppShell::showGameSceneAfrican() {
-    Resources::preloadResourcesForGameSceneAfrican();
-    replaceWithFade(makeGameSceneAfrican());
-}
+void AppShell::showGameSceneAfrican() { showWorldMap(WorldInfo::kSavannah); }
 
-void AppShell::showGameSceneHalloween() { replaceWithFade(makeGameSceneHalloween(true)); }
+void AppShell::showGameSceneHalloween() { showWorldMap(WorldInfo::kHalloween); }
+
+// A map is built once its pictures are in: the loading screen of the scene
+// that asked for it stays up (and moves) meanwhile.
+void AppShell::showWorldMap(int worldId) {
+    Resources::preloadResourcesForWorldMap(worldId);
+    engine::Director::shared().whenPicturesReady(
+        [worldId] { replaceWithFade(WorldMaps::createScene(worldId, true)); });
+}
 
 void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 
@@ -153,7 +177,7 @@ void AppShell::showGameLogo() {
 }
 
 void AppShell::loadMoreGamesUpdate() {
-    const std::string& host = settings().moreGamesHost;
+    const std::string host = moreGamesHost();
     if (host.empty()) {
         // No server configured for this run (tests, offline builds): nothing to ask.
         engine::logLine(kTag, "no more-games host set; the new-games check is skipped");

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "animals/AnimalFrames.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
 #include "common/Defaults.h"
@@ -21,9 +22,7 @@
 #include "engine/ui/ScrollView.h"
 #include "progress/BookProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
-#include "worlds/GameSceneAfrican.h"
-#include "worlds/GameSceneHalloween.h"
-#include "worlds/GameScenePolar.h"
+#include "worlds/WorldMaps.h"
 
 namespace {
 
@@ -126,8 +125,8 @@ void BookScene::onEnter() {
 
 void BookScene::onExit() {
     TouchScene::onExit();  // the listeners go and every child with them
-    polarTitle = africanTitle = halloweenTitle = nullptr;
-    polarBackground = africanBackground = halloweenBackground = nullptr;
+    titles.fill(nullptr);
+    backgrounds.fill(nullptr);
     page = nullptr;
     menu = nullptr;
 }
@@ -154,44 +153,47 @@ engine::Sprite* BookScene::setupBackground(const std::string& file) {
     return sprite;
 }
 
-engine::Sprite* BookScene::setupBackgroundPolar() { return setupBackground("ui/book/texture-polar.png"); }
-engine::Sprite* BookScene::setupBackgroundAfrican() { return setupBackground("ui/book/texture-african.png"); }
-engine::Sprite* BookScene::setupBackgroundHalloween() { return setupBackground("ui/book/texture-halloween.png"); }
+engine::Sprite* BookScene::setupBackgroundPolar() {
+    return setupBackground(WorldInfo::find(WorldInfo::kPolar)->bookBackground);
+}
+engine::Sprite* BookScene::setupBackgroundAfrican() {
+    return setupBackground(WorldInfo::find(WorldInfo::kSavannah)->bookBackground);
+}
+engine::Sprite* BookScene::setupBackgroundHalloween() {
+    return setupBackground(WorldInfo::find(WorldInfo::kHalloween)->bookBackground);
+}
 
 void BookScene::setupBundleStyle() {
-    polarBackground = setupBackgroundPolar();
-    africanBackground = setupBackgroundAfrican();
-    halloweenBackground = setupBackgroundHalloween();
+    backgrounds = {setupBackgroundPolar(), setupBackgroundAfrican(), setupBackgroundHalloween()};
 
-    auto title = [this](const char* file) {
-        engine::Sprite* sprite = engine::Sprite::create(file);
-        if (!sprite) return sprite;
+    for (const WorldInfo& w : WorldInfo::all()) {
+        engine::Sprite* sprite = engine::Sprite::create(w.bookTitle);
+        titles[w.id - 1] = sprite;
+        if (!sprite) continue;
         sprite->setAnchorPoint({0.5f, 1.0f});
         sprite->setPosition(visibleCenter.x, visibleSize.height);
         addChild(sprite, kTitleZOrder);
-        return sprite;
-    };
-    polarTitle = title("ui/book/bundle-polar-name.png");
-    africanTitle = title("ui/book/bundle-african-name.png");
-    halloweenTitle = title("ui/book/bundle-halloween-name.png");
+    }
 }
 
 engine::Sprite* BookScene::titleForWorld(int worldId) const {
-    switch (worldId) {
-        case kPolarWorld: return polarTitle;
-        case kAfricanWorld: return africanTitle;
-        case kHalloweenWorld: return halloweenTitle;
-        default: return nullptr;
-    }
+    return WorldInfo::find(worldId) ? titles[worldId - 1] : nullptr;
 }
 
 engine::Sprite* BookScene::backgroundForWorld(int worldId) const {
-    switch (worldId) {
-        case kPolarWorld: return polarBackground;
-        case kAfricanWorld: return africanBackground;
-        case kHalloweenWorld: return halloweenBackground;
-        default: return nullptr;
-    }
+    return WorldInfo::find(worldId) ? backgrounds[worldId - 1] : nullptr;
+}
+
+float BookScene::getSectionWidth(int worldId) {
+    // One row of photos per world, as wide as its animals need.
+    static constexpr std::array<float, WorldInfo::kWorldCount> kWidths{8000.0f, 6400.0f, 3300.0f};
+    return WorldInfo::find(worldId) ? kWidths[worldId - 1] : 0.0f;
+}
+
+float BookScene::getSectionStart(int worldId) {
+    float start = 0;
+    for (int w = WorldInfo::kPolar; w < worldId; ++w) start += getSectionWidth(w);
+    return start;
 }
 
 // --- layout ------------------------------------------------------------------------
@@ -203,23 +205,17 @@ engine::Vec2 BookScene::getShift(int id) {
 }
 
 engine::Vec2 BookScene::getPhotoPosition(int id) {
-    const float sectionOffset = id <= 20 ? 0.0f : (id <= 36 ? 500.0f : 1000.0f);
+    // Each later section starts another 500 points on, apart from its neighbour.
+    const WorldInfo* section = WorldInfo::ofAnimal(id);
+    const float sectionOffset = section ? 500.0f * static_cast<float>(section->id - 1) : 0.0f;
     const float baseY = (id % 2 != 0) ? 850.0f : 200.0f;
     const engine::Vec2 shift = getShift(id);
     return {370.0f * static_cast<float>(id) + shift.x + sectionOffset, baseY + shift.y};
 }
 
-std::string BookScene::lockedPicture(int id) {
-    if (id <= 20) return "polar/animals/map/" + number(id) + ".png";
-    if (id <= 36) return "african/animals/" + number(id - 20) + ".png";
-    return "halloween/animals/" + number(id - 36) + ".png";
-}
+std::string BookScene::lockedPicture(int id) { return AnimalFrames::emptyFrameName(id); }
 
-std::string BookScene::photoPicture(int id) {
-    if (id <= 20) return "polar/animals/full/" + number(id) + "/01.png";
-    if (id <= 36) return "african/animals/" + number(id - 20) + "-1.png";
-    return "halloween/animals/" + number(id - 36) + "-1.png";
-}
+std::string BookScene::photoPicture(int id) { return AnimalFrames::firstFrameName(id); }
 
 // --- the page ----------------------------------------------------------------------
 
@@ -233,13 +229,9 @@ void BookScene::setupScrollView() {
     page->setTouchEnabled(true);
     page->setContentSize(visibleSize);
     page->setInnerContainerSize({getPolarWidth() + getAfricanWidth() + getHalloweenWidth(), visibleSize.height});
-    if (world == kAfricanWorld) {
-        page->setInnerPosition({-(getPolarWidth() - kSectionLeadIn), 0});
-    } else if (world == kHalloweenWorld) {
-        page->setInnerPosition({-(getPolarWidth() + getAfricanWidth() - kSectionLeadIn), 0});
-    } else {
-        page->setInnerPosition({0, 0});
-    }
+    // The book opens at its world's section, a little of the one before still in view.
+    const float start = getSectionStart(world);
+    page->setInnerPosition({start > 0 ? -(start - kSectionLeadIn) : 0.0f, 0});
     addChild(page, kPageZOrder);
 
     for (int id = 1; id <= kPhotoCount; ++id) addPhoto(id);
@@ -288,6 +280,8 @@ void BookScene::addPhoto(int id) {
         icon->setAnchorPoint({0, 0.5f});
         icon->setScale(kIconScale);
         const engine::Size plateSize = plate->contentSize();
+        // The pair sits a gap left of centre, so the name has three gaps besides the icon.
+        AnimalInfo::fitName(name, AnimalInfo::roomOnPlate(plateSize) - icon->boundingBox().size.height - 3 * kPlateGap);
         const float labelWidth = name->boundingBox().size.width;
         const float iconHeight = icon->boundingBox().size.height;
         const float y = plateSize.height * 0.5f - kPlateLift;
@@ -372,13 +366,14 @@ void BookScene::update(float dt) {
     } else {
         halloween = 255;
     }
-    if (polarBackground) polarBackground->setOpacity(polar);
-    if (africanBackground) africanBackground->setOpacity(african);
-    if (halloweenBackground) halloweenBackground->setOpacity(halloween);
+    const std::array<std::uint8_t, WorldInfo::kWorldCount> opacity{polar, african, halloween};
+    for (std::size_t i = 0; i < backgrounds.size(); ++i)
+        if (backgrounds[i]) backgrounds[i]->setOpacity(opacity[i]);
 
-    const int shownTitle = s < polarEdge ? kPolarWorld : (s < africanEdge ? kAfricanWorld : kHalloweenWorld);
-    for (int w : {kPolarWorld, kAfricanWorld, kHalloweenWorld})
-        if (engine::Sprite* title = titleForWorld(w)) title->setOpacity(w == shownTitle ? 255 : 0);
+    const int shownTitle =
+        s < polarEdge ? WorldInfo::kPolar : (s < africanEdge ? WorldInfo::kSavannah : WorldInfo::kHalloween);
+    for (const WorldInfo& w : WorldInfo::all())
+        if (engine::Sprite* title = titleForWorld(w.id)) title->setOpacity(w.id == shownTitle ? 255 : 0);
 }
 
 // --- touches and sounds ----------------------------------------------------------------
@@ -406,17 +401,8 @@ void BookScene::playSparclesSound() { Sounds::getInstance()->playSound(kSparkles
 // --- navigation ------------------------------------------------------------------------
 
 void BookScene::goToGameScene() {
-    switch (world) {
-        case kAfricanWorld:
-            replaceWithFade(GameSceneAfrican::createScene());
-            return;
-        case kHalloweenWorld:
-            replaceWithFade(GameSceneHalloween::createScene(false));
-            return;
-        default:
-            replaceWithFade(GameScenePolar::createScene());
-            return;
-    }
+    // The map is built here, with no forest opening: the child comes back to it.
+    replaceWithFade(WorldMaps::createScene(world, false));
 }
 
 void BookScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
@@ -427,9 +413,5 @@ void BookScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
         goToGameScene();
         return;
     }
-    switch (world) {
-        case kAfricanWorld: shell->showGameSceneAfrican(); return;
-        case kHalloweenWorld: shell->showGameSceneHalloween(); return;
-        default: shell->showGameScenePolar(); return;
-    }
+    shell->showWorldMap(world);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/ui/Button.h"
 #include "scenes/TouchScene.h"
@@ -20,10 +22,7 @@ class Sprite;
 // to it. The background and the section title follow the scroll.
 class BookScene : public TouchScene {
 public:
-    static constexpr int kPolarWorld = 1;
-    static constexpr int kAfricanWorld = 2;
-    static constexpr int kHalloweenWorld = 3;
-    static constexpr int kPhotoCount = 44;
+    static constexpr int kPhotoCount = WorldInfo::kAnimalCount;
 
     static constexpr int kBackgroundZOrder = -1;
     static constexpr int kTitleZOrder = 0;
@@ -62,9 +61,13 @@ public:
     engine::Sprite* setupBackgroundHalloween();
     void setupScrollView();
 
-    static float getPolarWidth() { return 8000.0f; }
-    static float getAfricanWidth() { return 6400.0f; }
-    static float getHalloweenWidth() { return 3300.0f; }
+    static float getPolarWidth() { return getSectionWidth(WorldInfo::kPolar); }
+    static float getAfricanWidth() { return getSectionWidth(WorldInfo::kSavannah); }
+    static float getHalloweenWidth() { return getSectionWidth(WorldInfo::kHalloween); }
+    // The width of a world's section of the page; 0 for no world.
+    static float getSectionWidth(int worldId);
+    // Where a world's section starts on the page.
+    static float getSectionStart(int worldId);
     // Nudges that keep neighbouring photos apart; (0, 0) for most ids.
     static engine::Vec2 getShift(int id);
     // Where a photo's bottom centre stands on the page.
@@ -103,14 +106,10 @@ private:
     engine::Sprite* setupBackground(const std::string& texture);
     void addPhoto(int id);
 
-    // All children of the layer (or of the page); cleared when it leaves the stage.
-    engine::Sprite* polarTitle = nullptr;
-    engine::Sprite* africanTitle = nullptr;
-    engine::Sprite* halloweenTitle = nullptr;
-    engine::Sprite* polarBackground = nullptr;
-    engine::Sprite* africanBackground = nullptr;
-    engine::Sprite* halloweenBackground = nullptr;
-    int world = kPolarWorld;
+    // All children of the layer (or of the page), by world id - 1; cleared when it leaves the stage.
+    std::array<engine::Sprite*, WorldInfo::kWorldCount> titles{};
+    std::array<engine::Sprite*, WorldInfo::kWorldCount> backgrounds{};
+    int world = WorldInfo::kPolar;
     engine::ScrollView* page = nullptr;
     bool nameSoundBlocked = false;
     bool revealed = false;

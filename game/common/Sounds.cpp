@@ -1,11 +1,14 @@
 #include "common/Sounds.h"
 
 #include "common/Defaults.h"
+#include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
 constexpr float kEffectLevel = 0.7f;
 constexpr float kPuzzleLevel = 0.2f;
+// Before any world's music has started.
+constexpr float kNoWorldMusicLevel = 0.6f;
 }  // namespace
 
 Sounds* Sounds::getInstance() {
@@ -14,21 +17,13 @@ Sounds* Sounds::getInstance() {
 }
 
 float Sounds::musicLevelForWorld(int worldId) {
-    switch (worldId) {
-    case 1: return 0.85f;
-    case 2:
-    case 3: return 0.45f;
-    default: return 0.6f;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->musicLevel : kNoWorldMusicLevel;
 }
 
 std::string Sounds::musicFileForWorld(int worldId) {
-    switch (worldId) {
-    case 1: return "sounds/bg-polar.mp3";
-    case 2: return "sounds/bg-african.mp3";
-    case 3: return "sounds/bg-halloween.mp3";
-    default: return {};
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->music : std::string();
 }
 
 float Sounds::currentMusicVolume() const { return soundOn ? musicLevelForWorld(musicWorld) : 0.0f; }

@@ -1,7 +1,11 @@
 #include "levels/LevelFinale.h"
 
+#include <algorithm>
+
+#include "animals/AnimalInfo.h"
 #include "common/Defaults.h"
 #include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
@@ -11,7 +15,10 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "levels/WritingVovava.h"
+#include "progress/BookProgressInfo.h"
+#include "progress/GameProgressInfo.h"
 #include "scenes/TouchScene.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -24,7 +31,46 @@ const engine::Rgba kNameColor{81, 76, 67, 255};
 constexpr unsigned kBlinkRepeats = 1000;
 constexpr float kFirstBlinkSeconds = 1.0f;
 
+// The polar finale waits a second for the last part's snap to settle; the
+// savannah and Halloween ones reveal at once and give the mascot less time.
+constexpr LevelFinale::Delays kDelays[WorldInfo::kWorldCount] = {
+    {1.0f, 0.4f, 0.1f, 0.8f, 1.0f},
+    {0.0f, 1.2f, 0.1f, 0.6f, 1.0f},
+    {0.0f, 1.2f, 0.1f, 0.6f, 1.0f},
+};
+
 }  // namespace
+
+const LevelFinale::Delays& LevelFinale::delays(int world) {
+    return WorldInfo::find(world) ? kDelays[world - 1] : kDelays[WorldInfo::kPolar - 1];
+}
+
+void LevelFinale::recordSolved(int world, int level) {
+    const WorldInfo* info = WorldInfo::find(world);
+    if (!info) return;
+    GameProgressInfo::getSharedGameInfo(world)->setLevelDone(level);
+    const int photo = info->animalId(level);
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    if (book->getPhotoState(photo)) return;
+    book->unlockPhoto(photo);
+    book->setNew(true);
+}
+
+void LevelFinale::run(engine::Node* scene, int world, Steps steps) {
+    const Delays& d = delays(world);
+    std::vector<engine::TimedAction*> timeline;
+    auto step = [&timeline](float delay, std::function<void()> call) {
+        if (delay > 0) timeline.push_back(engine::Delay::create(delay));
+        if (call) timeline.push_back(engine::Call::create(std::move(call)));
+    };
+    step(0, std::move(steps.cheer));
+    step(d.reveal, std::move(steps.reveal));
+    step(d.name, std::move(steps.name));
+    step(d.mascot, std::move(steps.mascot));
+    step(d.animalActs, std::move(steps.animalActs));
+    step(d.nextButton, std::move(steps.nextButton));
+    scene->runAction(engine::Sequence::create(timeline));
+}
 
 engine::MenuItemImage* LevelFinale::namePlate(const std::string& name, engine::MenuItem::Callback action,
                                               float centreX, float bottomY) {
@@ -40,6 +86,12 @@ engine::MenuItemImage* LevelFinale::namePlate(const std::string& name, engine::M
         label->setTextColor(kNameColor);
         label->setAnchorPoint({0, 0.5f});
         icon->setAnchorPoint({0, 0.5f});
+        // The mascot stands at the left end and the next button at the right:
+        // the name stays as clear of the left as the button leaves the right.
+        engine::Sprite* next = engine::Sprite::create(kNextButton);
+        const float clear = kNextButtonInset + (next ? next->contentSize().width : 0);
+        const float room = std::min(AnimalInfo::roomOnPlate(size), size.width - 2 * clear);
+        AnimalInfo::fitName(label, room - icon->boundingBox().size.height - kIconGap);
         // Icon and name centred together; the icon's height stands for its width.
         const float total = label->boundingBox().size.width + icon->boundingBox().size.height + kIconGap;
         icon->setPosition((size.width - total) / 2, size.height / 2 - kTextDrop);
@@ -101,6 +153,7 @@ void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<
     // The overlay does not stop the buttons under it: one way out is enough.
     if (scene->isLoadingShown()) return;
     scene->showLoading(world);
+    Resources::preloadResourcesForWorldMap(world);
     scene->runAction(engine::Sequence::create({
         engine::Delay::create(kBackToMapSeconds),
         engine::Call::create(std::move(open)),

@@ -15,9 +15,10 @@ class Node;
 
 class TouchScene;
 
-// What the levels of every world do the same way: the close and volume menu,
-// the loading screen on the way back to the map, and the finale of a solved
-// level: the cheer and the sparkles, the name plate that slides up with the
+// What the levels of every world do the same way: the loading screen on the
+// way back to the map, and the finale of a solved level: the record of the
+// level and its photo, the timetable of the steps that follow, the cheer and
+// the sparkles, the name plate that slides up with the
 // sound icon and the animal's name, the writing mascot that walks in beside
 // it, the next button that bounces up at its right, the spoken name (once a
 // second at most) and the animal's blinks.
@@ -36,6 +37,32 @@ public:
     static constexpr float kBackToMapSeconds = 2.0f;
     static constexpr const char* kBlinkKey = "showBlinkAnimation";
     static constexpr const char* kUnblockNameKey = "unblockNameSoundPlayback";
+
+    // What a level shows at each step of its finale.
+    struct Steps {
+        std::function<void()> cheer;
+        std::function<void()> reveal;  // the finished picture, the animal, the sparkles, the effect
+        std::function<void()> name;
+        std::function<void()> mascot;
+        std::function<void()> animalActs;
+        std::function<void()> nextButton;
+    };
+    // Seconds from each step to the next: cheer to reveal, reveal to name, and so on.
+    struct Delays {
+        float reveal;
+        float name;
+        float mascot;
+        float animalActs;
+        float nextButton;
+    };
+    // The world's timetable; any other id gets the polar one.
+    static const Delays& delays(int world);
+
+    // The level done and the next one open in its world's progress; its photo
+    // unlocked and marked new, unless it was unlocked before.
+    static void recordSolved(int world, int level);
+    // The steps on the scene, on the world's timetable.
+    static void run(engine::Node* scene, int world, Steps steps);
 
     // One way out: the world's loading screen, then `open` 2 s later;
     // nothing while a loading screen is already up.

@@ -17,8 +17,6 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelFinale.h"
-#include "progress/BookProgressInfo.h"
-#include "progress/GameProgressInfo.h"
 
 namespace {
 
@@ -248,12 +246,7 @@ void LevelSceneAfrican::finish() {
     finishing = true;
     unschedule(kHintKey);
 
-    GameProgressInfo::getSharedGameInfo(kWorldId)->setLevelDone(level);
-    BookProgressInfo* book = BookProgressInfo::getInstance();
-    if (!book->getPhotoState(animalId())) {
-        book->unlockPhoto(animalId());
-        book->setNew(true);
-    }
+    LevelFinale::recordSolved(kWorldId, level);
 
     finishedBackground = engine::Sprite::create("african/animals/" + Defaults::convert_to_string(level) + "-bg.png");
     if (finishedBackground) {
@@ -274,29 +267,25 @@ void LevelSceneAfrican::finish() {
         addChild(fullAnimal);
     }
 
-    // 0 s cheer, finished picture, animal, sparkles and flowers; 1.2 s the
-    // grid goes and the name comes; 1.3 s mascot; 1.9 s the animal acts;
-    // 2.9 s next button.
-    runAction(engine::Sequence::create({
-        engine::Call::create([this] { playYaySound(); }),
-        engine::Parallel::create({
-            engine::Call::create([this] { showBG(); }),
-            engine::Call::create([this] { showAnimal(); }),
-            engine::Call::create([this] { playSparclesSound(); }),
-        }),
-        engine::Call::create([this] { startEffect(); }),
-        engine::Delay::create(1.2f),
-        engine::Call::create([this] {
-            removePuzzles();
-            showName();
-        }),
-        engine::Delay::create(0.1f),
-        engine::Call::create([this] { showVovava(); }),
-        engine::Delay::create(0.6f),
-        engine::Call::create([this] { showAnimalAnimation(); }),
-        engine::Delay::create(1.0f),
-        engine::Call::create([this] { showNextButton(); }),
-    }));
+    LevelFinale::run(this, kWorldId,
+                     {
+                         .cheer = [this] { playYaySound(); },
+                         .reveal =
+                             [this] {
+                                 showBG();
+                                 showAnimal();
+                                 playSparclesSound();
+                                 startEffect();
+                             },
+                         .name =
+                             [this] {
+                                 removePuzzles();
+                                 showName();
+                             },
+                         .mascot = [this] { showVovava(); },
+                         .animalActs = [this] { showAnimalAnimation(); },
+                         .nextButton = [this] { showNextButton(); },
+                     });
 }
 
 void LevelSceneAfrican::playPuzzlePlacedSound() { Sounds::getInstance()->playAfricanPuzzleSound(engine::randomInt(1, 4)); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
@@ -27,8 +28,7 @@ public:
     static engine::Scene* createScene(int level);
     static LevelSceneAfrican* create(int level);
 
-    static constexpr int kWorldId = 2;
-    static constexpr int kFirstAnimalId = 21;  // level n is animal n + 20
+    static constexpr int kWorldId = WorldInfo::kSavannah;
     static constexpr int kCellsInRow = 3;
     // The white lines between the cells are twice this wide, the frame once.
     static constexpr float kCellInset = 4.0f;
@@ -136,7 +136,7 @@ protected:
 
 private:
     std::string puzzleFile() const;
-    int animalId() const { return level + kFirstAnimalId - 1; }
+    int animalId() const { return WorldInfo::find(kWorldId)->animalId(level); }
     void turnCells(engine::Vec2 touchLocation);
     void finish();
     // Set once every cell stands upright: the level is recorded and

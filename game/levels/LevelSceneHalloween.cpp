@@ -17,8 +17,6 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelFinale.h"
-#include "progress/BookProgressInfo.h"
-#include "progress/GameProgressInfo.h"
 #include "worlds/GameSceneHalloween.h"
 
 namespace {
@@ -144,7 +142,7 @@ float LevelSceneHalloween::animalPosition(int lvl) { return isLevel(lvl) ? kAnim
 
 float LevelSceneHalloween::animalPosition() const { return animalPosition(level); }
 
-std::string LevelSceneHalloween::animalName() const { return AnimalInfo::getAnimalName(level + kAnimalIdOffset); }
+std::string LevelSceneHalloween::animalName() const { return AnimalInfo::getAnimalName(animalId()); }
 
 engine::Sprite* LevelSceneHalloween::dot(int k) const {
     if (k < 1 || static_cast<std::size_t>(k) > dots.size()) return nullptr;
@@ -306,17 +304,11 @@ void LevelSceneHalloween::hideHand() {
 // --- completion -------------------------------------------------------------
 
 void LevelSceneHalloween::levelFinished() {
-    if (finished) return;
-    finished = true;
+    if (finishing) return;
+    finishing = true;
     unschedule(kHintKey);
 
-    GameProgressInfo::getSharedGameInfo(kWorldId)->setLevelDone(level);
-    BookProgressInfo* book = BookProgressInfo::getInstance();
-    const int id = level + kAnimalIdOffset;
-    if (!book->getPhotoState(id)) {
-        book->unlockPhoto(id);
-        book->setNew(true);
-    }
+    LevelFinale::recordSolved(kWorldId, level);
 
     finishedBackground = engine::Sprite::create(backgroundFile());
     if (finishedBackground) {
@@ -326,7 +318,7 @@ void LevelSceneHalloween::levelFinished() {
         finishedBackground->setScale(kBackgroundScale);
         addChild(finishedBackground, 3);
     }
-    fullAnimal = AnimalAnimation::createWithAnimalId(id);
+    fullAnimal = AnimalAnimation::createWithAnimalId(animalId());
     if (fullAnimal) {
         fullAnimal->setAnchorPoint({0.5f, 0});
         fullAnimal->setPosition(visibleCenter.x, visibleOrigin.y + animalPosition());
@@ -336,27 +328,25 @@ void LevelSceneHalloween::levelFinished() {
         addChild(fullAnimal, 3);
     }
 
-    // 0 s cheer, picture, animal, sparkles; 1.2 s leaves and name; 1.3 s
-    // mascot; 1.9 s the animal acts; 2.9 s next button.
-    runAction(engine::Sequence::create({
-        engine::Call::create([this] { playYaySound(); }),
-        engine::Parallel::create({
-            engine::Call::create([this] { showBG(); }),
-            engine::Call::create([this] { showAnimal(); }),
-            engine::Call::create([this] { playSparclesSound(); }),
-        }),
-        engine::Delay::create(1.2f),
-        engine::Call::create([this] {
-            startLeaves();
-            showName();
-        }),
-        engine::Delay::create(0.1f),
-        engine::Call::create([this] { showVovava(); }),
-        engine::Delay::create(0.6f),
-        engine::Call::create([this] { showAnimalAnimation(); }),
-        engine::Delay::create(1.0f),
-        engine::Call::create([this] { showNextButton(); }),
-    }));
+    // The leaves start with the name: no effect at the reveal.
+    LevelFinale::run(this, kWorldId,
+                     {
+                         .cheer = [this] { playYaySound(); },
+                         .reveal =
+                             [this] {
+                                 showBG();
+                                 showAnimal();
+                                 playSparclesSound();
+                             },
+                         .name =
+                             [this] {
+                                 startLeaves();
+                                 showName();
+                             },
+                         .mascot = [this] { showVovava(); },
+                         .animalActs = [this] { showAnimalAnimation(); },
+                         .nextButton = [this] { showNextButton(); },
+                     });
 }
 
 void LevelSceneHalloween::playYaySound() { LevelFinale::playYaySound(); }
@@ -412,7 +402,7 @@ void LevelSceneHalloween::showBlinkAnimation(float) {
 }
 
 void LevelSceneHalloween::playAnimalName() {
-    LevelFinale::speakNameOnce(this, nameSoundBlocked, level + kAnimalIdOffset,
+    LevelFinale::speakNameOnce(this, nameSoundBlocked, animalId(),
                                [this](float dt) { unblockNameSoundPlayback(dt); });
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
@@ -29,8 +30,7 @@ public:
     static engine::Scene* createScene(int level);
     static LevelSceneHalloween* create(int level);
 
-    static constexpr int kWorldId = 3;
-    static constexpr int kAnimalIdOffset = 36;
+    static constexpr int kWorldId = WorldInfo::kHalloween;
     static constexpr int kDots = 10;
     // Dot roles, kept in their tags.
     static constexpr int kOtherDot = 0;
@@ -76,6 +76,8 @@ public:
     float animalPosition() const;
     static float animalPosition(int level);
     std::string animalName() const;
+    // The level's animal across all worlds.
+    int animalId() const { return WorldInfo::find(kWorldId)->animalId(level); }
 
     // Play.
     void blockTouches();
@@ -123,7 +125,7 @@ public:
     bool isLevelComplete() const { return levelComplete; }
     bool areTouchesBlocked() const { return touchesBlocked; }
     bool isNameSoundBlocked() const { return nameSoundBlocked; }
-    bool isFinished() const { return finished; }
+    bool isFinishing() const { return finishing; }
 
 protected:
     LevelSceneHalloween() = default;
@@ -153,5 +155,5 @@ private:
     std::string backgroundFile() const;
     std::vector<engine::DrawNode*> joinLines;  // children
     // Set when the completion starts: it runs once.
-    bool finished = false;
+    bool finishing = false;
 };

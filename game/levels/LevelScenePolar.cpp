@@ -21,12 +21,9 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "levels/LevelFinale.h"
-#include "progress/BookProgressInfo.h"
-#include "progress/GameProgressInfo.h"
 
 namespace {
 
-constexpr int kPolarWorld = 1;
 constexpr float kHintLift = 30.0f;
 constexpr float kHintLegSeconds = 0.46f;
 constexpr unsigned kHintBobs = 10;
@@ -268,33 +265,22 @@ void LevelScenePolar::puzzlePartPlaced() {
     finishing = true;
     unschedule(kHintKey);
 
-    GameProgressInfo::getSharedGameInfo(kPolarWorld)->setLevelDone(level);
-    BookProgressInfo* book = BookProgressInfo::getInstance();
-    if (!book->getPhotoState(level)) {
-        book->unlockPhoto(level);
-        book->setNew(true);
-    }
-
-    // 0 s cheer; 1.0 s finished picture, animal, sparkles, effect; 1.4 s name;
-    // 1.5 s mascot; 2.3 s the animal acts; 3.3 s next button.
-    runAction(engine::Sequence::create({
-        engine::Call::create([this] { playYaySound(); }),
-        engine::Delay::create(1.0f),
-        engine::Parallel::create({
-            engine::Call::create([this] { showBG(); }),
-            engine::Call::create([this] { showFullAnimal(); }),
-            engine::Call::create([this] { playSparclesSound(); }),
-        }),
-        engine::Call::create([this] { startEffect(); }),
-        engine::Delay::create(0.4f),
-        engine::Call::create([this] { showName(); }),
-        engine::Delay::create(0.1f),
-        engine::Call::create([this] { showVovava(); }),
-        engine::Delay::create(0.8f),
-        engine::Call::create([this] { showAnimalAnimation(); }),
-        engine::Delay::create(1.0f),
-        engine::Call::create([this] { showNextButton(); }),
-    }));
+    LevelFinale::recordSolved(kWorldId, level);
+    LevelFinale::run(this, kWorldId,
+                     {
+                         .cheer = [this] { playYaySound(); },
+                         .reveal =
+                             [this] {
+                                 showBG();
+                                 showFullAnimal();
+                                 playSparclesSound();
+                                 startEffect();
+                             },
+                         .name = [this] { showName(); },
+                         .mascot = [this] { showVovava(); },
+                         .animalActs = [this] { showAnimalAnimation(); },
+                         .nextButton = [this] { showNextButton(); },
+                     });
 }
 
 void LevelScenePolar::playPuzzlePlacedSound() { Sounds::getInstance()->playPuzzleSound(engine::randomInt(1, 6)); }
@@ -387,7 +373,7 @@ void LevelScenePolar::showName() {
 
 void LevelScenePolar::showVovava() {
     const float plateLeft = nameItem ? nameItem->boundingBox().minX() : visibleOrigin.x;
-    if (engine::Node* mascot = LevelFinale::mascot(kPolarWorld, plateLeft)) addChild(mascot, zCounter);
+    if (engine::Node* mascot = LevelFinale::mascot(kWorldId, plateLeft)) addChild(mascot, zCounter);
 }
 
 void LevelScenePolar::showAnimalAnimation() {
@@ -421,7 +407,7 @@ void LevelScenePolar::nextButtonPressed(engine::Button* sender, engine::TouchEve
 // --- leaving ----------------------------------------------------------------
 
 void LevelScenePolar::goToGameScene() {
-    LevelFinale::leaveAfterLoading(this, kPolarWorld, [this] { openGameScene(); });
+    LevelFinale::leaveAfterLoading(this, kWorldId, [this] { openGameScene(); });
 }
 
 void LevelScenePolar::openGameScene() {

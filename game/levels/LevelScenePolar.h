@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Image.h"
@@ -24,6 +25,7 @@ class AnimalAnimation;
 // back to the polar map.
 class LevelScenePolar : public TouchScene {
 public:
+    static constexpr int kWorldId = WorldInfo::kPolar;
     static engine::Scene* createScene(int level);
     static LevelScenePolar* create(int level);
 

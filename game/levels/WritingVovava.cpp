@@ -1,11 +1,11 @@
 #include "levels/WritingVovava.h"
 
+#include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
-#include "progress/GameProgressInfo.h"
 
 namespace {
 
@@ -32,7 +32,10 @@ WritingVovava* WritingVovava::create(int world) {
     });
 }
 
-std::string WritingVovava::folder(int world) { return GameProgressInfo::worldName(world) + "/ui/writing-vovava/"; }
+std::string WritingVovava::folder(int world) {
+    const WorldInfo* info = WorldInfo::find(world);
+    return (info ? info->folder() : std::string("/")) + "ui/writing-vovava/";
+}
 
 void WritingVovava::initOptions(int worldId) {
     world = worldId;

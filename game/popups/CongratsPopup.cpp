@@ -1,5 +1,6 @@
 #include "popups/CongratsPopup.h"
 
+#include "common/WorldInfo.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -11,11 +12,9 @@ CongratsPopup* CongratsPopup::create(int world) {
 }
 
 std::string CongratsPopup::pictureForWorld(int world) {
-    switch (world) {
-        case 2: return "african/ui/congrats.png";
-        case 3: return "halloween/ui/congrats.png";
-        default: return "polar/ui/congrats.png";
-    }
+    const WorldInfo* info = WorldInfo::find(world);
+    if (!info) info = WorldInfo::find(WorldInfo::kPolar);
+    return info->congratsPicture;
 }
 
 void CongratsPopup::initOptions(int world) {

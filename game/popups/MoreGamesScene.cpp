@@ -1,17 +1,16 @@
 #include "popups/MoreGamesScene.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "app/AppShell.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/net/Url.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/web/UrlOpener.h"
@@ -22,21 +21,8 @@ namespace {
 constexpr const char* kTag = "moregames";
 constexpr float kPressEaseRate = 2.0f;
 
-// The host of an absolute address, lower case, without user or port; "" when there is none.
-std::string hostOf(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return {};
-    const std::size_t start = scheme + 3;
-    std::size_t end = url.find_first_of("/?#", start);
-    if (end == std::string::npos) end = url.size();
-    std::string authority = url.substr(start, end - start);
-    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-    if (const std::size_t colon = authority.find(':'); colon != std::string::npos) authority.erase(colon);
-    std::transform(authority.begin(), authority.end(), authority.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return authority;
-}
-
+constexpr float kNoteFontSize = 90;
+constexpr float kWhaleScale = 2.0f;
 }  // namespace
 
 engine::Scene* MoreGamesScene::createScene() {
@@ -98,7 +84,25 @@ bool MoreGamesScene::init() {
     } else {
         webview->loadUrl(url);
     }
+    // Without a page the parent would face a blank sheet: say so, kindly.
+    if (webview->loadedUrls().empty()) showUnavailable();
     return true;
+}
+
+void MoreGamesScene::showUnavailable() {
+    const engine::Rect area = webview->boundingBox();
+    const engine::Vec2 middle{area.midX(), area.midY()};
+    if (engine::Sprite* whale = engine::Sprite::create(kWhalePicture)) {
+        whale->setScale(kWhaleScale);
+        whale->setAnchorPoint({0.5f, 0.0f});
+        whale->setPosition(middle.x, middle.y + kNoteFontSize * 0.5f);
+        addChild(whale);
+    }
+    unavailable = engine::Label::create(kUnavailableText, webview->kFontFile, kNoteFontSize);
+    if (!unavailable) return;
+    unavailable->setTextColor(engine::Rgba(50, 49, 49, 255));
+    unavailable->setPosition(middle.x, middle.y - kNoteFontSize * 0.5f);
+    addChild(unavailable);
 }
 
 void MoreGamesScene::onEnter() {
@@ -112,18 +116,21 @@ void MoreGamesScene::onExit() {
     webview = nullptr;
     close = nullptr;
     logo = nullptr;
+    unavailable = nullptr;
 }
 
 std::string MoreGamesScene::gamesPageUrl() {
     AppShell* shell = AppShell::shared();
     if (!shell) return {};
-    const std::string& host = shell->settings().moreGamesHost;
+    const std::string host = shell->moreGamesHost();
     if (host.empty()) return {};
     return host + "/games/?id=" + shell->bundleID() + "&platform=" + shell->platform();
 }
 
 bool MoreGamesScene::isStoreLink(const std::string& url) {
-    const std::string host = hostOf(url);
+    const std::optional<engine::Url> parsed = engine::parseUrl(url);
+    if (!parsed || parsed->scheme != "https") return false;
+    const std::string& host = parsed->host;
     const std::string store = kStoreHost;
     if (host == store) return true;
     return host.size() > store.size() && host.compare(host.size() - store.size(), store.size(), store) == 0 &&
@@ -131,6 +138,11 @@ bool MoreGamesScene::isStoreLink(const std::string& url) {
 }
 
 bool MoreGamesScene::shouldStartLoading(const std::string& url) {
+    const std::optional<engine::Url> parsed = engine::parseUrl(url);
+    if (!parsed || !engine::isSecureOrLoopback(*parsed)) {
+        engine::logLine(kTag, "not loading a page that is not https");
+        return false;
+    }
     if (!isStoreLink(url)) return true;
     if (engine::Application* app = engine::Application::current()) {
         app->openUrl(url);

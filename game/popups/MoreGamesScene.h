@@ -8,6 +8,7 @@
 
 namespace engine {
 class Call;
+class Label;
 class Scene;
 class Sprite;
 class WebView;
@@ -34,22 +35,27 @@ public:
     void hideFromParent();
     void playClick();
 
-    // The web view's loading filter: store links go to the system, the rest loads.
+    // The web view's loading filter: store links go to the system, other
+    // https pages load, anything else is refused.
     bool shouldStartLoading(const std::string& url);
 
     // host + "/games/?id=" + bundle id + "&platform=" + platform, from the
     // running shell and its more-games host; "" when there is none.
     static std::string gamesPageUrl();
-    // Whether the address's host is the app store's web host (or under it).
+    // Whether the address is https on the app store's web host (or under it).
     static bool isStoreLink(const std::string& url);
 
     engine::WebView* webView() const { return webview; }
     engine::Button* closeButton() const { return close; }
     engine::Sprite* logoSprite() const { return logo; }
+    // The note shown instead of a page when there is none to show, or null.
+    engine::Label* unavailableNote() const { return unavailable; }
 
     static constexpr const char* kClosePicture = "ui/close.png";
     static constexpr const char* kLogoPicture = "moregames/dovuzor.png";
     static constexpr const char* kClickSound = "sounds/click.mp3";
+    static constexpr const char* kWhalePicture = "moregames/whale.png";
+    static constexpr const char* kUnavailableText = "The games cannot be shown right now.";
     static constexpr const char* kStoreHost = "play.google.com";
     static constexpr float kPressSeconds = 0.1f;
     static constexpr float kPressScale = 0.9f;
@@ -59,10 +65,13 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
+    void showUnavailable();
+
     engine::Size visibleSize;
     engine::Vec2 visibleOrigin;
     engine::Size halfSize;
     engine::WebView* webview = nullptr;  // children; owned by the tree
     engine::Button* close = nullptr;
     engine::Sprite* logo = nullptr;
+    engine::Label* unavailable = nullptr;
 };

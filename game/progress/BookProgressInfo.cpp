@@ -1,23 +1,36 @@
 #include "progress/BookProgressInfo.h"
 
 #include "common/Defaults.h"
+#include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/PropertyList.h"
+#include "progress/GameProgressInfo.h"
 
 using engine::Value;
 using engine::ValueMap;
 
 namespace {
+constexpr const char* kTag = "progress";
 const char* const kNewKey = "new";
 
-bool flagOf(const ValueMap& map, const std::string& key) {
+bool isFlag(const ValueMap& map, const std::string& key) {
     auto it = map.find(key);
-    // Only a real boolean counts: anything else is treated as never unlocked.
-    return it != map.end() && it->second.type() == Value::Type::Bool && it->second.asBool();
+    return it != map.end() && it->second.type() == Value::Type::Bool;
 }
 
-// The game carries on after a failed write; the atomic writer keeps the old file intact.
-void save(const ValueMap& map, const std::string& path) { (void)engine::PropertyList::writeValueMap(map, path); }
+bool flagOf(const ValueMap& map, const std::string& key) {
+    // Only a real boolean counts: anything else is treated as never unlocked.
+    return isFlag(map, key) && map.at(key).asBool();
+}
+
+engine::StoredPropertyList& fileAt(std::optional<engine::StoredPropertyList>& file, const std::string& path) {
+    if (!file || file->path() != path) file.emplace(path);
+    return *file;
+}
+
+// The game carries on after a failed write: the store keeps the old file intact.
+void save(engine::StoredPropertyList& file, const ValueMap& map) {
+    if (!file.write(map)) engine::logLine(kTag, "book not saved to " + file.path());
+}
 }  // namespace
 
 BookProgressInfo* BookProgressInfo::getInstance() {
@@ -31,22 +44,44 @@ std::string BookProgressInfo::getBookInitPath() const {
     return engine::FileUtils::shared().writablePath() + "bookInit.xml";
 }
 
-ValueMap BookProgressInfo::getBook() const { return engine::PropertyList::readValueMap(getBookPath()); }
+engine::StoredPropertyList& BookProgressInfo::bookFile() const { return fileAt(book_, getBookPath()); }
 
-ValueMap BookProgressInfo::getBookInit() const { return engine::PropertyList::readValueMap(getBookInitPath()); }
+engine::StoredPropertyList& BookProgressInfo::shownFile() const { return fileAt(shown_, getBookInitPath()); }
+
+ValueMap BookProgressInfo::getBook() const { return bookFile().map(); }
+
+ValueMap BookProgressInfo::getBookInit() const { return shownFile().map(); }
 
 void BookProgressInfo::setupBook() {
     ValueMap book = getBook();
     ValueMap shown = getBookInit();
     for (ValueMap* map : {&book, &shown}) {
-        for (int id = 1; id <= kPhotoCount; ++id) map->emplace(Defaults::convert_to_string(id), Value(false));
-        map->emplace(kNewKey, Value(false));
+        // A value that is no flag is repaired like a missing one.
+        for (int id = 1; id <= kPhotoCount; ++id) {
+            const std::string key = Defaults::convert_to_string(id);
+            if (!isFlag(*map, key)) (*map)[key] = Value(false);
+        }
+        if (!isFlag(*map, kNewKey)) (*map)[kNewKey] = Value(false);
     }
-    save(book, getBookPath());
-    save(shown, getBookInitPath());
+    // A level solved just before the game was stopped may have missed its
+    // photo: every done level has one, and its reveal is still to come.
+    GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(1);
+    const int world = progress->worldId;
+    for (int id = 1; id <= kPhotoCount; ++id) {
+        const std::string key = Defaults::convert_to_string(id);
+        if (!progress->isLevelIdDone(id) || flagOf(book, key)) continue;
+        engine::logLine(kTag, "level " + key + " is done: its photo is unlocked");
+        book[key] = Value(true);
+        if (!flagOf(shown, key)) book[kNewKey] = Value(true);
+    }
+    progress->worldId = world;
+    save(bookFile(), book);
+    save(shownFile(), shown);
 }
 
-bool BookProgressInfo::getPhotoState(int id) const { return flagOf(getBook(), Defaults::convert_to_string(id)); }
+bool BookProgressInfo::getPhotoState(int id) const {
+    return flagOf(bookFile().map(), Defaults::convert_to_string(id));
+}
 
 void BookProgressInfo::unlockPhoto(int id) {
     if (id < 1 || id > kPhotoCount) return;  // no such photo
@@ -54,19 +89,19 @@ void BookProgressInfo::unlockPhoto(int id) {
     std::string key = Defaults::convert_to_string(id);
     if (flagOf(book, key)) return;
     book[key] = Value(true);
-    save(book, getBookPath());
+    save(bookFile(), book);
 }
 
 void BookProgressInfo::setNew(bool flag) {
     ValueMap book = getBook();
     book[kNewKey] = Value(flag);
-    save(book, getBookPath());
+    save(bookFile(), book);
 }
 
-bool BookProgressInfo::getNewState() const { return flagOf(getBook(), kNewKey); }
+bool BookProgressInfo::getNewState() const { return flagOf(bookFile().map(), kNewKey); }
 
 bool BookProgressInfo::getShownPhotoState(int id) const {
-    return flagOf(getBookInit(), Defaults::convert_to_string(id));
+    return flagOf(shownFile().map(), Defaults::convert_to_string(id));
 }
 
-void BookProgressInfo::saveShownState() { save(getBook(), getBookInitPath()); }
+void BookProgressInfo::saveShownState() { save(shownFile(), getBook()); }

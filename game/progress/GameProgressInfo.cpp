@@ -1,20 +1,61 @@
 #include "progress/GameProgressInfo.h"
 
+#include <cmath>
+
 #include "common/Defaults.h"
+#include "common/WorldInfo.h"
+#include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/PropertyList.h"
 
 using engine::Value;
 using engine::ValueMap;
 
 namespace {
+constexpr const char* kTag = "progress";
+
 std::string key(int levelId) { return Defaults::convert_to_string(levelId); }
 
-// The integer of a state entry, or `fallback` when the entry is missing or not a number.
-int stateOf(const ValueMap& map, const std::string& k, int fallback) {
-    auto it = map.find(k);
-    if (it == map.end() || !it->second.isNumber()) return fallback;
+bool isFirstLevel(int levelId) {
+    const WorldInfo* world = WorldInfo::ofAnimal(levelId);
+    return world && world->firstAnimalId == levelId;
+}
+
+// A state the maps can show: a whole number from 1 to 4 (3 reads as open).
+// Anything else (0, -7, 99, 5e9, NaN, a word) would leave a map without
+// markers: it reads as missing.
+bool isShownState(const Value& v, int) {
+    if (!v.isNumber()) return false;
+    const double d = v.asDouble();
+    return d >= GameProgressInfo::kLocked && d <= GameProgressInfo::kDone && d == std::floor(d);
+}
+
+// In the progress file the first level of a world is never locked, or the
+// world could not be played at all.
+bool isProgressState(const Value& v, int levelId) {
+    return isShownState(v, levelId) && !(isFirstLevel(levelId) && v.asInt() == GameProgressInfo::kLocked);
+}
+
+using StateRule = bool (*)(const Value&, int);
+
+// The state of an entry, or `fallback` when it is missing or breaks the rule.
+int stateOf(const ValueMap& map, int levelId, int fallback, StateRule valid = isProgressState) {
+    auto it = map.find(key(levelId));
+    if (it == map.end() || !valid(it->second, levelId)) return fallback;
     return it->second.asInt();
+}
+
+// A scroll offset: 0 or to the left, and a number (a NaN blanks the map).
+bool isValidOffset(const Value& v) { return v.isNumber() && std::isfinite(v.asDouble()) && v.asDouble() <= 0.0; }
+
+// One file of the store, made again when the writable folder changes.
+engine::StoredPropertyList& fileAt(std::optional<engine::StoredPropertyList>& file, const std::string& path) {
+    if (!file || file->path() != path) file.emplace(path);
+    return *file;
+}
+
+// The game carries on after a failed write: the store keeps the old file intact.
+void save(engine::StoredPropertyList& file, const ValueMap& map) {
+    if (!file.write(map)) engine::logLine(kTag, "progress not saved to " + file.path());
 }
 }  // namespace
 
@@ -25,34 +66,21 @@ GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
 }
 
 int GameProgressInfo::levelCount(int worldId) {
-    switch (worldId) {
-    case 1: return 20;
-    case 2: return 16;
-    case 3: return 8;
-    default: return 0;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->levelCount : 0;
 }
 
 std::string GameProgressInfo::worldName(int worldId) {
-    switch (worldId) {
-    case 1: return "polar";
-    case 2: return "african";
-    case 3: return "halloween";
-    default: return {};
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->name : std::string();
 }
 
 int GameProgressInfo::levelIdConvertion(int level) const {
-    switch (worldId) {
-    case 2: return level + 20;
-    case 3: return level + 36;
-    default: return level;
-    }
+    const WorldInfo* world = WorldInfo::find(worldId);
+    return world ? world->animalId(level) : level;
 }
 
-int GameProgressInfo::firstRunState(int levelId) {
-    return levelId == 1 || levelId == 21 || levelId == 37 ? kOpen : kLocked;
-}
+int GameProgressInfo::firstRunState(int levelId) { return isFirstLevel(levelId) ? kOpen : kLocked; }
 
 std::string GameProgressInfo::getMapPath() const {
     return engine::FileUtils::shared().writablePath() + "gamePolar.xml";
@@ -62,34 +90,37 @@ std::string GameProgressInfo::getMapInitPath() const {
     return engine::FileUtils::shared().writablePath() + "gamePolarInit.xml";
 }
 
-ValueMap GameProgressInfo::getMap() const { return engine::PropertyList::readValueMap(getMapPath()); }
+engine::StoredPropertyList& GameProgressInfo::progressFile() const { return fileAt(progress_, getMapPath()); }
 
-ValueMap GameProgressInfo::getMapInit() const { return engine::PropertyList::readValueMap(getMapInitPath()); }
+engine::StoredPropertyList& GameProgressInfo::shownFile() const { return fileAt(shown_, getMapInitPath()); }
 
-// The game carries on after a failed write; the atomic writer keeps the old file intact.
-void GameProgressInfo::saveMap(const ValueMap& map) const {
-    (void)engine::PropertyList::writeValueMap(map, getMapPath());
-}
+ValueMap GameProgressInfo::getMap() const { return progressFile().map(); }
 
-void GameProgressInfo::saveMapInit(const ValueMap& map) const {
-    (void)engine::PropertyList::writeValueMap(map, getMapInitPath());
-}
+ValueMap GameProgressInfo::getMapInit() const { return shownFile().map(); }
+
+void GameProgressInfo::saveMap(const ValueMap& map) const { save(progressFile(), map); }
+
+void GameProgressInfo::saveMapInit(const ValueMap& map) const { save(shownFile(), map); }
 
 std::string GameProgressInfo::getMapOffsetKey() const { return "polar_map_offset_" + worldName(worldId); }
 
 void GameProgressInfo::fillWorld(ValueMap& progress, ValueMap& shown, bool replace) const {
-    auto put = [replace](ValueMap& map, const std::string& k, Value v) {
-        if (replace)
-            map[k] = std::move(v);
-        else
+    // A value out of its range is repaired like a missing one.
+    auto put = [replace](ValueMap& map, const std::string& k, Value v, auto valid) {
+        auto it = map.find(k);
+        if (it == map.end()) {
             map.emplace(k, std::move(v));
+        } else if (replace || !valid(it->second)) {
+            if (!replace) engine::logLine(kTag, "repaired \"" + k + "\": " + it->second.asString() + " is out of range");
+            it->second = std::move(v);
+        }
     };
     for (int n = 1; n <= levelCount(worldId); ++n) {
-        std::string k = key(levelIdConvertion(n));
-        put(progress, k, Value(n == 1 ? kOpen : kLocked));
-        put(shown, k, Value(kLocked));
+        const int id = levelIdConvertion(n);
+        put(progress, key(id), Value(firstRunState(id)), [id](const Value& v) { return isProgressState(v, id); });
+        put(shown, key(id), Value(kLocked), [id](const Value& v) { return isShownState(v, id); });
     }
-    if (levelCount(worldId) > 0) put(progress, getMapOffsetKey(), Value(0.0f));
+    if (levelCount(worldId) > 0) put(progress, getMapOffsetKey(), Value(0.0f), isValidOffset);
 }
 
 void GameProgressInfo::setupGame() {
@@ -115,29 +146,35 @@ void GameProgressInfo::setLevelDone(int level) {
     int id = levelIdConvertion(level);
     ValueMap progress = getMap();
     progress[key(id)] = Value(kDone);
-    if (id != kLevelIdCount && stateOf(progress, key(id + 1), firstRunState(id + 1)) == kLocked)
+    if (id != kLevelIdCount && stateOf(progress, id + 1, firstRunState(id + 1)) == kLocked)
         progress[key(id + 1)] = Value(kOpen);
     saveMap(progress);
 }
 
 int GameProgressInfo::getLevelState(int level) const {
-    int id = levelIdConvertion(level);
-    return stateOf(getMap(), key(id), firstRunState(id));
+    const int id = levelIdConvertion(level);
+    return stateOf(progressFile().map(), id, firstRunState(id));
+}
+
+bool GameProgressInfo::isLevelIdDone(int levelId) const {
+    return stateOf(progressFile().map(), levelId, kLocked) == kDone;
 }
 
 int GameProgressInfo::getShownLevelState(int level) const {
-    return stateOf(getMapInit(), key(levelIdConvertion(level)), kLocked);
+    // The snapshot's first levels start at 1 like all the others.
+    return stateOf(shownFile().map(), levelIdConvertion(level), kLocked, isShownState);
 }
 
 float GameProgressInfo::getMapOffset() const {
-    ValueMap progress = getMap();
+    const ValueMap& progress = progressFile().map();
     auto it = progress.find(getMapOffsetKey());
-    if (it == progress.end() || !it->second.isNumber()) return 0.0f;
+    if (it == progress.end() || !isValidOffset(it->second)) return 0.0f;
     return it->second.asFloat();
 }
 
 void GameProgressInfo::saveMapOffset(float offset) {
     if (levelCount(worldId) == 0) return;  // no map, no offset
+    if (!isValidOffset(Value(offset))) return;  // a broken scroll must not be kept
     ValueMap progress = getMap();
     progress[getMapOffsetKey()] = Value(offset);
     saveMap(progress);

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Value.h"
+#include "engine/resources/StoredPropertyList.h"
 
 // Level states of the three worlds and the last scroll offset of each world
 // map, in "gamePolar.xml" of the writable folder (one file for all worlds),
 // plus the shown-state snapshot "gamePolarInit.xml" the maps compare with.
-// Nothing is cached: every query reads the file, every change rewrites it.
+// The files are kept in memory and every change is written through at once;
+// a damaged file keeps every entry that can be read, and a file that cannot
+// be read is never written over (see engine::StoredPropertyList). A state or
+// offset out of its range reads as missing and is repaired like one.
 class GameProgressInfo {
 public:
     static constexpr int kLocked = 1;
     static constexpr int kOpen = 2;
     static constexpr int kDone = 4;
-    static constexpr int kLevelIdCount = 44;
+    static constexpr int kLevelIdCount = WorldInfo::kAnimalCount;
 
     // Selects the world the next operations act on (1 polar, 2 savannah, 3 Halloween).
     static GameProgressInfo* getSharedGameInfo(int worldId);
@@ -34,7 +40,7 @@ public:
     void saveMap(const engine::ValueMap& map) const;
     void saveMapInit(const engine::ValueMap& map) const;
 
-    // Adds the current world's missing entries with their first-run values.
+    // Adds the current world's missing (or out-of-range) entries with their first-run values.
     void setupGame();
     // Puts the current world back to its first-run state; other worlds keep theirs.
     void resetGameProgress();
@@ -42,11 +48,14 @@ public:
     void setLevelDone(int level);
     // A missing or damaged entry answers its first-run value (2 for the first level, else 1).
     int getLevelState(int level) const;
+    // Whether the level with this id (1..44, any world) is done; leaves worldId alone.
+    bool isLevelIdDone(int levelId) const;
     // The state the snapshot holds for the level; 1 when missing.
     int getShownLevelState(int level) const;
     std::string getMapOffsetKey() const;
-    // The saved offset of the current world's map; 0 when missing.
+    // The saved offset of the current world's map; 0 when missing or not 0 or less.
     float getMapOffset() const;
+    // Not kept when it is no number or to the right of the start.
     void saveMapOffset(float offset);
 
     int worldId = 1;
@@ -56,4 +65,9 @@ private:
     // First-run state of a level id: open for the first level of a world.
     static int firstRunState(int levelId);
     void fillWorld(engine::ValueMap& progress, engine::ValueMap& shown, bool replace) const;
+    engine::StoredPropertyList& progressFile() const;
+    engine::StoredPropertyList& shownFile() const;
+
+    mutable std::optional<engine::StoredPropertyList> progress_;
+    mutable std::optional<engine::StoredPropertyList> shown_;
 };

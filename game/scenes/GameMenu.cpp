@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/resources/AnimationCache.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "popups/MoreGames.h"
 #include "progress/GameProgressInfo.h"
+#include "worlds/Resources.h"
 
 namespace {
 constexpr float kBubbleScale = 0.8f;
@@ -37,7 +39,7 @@ bool GameMenu::init() {
     setupMenu();
     setupMoreGames();
     // Every world's entries exist before any map or level opens.
-    for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+    for (int world : {WorldInfo::kSavannah, WorldInfo::kPolar, WorldInfo::kHalloween}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
     return true;
 }
 
@@ -120,6 +122,7 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
         showLoadingBook();
     } else {
         showLoading(loadingWorld);
+        Resources::preloadResourcesForWorldMap(loadingWorld);
     }
     runAction(engine::Sequence::create({
         engine::Delay::create(kMusicDelay),
@@ -141,22 +144,23 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
 
 void GameMenu::showGameAfrican(engine::Button*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || loadingShown) return;
-    startLoading(2, false, 2, &GameMenu::openGameAfrican);
+    startLoading(WorldInfo::kSavannah, false, WorldInfo::kSavannah, &GameMenu::openGameAfrican);
 }
 
 void GameMenu::showGameMemory(engine::Button*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || loadingShown) return;
-    startLoading(1, true, 0, &GameMenu::openGameMemory);
+    // The memory game plays the polar music behind the book's loading picture.
+    startLoading(WorldInfo::kPolar, true, 0, &GameMenu::openGameMemory);
 }
 
 void GameMenu::showGameHalloween(engine::Button*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || loadingShown) return;
-    startLoading(3, false, 3, &GameMenu::openGameHalloween);
+    startLoading(WorldInfo::kHalloween, false, WorldInfo::kHalloween, &GameMenu::openGameHalloween);
 }
 
 void GameMenu::showGamePolar(engine::Button*, engine::TouchEventType type) {
     if (type != engine::TouchEventType::Ended || loadingShown) return;
-    startLoading(1, false, 1, &GameMenu::openGamePolar);
+    startLoading(WorldInfo::kPolar, false, WorldInfo::kPolar, &GameMenu::openGamePolar);
 }
 
 void GameMenu::showGameQuiz(engine::Button*, engine::TouchEventType type) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/Sounds.h"
+#include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "progress/GameProgressInfo.h"
 
 namespace {
 
@@ -198,7 +198,8 @@ void TouchScene::changeVolumeSettings(engine::MenuItemSprite* item) {
 }
 
 void TouchScene::showLoading(int worldId) {
-    showLoadingPicture(GameProgressInfo::worldName(worldId) + "/ui/loading.png");
+    const WorldInfo* world = WorldInfo::find(worldId);
+    showLoadingPicture(world ? world->loadingPicture : "");
 }
 
 void TouchScene::showLoadingBook() { showLoadingPicture("ui/loading-book.png"); }

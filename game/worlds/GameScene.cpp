@@ -198,12 +198,13 @@ void GameScene::removeRestartListener() {
 
 void GameScene::setupLevelAnimals(const LevelLook& look) {
     GameProgressInfo* info = store();
-    const int levels = GameProgressInfo::levelCount(worldId_);
+    const WorldInfo* world = WorldInfo::find(worldId_);
+    const int levels = world ? world->levelCount : 0;
     for (int level = 1; level <= levels; ++level) {
         const int state = info->getLevelState(level);
         const int shown = info->getShownLevelState(level);
         const bool done = state == GameProgressInfo::kDone;
-        const int animalId = level + look.firstAnimalId - 1;
+        const int animalId = world->animalId(level);
 
         AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(animalId, state);
         if (!animal) continue;
@@ -247,17 +248,18 @@ void GameScene::setupLevelAnimals(const LevelLook& look) {
 }
 
 void GameScene::addMarker(const LevelLook& look, int level, int state, float x) {
+    const WorldInfo& world = *WorldInfo::find(worldId_);  // only a map with levels has markers
     const engine::Vec2 at{x, look.markerY ? look.markerY(level) : 0.0f};
     auto onTouch = [this](engine::Button* sender, engine::TouchEventType type) { arrowAction(sender, type); };
     engine::Node* marker = nullptr;
     if (state == GameProgressInfo::kDone) {
-        marker = WorldMapAnimals::markerButton(look.doneMarker, level, at, onTouch);
+        marker = WorldMapAnimals::markerButton(world.doneMarker, level, at, onTouch);
     } else if (state == GameProgressInfo::kOpen) {
-        engine::Button* arrow = WorldMapAnimals::markerButton(look.openMarker, level, at, onTouch);
+        engine::Button* arrow = WorldMapAnimals::markerButton(world.openMarker, level, at, onTouch);
         WorldMapAnimals::bounce(arrow, look.arrowStretchSeconds, look.arrowRiseSeconds);
         marker = arrow;
     } else if (state == GameProgressInfo::kLocked) {
-        marker = WorldMapAnimals::markerStar(look.lockedMarker, level, at);
+        marker = WorldMapAnimals::markerStar(world.lockedMarker, level, at);
     }
     if (marker) mapView_->addChild(marker, kMarkerZOrder);
 }
@@ -321,11 +323,14 @@ void GameScene::goToLevel(int level) {
     // One scene change at a time: a second tap behind the loading screen is dropped.
     if (loadingShown) return;
     showLoading(worldId_);
+    // The pictures load behind the loading screen; the level is built once they are in.
+    preloadLevel(level);
     runAction(engine::Sequence::create({
         engine::Delay::create(kLevelLoadingSeconds),
         engine::Call::create([this, level] {
-            preloadLevel(level);
-            openLevelScene(level);
+            engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this), level] {
+                if (map->isRunning()) map->openLevelScene(level);
+            });
         }),
     }));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EventListener.h"
@@ -130,12 +131,8 @@ protected:
     // How a world's level animals look and where they stand; the loop that
     // places them is shared.
     struct LevelLook {
-        int firstAnimalId = 1;      // the animal of level 1
         bool standsOnFeet = false;  // anchored at its bottom centre
         int animalZOrder = 0;
-        const char* doneMarker = "";
-        const char* openMarker = "";
-        const char* lockedMarker = "";
         // The open marker's stretch and its rise.
         float arrowStretchSeconds = 0;
         float arrowRiseSeconds = 0;

@@ -151,18 +151,14 @@ engine::Vec2 GameSceneAfrican::animalPosition(int level) {
 
 float GameSceneAfrican::arrowPositionY(int level) { return isPlace(level) ? kPlaces[level - 1].markerY : 0.0f; }
 
-float GameSceneAfrican::animalScale(int level) { return DoneAnimalScale::forAnimal(level + kFirstAnimalId - 1); }
+float GameSceneAfrican::animalScale(int level) { return DoneAnimalScale::forAnimal(WorldInfo::find(kWorldId)->animalId(level)); }
 
 // --- animals and flowers ------------------------------------------------------
 
 void GameSceneAfrican::setupAnimals() {
     LevelLook look;
-    look.firstAnimalId = kFirstAnimalId;
     look.standsOnFeet = true;
     look.animalZOrder = kAnimalZOrder;
-    look.doneMarker = "ui/star-on1.png";
-    look.openMarker = "ui/arrow.png";
-    look.lockedMarker = "ui/star1.png";
     // Stretch and rise take different times, so they drift in and out of step.
     look.arrowStretchSeconds = kArrowStretchSeconds;
     look.arrowRiseSeconds = kArrowRiseSeconds;

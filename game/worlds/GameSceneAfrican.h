@@ -16,8 +16,7 @@ class SpriteBatchNode;
 // work as on the other maps.
 class GameSceneAfrican : public GameScene {
 public:
-    static constexpr int kWorldId = 2;
-    static constexpr int kFirstAnimalId = 21;  // level n is animal n + 20
+    static constexpr int kWorldId = WorldInfo::kSavannah;
     // In the map view's inner container.
     static constexpr int kParallaxZOrder = -1;
     static constexpr int kAnimalZOrder = 0;

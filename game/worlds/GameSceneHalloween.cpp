@@ -198,7 +198,7 @@ engine::Vec2 GameSceneHalloween::animalPosition(int level) {
 
 float GameSceneHalloween::arrowPositionY(int level) { return isPlace(level) ? kPlaces[level - 1].markerY : 0.0f; }
 
-float GameSceneHalloween::animalScale(int level) { return DoneAnimalScale::forAnimal(level + kAnimalIdOffset); }
+float GameSceneHalloween::animalScale(int level) { return DoneAnimalScale::forAnimal(WorldInfo::find(kWorldId)->animalId(level)); }
 
 engine::Vec2 GameSceneHalloween::glimmerPosition(int glimmer) {
     return glimmer >= 1 && glimmer <= 4 ? kGlimmers[glimmer - 1] : engine::Vec2{0, 0};
@@ -208,12 +208,8 @@ engine::Vec2 GameSceneHalloween::glimmerPosition(int glimmer) {
 
 void GameSceneHalloween::setupAnimals() {
     LevelLook look;
-    look.firstAnimalId = kAnimalIdOffset + 1;
     look.standsOnFeet = true;
     look.animalZOrder = kAnimalZOrder;
-    look.doneMarker = "ui/star-on2.png";
-    look.openMarker = "ui/arrow2.png";
-    look.lockedMarker = "ui/star2.png";
     look.arrowStretchSeconds = kArrowSquashSeconds;
     look.arrowRiseSeconds = kArrowHopSeconds;
     look.animalPosition = &GameSceneHalloween::animalPosition;
@@ -280,7 +276,7 @@ void GameSceneHalloween::openForest() {
 // --- leaving ---------------------------------------------------------------------
 
 // The Halloween levels have no list of their own: the savannah one is asked with the same number.
-void GameSceneHalloween::preloadLevel(int level) { Resources::preloadResourcesForLevelAfrican(level); }
+void GameSceneHalloween::preloadLevel(int level) { Resources::preloadResourcesForLevelHalloween(level); }
 
 void GameSceneHalloween::openLevelScene(int level) { leaveForLevel(LevelSceneHalloween::createScene(level)); }
 

@@ -18,8 +18,7 @@ class ScrollView;
 // climbs back up while showering the map with ringing candies.
 class GameSceneHalloween : public GameScene {
 public:
-    static constexpr int kWorldId = 3;
-    static constexpr int kAnimalIdOffset = 36;
+    static constexpr int kWorldId = WorldInfo::kHalloween;
     // In the map view's inner container.
     static constexpr int kAnimalZOrder = 2;
     static constexpr int kGlimmerZOrder = 2;

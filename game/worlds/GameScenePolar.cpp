@@ -146,11 +146,7 @@ float GameScenePolar::arrowPositionY(int level) {
 
 void GameScenePolar::setupAnimals() {
     LevelLook look;
-    look.firstAnimalId = 1;
     look.animalZOrder = kAnimalZOrder;
-    look.doneMarker = "ui/star-on.png";
-    look.openMarker = "ui/arrow.png";
-    look.lockedMarker = "ui/star.png";
     look.arrowStretchSeconds = kArrowSeconds;
     look.arrowRiseSeconds = kArrowSeconds;
     look.animalPosition = [this](int level) { return animalPosition(level); };

@@ -16,7 +16,7 @@ class ScrollView;
 // visit, congratulates once when the world is complete and offers a restart.
 class GameScenePolar : public GameScene {
 public:
-    static constexpr int kWorldId = 1;
+    static constexpr int kWorldId = WorldInfo::kPolar;
     // In the map view's inner container.
     static constexpr int kBackgroundZOrder = 0;
     static constexpr int kAnimalZOrder = 2;

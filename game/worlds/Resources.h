@@ -1,19 +1,23 @@
 #pragma once
 
 // Warms the caches before a scene shows: sound effects through the audio
-// engine, pictures through the texture cache's background loader. Nothing
-// waits for these: a picture not cached yet is loaded when a scene asks.
+// engine, pictures through the texture cache's background loader, from the
+// tap that shows the loading screen; the scene is built once they are ready
+// (Director::whenPicturesReady), so it finds every picture decoded.
 class Resources {
 public:
     // Just before the polar / savannah map is built.
     static void preloadResourcesForGameScenePolar();
     static void preloadResourcesForGameSceneAfrican();
+    static void preloadResourcesForGameSceneHalloween();
+    // The map of world 1, 2 or 3 (others: nothing).
+    static void preloadResourcesForWorldMap(int world);
     // Behind the 2-second book loading screen.
     static void preloadResourcesForBookScene();
     // Behind the 2-second level loading screen; `level` counts within its world.
     static void preloadResourcesForLevelPolar(int level);
-    // The savannah and Halloween levels share this list.
     static void preloadResourcesForLevelAfrican(int level);
+    static void preloadResourcesForLevelHalloween(int level);
 
 private:
     Resources() = delete;

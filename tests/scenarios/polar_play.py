@@ -16,6 +16,7 @@ that replays it (`--keep DIR` keeps it on success too).
 """
 
 import argparse
+import functools
 import json
 import math
 import os
@@ -42,6 +43,7 @@ def expect(condition, message):
 
 # --- pictures: just enough PNG to see where a part is opaque -------------------
 
+@functools.lru_cache(maxsize=None)  # a level reads its ten parts again before every drag
 def read_png_alpha(path):
     """(width, height, alpha rows from the top) of an 8-bit RGBA or RGB PNG."""
     with open(path, "rb") as f:

@@ -6,6 +6,7 @@
 #include "PartCentres.h"
 #include "PictureSizes.h"
 #include "ResourceNames.h"
+#include "StickerEdge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,9 +115,7 @@ Recolor recolorFor(Paint p) {
     return {};
 }
 
-Rgba edgeColour(int world) {
-    return world == 1 ? hex(0xFFFFFF) : world == 2 ? hex(0xFFF5DC) : hex(0xEDE3FF);
-}
+Rgba edgeColour(int world) { return hex(stickerEdgeColour(world)); }
 
 // The animal at rest, filling its frame as the table of its world wants.
 struct RestPicture {
@@ -188,6 +187,8 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
     std::vector<float> dist = distanceField(probe);
     const double bx0 = pb.x0 / unit, by0 = pb.y0 / unit, bw = pb.width() / unit, bh = pb.height() / unit;
     const double baseX = W * 0.92 / bw, baseY = H * 0.92 / bh;
+    // Room for the sticker edge inside the frame, so it is never cut off at the border.
+    const double mx = std::max(0.02, (edge + 2) / W), my = std::max(0.02, (edge + 2) / H);
     double best = -1e18;
     for (double f : {1.0, -1.0})
         for (double kx = 0.7; kx <= 1.1; kx += 0.05)
@@ -196,8 +197,8 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
                 double cx = baseX * kx, cy = baseY * ky;
                 if (cx > cy * 1.35 || cy > cx * 1.35) continue;
                 double contentW = bw * cx, contentH = bh * cy;
-                for (double px = 0.02; px + contentW / W <= 0.98 + 1e-9; px += 0.02)
-                    for (double py = 0.02; py + contentH / H <= 0.98 + 1e-9; py += 0.02) {
+                for (double px = mx; px + contentW / W <= 1 - mx + 1e-9; px += 0.02)
+                    for (double py = my; py + contentH / H <= 1 - my + 1e-9; py += 0.02) {
                         // content box left/top at (px W, py H)
                         double tox = f > 0 ? px * W - bx0 * cx : px * W + (bx0 + bw) * cx;
                         double toy = py * H - by0 * cy;
@@ -236,7 +237,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     PixelBox pb = opaqueBox(probe.surface());
     double bx0 = pb.x0 / 10.0, by0 = pb.y0 / 10.0, bw = pb.width() / 10.0, bh = pb.height() / 10.0;
 
-    const double edge = std::max(W, H) * 0.02;
+    const double edge = stickerEdgeWidth(size.width, size.height);
     double rx0, rx1, ry0, ry1;
     if (world == 1) {  // the puzzle's part centres spread over nearly the whole picture
         rx0 = W * 0.05, rx1 = W * 0.95, ry0 = H * 0.05, ry1 = H * 0.96;

@@ -4,6 +4,19 @@
 #include <cmath>
 
 namespace assetgen {
+namespace {
+
+// The scenes are wider than a 16:9 screen so that 21:9 ones are filled too: what draws the eye
+// (sun, moon, lanterns) stays in the middle band that every shape shows, and scattered things
+// are as dense on the wider picture as on a 16:9 one.
+struct Stage {
+    double W, H, band;
+    explicit Stage(const Canvas& c) : W(c.width()), H(c.height()), band(std::min(W, H * 2200.0 / 1240.0)) {}
+    double middle(double t) const { return W / 2 + (t - 0.5) * band; }
+    int count(int onBand) const { return int(std::lround(onBand * W / band)); }
+};
+
+}  // namespace
 
 void fillWavyBand(const Canvas& c, double x0, double x1, double baseY, double amplitude, double wavelength,
                   double phase, double bottomY) {
@@ -117,6 +130,7 @@ void paintSnowflake(const Canvas& c, double cx, double cy, double r, const Rgba&
 
 void paintPolarScene(const Canvas& c, unsigned seed, bool sea) {
     Rng rng(seed);
+    const Stage stage(c);
     double W = c.width(), H = c.height();
     cairo_t* cr = c.cr();
     c.verticalGradient(0, hex(0x7EC8F0), H * 0.7, hex(0xE4F4FC));
@@ -132,7 +146,7 @@ void paintPolarScene(const Canvas& c, unsigned seed, bool sea) {
         c.setColor(i == 1 ? hex(0xA5F2C8, 0.35) : hex(0xC7B8F5, 0.3));
         cairo_stroke(cr);
     }
-    c.fillCircle(W * rng.range(0.15, 0.85), H * 0.16, H * 0.06, hex(0xFFFBE6, 0.9));
+    c.fillCircle(stage.middle(rng.range(0.15, 0.85)), H * 0.16, H * 0.06, hex(0xFFFBE6, 0.9));
     // far icy mountains
     cairo_new_path(cr);
     cairo_move_to(cr, 0, H * 0.62);
@@ -152,7 +166,7 @@ void paintPolarScene(const Canvas& c, unsigned seed, bool sea) {
         c.verticalGradient(H * 0.6, hex(0x2E86C1), H, hex(0x1B4F72));
         cairo_rectangle(cr, 0, H * 0.6, W, H * 0.4);
         cairo_fill(cr);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < stage.count(40); ++i) {
             double wx = rng.range(0, W), wy = rng.range(H * 0.63, H * 0.98);
             cairo_move_to(cr, wx, wy);
             cairo_curve_to(cr, wx + 30, wy - 10, wx + 60, wy - 10, wx + 90, wy);
@@ -161,7 +175,7 @@ void paintPolarScene(const Canvas& c, unsigned seed, bool sea) {
             cairo_stroke(cr);
         }
         // ice floes
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < stage.count(4); ++i) {
             double fx = rng.range(0, W), fy = rng.range(H * 0.66, H * 0.9), fw = rng.range(W * 0.08, W * 0.2);
             cairo_save(cr);
             cairo_translate(cr, fx, fy);
@@ -178,25 +192,26 @@ void paintPolarScene(const Canvas& c, unsigned seed, bool sea) {
         c.verticalGradient(H * 0.75, hex(0xFFFFFF), H, hex(0xDCEEF8));
         fillWavyBand(c, 0, W, H * 0.8, H * 0.03, W * 0.35, seed * 1.7, H);
         cairo_fill(cr);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < stage.count(7); ++i) {
             double tx = rng.range(0, W);
             double th = rng.range(H * 0.16, H * 0.3);
             paintFirTree(c, tx, H * rng.range(0.66, 0.74), th, hex(0x2E7D5B), hex(0xFFFFFF));
         }
     }
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < stage.count(60); ++i)
         c.fillCircle(rng.range(0, W), rng.range(0, H), rng.range(3, 9), hex(0xFFFFFF, rng.range(0.5, 0.9)));
 }
 
 void paintSavannahScene(const Canvas& c, unsigned seed) {
     Rng rng(seed);
+    const Stage stage(c);
     double W = c.width(), H = c.height();
     cairo_t* cr = c.cr();
     c.verticalGradient(0, hex(0x8FD3F4), H * 0.62, hex(0xFFE7B3));
     cairo_paint(cr);
-    c.radialGlow(W * rng.range(0.65, 0.85), H * 0.2, H * 0.18, hex(0xFFF3B0), hex(0xFFD54F, 0));
-    c.fillCircle(W * 0.75, H * 0.2, H * 0.07, hex(0xFFE082));
-    for (int i = 0; i < 4; ++i) {
+    c.radialGlow(stage.middle(rng.range(0.65, 0.85)), H * 0.2, H * 0.18, hex(0xFFF3B0), hex(0xFFD54F, 0));
+    c.fillCircle(stage.middle(0.75), H * 0.2, H * 0.07, hex(0xFFE082));
+    for (int i = 0; i < stage.count(4); ++i) {
         double cx = rng.range(0, W), cy = rng.range(H * 0.06, H * 0.3);
         for (int k = 0; k < 4; ++k)
             c.fillCircle(cx + k * H * 0.05, cy + std::sin(k) * H * 0.01, H * rng.range(0.03, 0.05), hex(0xFFFFFF, 0.85));
@@ -204,14 +219,14 @@ void paintSavannahScene(const Canvas& c, unsigned seed) {
     c.verticalGradient(H * 0.5, hex(0xE3B56B), H * 0.7, hex(0xC9924A));
     fillWavyBand(c, 0, W, H * 0.58, H * 0.03, W * 0.6, seed, H);
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < stage.count(4); ++i)
         paintAcacia(c, rng.range(0, W), H * rng.range(0.57, 0.62), H * rng.range(0.2, 0.32), hex(0x6B4A2B, 0.85));
     c.verticalGradient(H * 0.65, hex(0xD7A24F), H, hex(0xA86F2E));
     fillWavyBand(c, 0, W, H * 0.7, H * 0.025, W * 0.4, seed * 2.1, H);
     cairo_fill(cr);
     // grass tufts
     cairo_set_line_width(cr, 4);
-    for (int i = 0; i < 140; ++i) {
+    for (int i = 0; i < stage.count(140); ++i) {
         double gx = rng.range(0, W), gy = rng.range(H * 0.72, H);
         for (int k = -2; k <= 2; ++k) {
             cairo_move_to(cr, gx, gy);
@@ -284,13 +299,14 @@ void paintJackOLantern(const Canvas& c, double cx, double cy, double r) {
 
 void paintHalloweenScene(const Canvas& c, unsigned seed) {
     Rng rng(seed);
+    const Stage stage(c);
     double W = c.width(), H = c.height();
     cairo_t* cr = c.cr();
     c.verticalGradient(0, hex(0x120A33), H * 0.75, hex(0x4B2A7A));
     cairo_paint(cr);
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < stage.count(120); ++i)
         c.fillCircle(rng.range(0, W), rng.range(0, H * 0.6), rng.range(1.5, 4), hex(0xFFFFFF, rng.range(0.3, 0.9)));
-    double mx = W * rng.range(0.6, 0.85), my = H * 0.2;
+    double mx = stage.middle(rng.range(0.6, 0.85)), my = H * 0.2;
     c.radialGlow(mx, my, H * 0.22, hex(0xFFF2C2, 0.55), hex(0xFFF2C2, 0));
     c.fillCircle(mx, my, H * 0.09, hex(0xFFF6D5));
     c.fillCircle(mx - H * 0.03, my - H * 0.02, H * 0.015, hex(0xE8DDB0));
@@ -298,13 +314,13 @@ void paintHalloweenScene(const Canvas& c, unsigned seed) {
     c.verticalGradient(H * 0.55, hex(0x2C1A4D), H, hex(0x160D2A));
     fillWavyBand(c, 0, W, H * 0.64, H * 0.05, W * 0.5, seed, H);
     cairo_fill(cr);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < stage.count(5); ++i)
         paintDeadTree(c, rng.range(0, W), H * rng.range(0.66, 0.72), H * rng.range(0.3, 0.5), hex(0x1A1030), seed + i);
     c.verticalGradient(H * 0.72, hex(0x24163F), H, hex(0x0E0820));
     fillWavyBand(c, 0, W, H * 0.8, H * 0.03, W * 0.3, seed * 1.3, H);
     cairo_fill(cr);
     // ground mist
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < stage.count(6); ++i) {
         cairo_save(cr);
         cairo_translate(cr, rng.range(0, W), H * rng.range(0.75, 0.9));
         cairo_scale(cr, 1, 0.15);
@@ -313,7 +329,7 @@ void paintHalloweenScene(const Canvas& c, unsigned seed) {
     }
     // jack-o'-lanterns on top of the mist, one to each third of the ground so they never pile up
     for (int i = 0; i < 3; ++i) {
-        double px = W * (0.05 + 0.3 * i + rng.range(0.03, 0.27)), py = H * rng.range(0.86, 0.92);
+        double px = stage.middle(0.05 + 0.3 * i + rng.range(0.03, 0.27)), py = H * rng.range(0.86, 0.92);
         paintJackOLantern(c, px, py, H * rng.range(0.035, 0.045));
     }
 }

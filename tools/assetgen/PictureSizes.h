@@ -1,6 +1,7 @@
 // Every picture's size in ipadhd pixels (= points); the ipad copies are exactly half.
-// Chosen so the scenes' layout formulas give a full screen at 2048 x 1536 and at wider frames
-// (up to 2732 x 1536): maps cover the visible height, scaled full-screen pictures cover 2732 x 1536.
+// Chosen so the scenes' layout formulas give a full screen on every shape from 4:3 (2048 x 1536
+// points) to 21:9: a 2560 x 1080 screen shows 1536 x 2560 / 1080 = 3641 points across, so the
+// full-screen pictures are 3642 wide, or 2914 where the scene shows them at 1.25.
 #pragma once
 
 #include <stdexcept>
@@ -37,15 +38,15 @@ inline constexpr SizeEntry pictureSizes[] = {
     {"halloween/map/halloween-map5.png", {3200, 400}},
     {"halloween/map/curtain", {1200, 1240}},
     {"halloween/map/frame", {1000, 1240}},
-    // Level pictures. Full-screen ones are shown at 1.25: 2200 x 1240 covers 2732 x 1536.
-    {"level/scene", {2200, 1240}},
+    // Level pictures. Full-screen ones are shown at 1.25: 2914 x 1240 covers 3642 x 1550.
+    {"level/scene", {2914, 1240}},
     {"level/tile", {512, 512}},
-    {"african/puzzle", {2732, 1536}},
+    {"african/puzzle", {3642, 1536}},
     {"halloween/dot", {160, 160}},
     {"mascot", {320, 440}},
     // Intro, menu.
-    {"game-logo.png", {2732, 1536}},
-    {"games/bg.png", {2732, 1536}},
+    {"game-logo.png", {3642, 1536}},
+    {"games/bg.png", {3642, 1536}},
     {"games/logo", {760, 860}},
     // Buttons and markers.
     {"ui/close.png", {170, 170}},

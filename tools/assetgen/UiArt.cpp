@@ -564,7 +564,8 @@ void menuPictures(const Context& ctx) {
         c.text("Vovava", s.width / 2.0, s.height * 0.34, 330, hex(0xFFD43B), &outline, 28);
         c.text("Animals", s.width / 2.0, s.height * 0.56, 230, hex(0xFFFFFF), &outline, 22);
         const char* parade[] = {"1f43b-200d-2744-fe0f", "1f981", "1f992", "1f427", "1f98a", "1f418", "1f408-200d-2b1b", "1f989"};
-        for (int i = 0; i < 8; ++i) emojiAt(ctx, c, parade[i], s.width * (0.14 + i * 0.103), s.height * 0.82, 260);
+        // in the middle 2048 points, the part every screen shape shows
+        for (int i = 0; i < 8; ++i) emojiAt(ctx, c, parade[i], s.width / 2.0 + (i - 3.5) * 250, s.height * 0.82, 240);
         ctx.out.savePicture("game-logo.png", c);
     }
 }

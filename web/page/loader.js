@@ -15,6 +15,7 @@
     part: (name) => "A part of the game could not be loaded (" + name + "). Please check the connection and reload the page.",
     stopped: "The game stopped because of an error. Please reload the page.",
     ended: "The game has closed. Reload the page to play again.",
+    notStarted: "The game could not start. Please reload the page.",
     storageFull: "The browser's storage is full: you can go on playing, but your progress cannot be saved.",
     storageFailed: "Your progress cannot be saved in this browser right now.",
     storageUnreadable: "Your saved progress could not be read in this browser.",
@@ -43,6 +44,8 @@
     if (/^[0-9]{1,20}$/.test(seed)) args.push("--seed", seed);
     else console.warn("vovava: ignoring ?seed=" + seed + ": not a number");
   }
+  // The game's own rule decides: a language it has, else the browser's, else English.
+  const lang = query.get("lang");
 
   let set = "";
   let manifest = null;
@@ -156,7 +159,17 @@
         })
         .then(function () {
           status.hidden = true;
+          if (lang !== null) {
+            const known = Module.vovavaWithString(lang, function (p) { return Module._vovava_has_language(p); });
+            if (known) args.push("--language", lang);
+            else console.warn("vovava: no names in ?lang=" + lang + "; the browser's language decides");
+          }
           Module.callMain(args);
+          // Running, its frames on the page's clock; otherwise main said why on the console.
+          if (!Module.vovavaRunning) {
+            fail(text.notStarted);
+            return;
+          }
           Module.vovavaAttachInput();
           started();
           // Each world in the background, one after another, while the menu is up.

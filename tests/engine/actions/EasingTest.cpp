@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,4 +100,33 @@ TEST(Easing, BounceOutIsContinuousAndTouchesOneAtItsBreakpoints) {
     EXPECT_NEAR(dip2, 0.9375f, 1e-5f);
     EXPECT_NEAR(dip3, 0.984375f, 1e-5f);
     EXPECT_NEAR(easing::bounceOut(0.2f), 7.5625f * 0.04f, 1e-6f);
+}
+
+// Whatever time and rate reach a curve (a hair outside [0, 1] from frame
+// sums, NaN from a broken node, nonsense rates), it answers a number, and
+// times outside [0, 1] count as the nearer end.
+TEST(Easing, NoInputGivesNaN) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float times[] = {-1e-7f, -0.5f, -inf, 1.0000001f, 2.0f, inf, nan};
+    std::vector<Curve> curves = allCurves();
+    for (float rate : {0.0f, -2.0f, nan, inf, 1e-30f}) {
+        curves.push_back({"in rate " + std::to_string(rate), [rate](float t) { return easing::in(t, rate); }});
+        curves.push_back({"out rate " + std::to_string(rate), [rate](float t) { return easing::out(t, rate); }});
+        curves.push_back({"inOut rate " + std::to_string(rate), [rate](float t) { return easing::inOut(t, rate); }});
+    }
+    for (const Curve& c : curves) {
+        for (float t : times) {
+            const float v = c.f(t);
+            EXPECT_TRUE(std::isfinite(v)) << c.name << " at " << t << " gives " << v;
+            if (!std::isnan(t) && t != 0.0f) {
+                const float end = t < 0.0f ? 0.0f : 1.0f;
+                EXPECT_FLOAT_EQ(v, c.f(end)) << c.name << " at " << t;
+            }
+        }
+        EXPECT_FLOAT_EQ(c.f(nan), c.f(0.0f)) << c.name;
+    }
+    // A rate that is no curve goes straight.
+    EXPECT_FLOAT_EQ(easing::in(0.25f, 0.0f), 0.25f);
+    EXPECT_FLOAT_EQ(easing::out(0.25f, nan), 0.25f);
 }

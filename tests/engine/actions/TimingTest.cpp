@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -265,4 +266,66 @@ TEST_F(RepeatCounts, RepeatForeverKeepsItsRhythm) {
     node->runAction(RepeatForever::create(Call::create([&] { ++perFrame; })));
     frames(3);
     EXPECT_EQ(perFrame, 3);
+}
+
+namespace {
+// Notes the progress a sequence hands to one of its parts.
+struct ProgressProbe : IntervalAction {
+    static ProgressProbe* create(float seconds, std::vector<float>* seen) {
+        return makeAutoreleased<ProgressProbe>([&](ProgressProbe& p) {
+            p.setDuration(seconds);
+            p.seen_ = seen;
+            return true;
+        });
+    }
+    ProgressProbe* clone() const override { return create(duration(), seen_); }
+    void update(float t) override { seen_->push_back(t); }
+    std::vector<float>* seen_ = nullptr;
+};
+}  // namespace
+
+// Frame steps never add up exactly, so a sequence starts its next part a hair
+// early; the part must still see progress within [0, 1], and an ease in it
+// (pow of a negative number) must not turn the node's rotation into NaN.
+TEST_F(SequenceTiming, APartStartedAHairEarlySeesNoNegativeProgress) {
+    for (float first : {0.2f, 1.0f / 3.0f, 4.4f}) {
+        for (double early : {9e-7, 5e-7, 1e-7, 0.0}) {
+            SCOPED_TRACE(testing::Message() << "first part " << first << " s, part starts " << early << " s early");
+            std::vector<float> seen;
+            RefPtr<Sequence> probed(Sequence::create({Delay::create(first), ProgressProbe::create(1.0f, &seen)}));
+            RefPtr<Sequence> eased(Sequence::create({Delay::create(first), EaseIn::create(RotateBy::create(1.0f, 90), 2.5f)}));
+            const double start = static_cast<double>(first);
+            const float t = static_cast<float>((start - early) / probed->duration());
+            probed->startWithTarget(node);
+            probed->update(t);
+            eased->startWithTarget(node);
+            eased->update(t);
+            for (float s : seen) {
+                EXPECT_GE(s, 0.0f);
+                EXPECT_LE(s, 1.0f);
+            }
+            EXPECT_FALSE(std::isnan(node->rotation()));
+            EXPECT_NEAR(node->rotation(), 0.0f, 1e-3f);
+            probed->stop();
+            eased->stop();
+        }
+    }
+}
+
+// The falling leaves' swing, played for a minute of game time at every
+// duration it can draw: the rotation stays a number every frame.
+TEST_F(SequenceTiming, EasedSwingsInARepeatStayNumbersForAMinute) {
+    for (int fifths = 20; fifths <= 25; ++fifths) {
+        SCOPED_TRACE(fifths);
+        const float d = static_cast<float>(fifths) / 5.0f;
+        auto swing = [d](float degrees) { return EaseInOut::create(RotateBy::create(d, degrees), 1.2f); };
+        node->stopAllActions();
+        node->setRotation(0);
+        node->runAction(RepeatForever::create(Sequence::create(
+            {swing(517), Delay::create(0.2f), swing(-517), swing(-433), Delay::create(0.2f), swing(433)})));
+        for (int frame = 0; frame < 3600; ++frame) {
+            frames(1);
+            ASSERT_FALSE(std::isnan(node->rotation())) << "frame " << frame;
+        }
+    }
 }

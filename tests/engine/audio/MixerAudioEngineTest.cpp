@@ -24,7 +24,7 @@ bool makeTone(const TempDir& dir, const std::string& name, double seconds) {
                         wav + "' '" + out + "'").c_str()) == 0;
 }
 
-TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
+TEST(MixerAudio, PlaysRealMp3sAtTheSharedEffectsVolume) {
     if (!haveTool("ffmpeg") && !(haveTool("sox") && haveTool("lame"))) GTEST_SKIP() << "no mp3 encoder";
     TempDir dir;
     ASSERT_TRUE(makeTone(dir, "click.mp3", 2.0));
@@ -46,8 +46,21 @@ TEST(MixerAudio, PlaysRealMp3sAtTheEffectsVolumeOfTheirStart) {
     ASSERT_GE(second, 0);
     EXPECT_NE(first, second);
     EXPECT_TRUE(Mix_Playing(first));
-    EXPECT_EQ(Mix_Volume(first, -1), 90);   // 0.7 × 128, kept after the change
     EXPECT_EQ(Mix_Volume(second, -1), 26);  // 0.2 × 128
+    EXPECT_EQ(Mix_Volume(first, -1), 26);   // one volume for all: the change reached it
+    // Sound off silences the effects that are playing, at once; a gain scales its own effect.
+    audio->setEffectsVolume(0.0f);
+    EXPECT_TRUE(Mix_Playing(first));
+    EXPECT_EQ(Mix_Volume(first, -1), 0);
+    EXPECT_EQ(Mix_Volume(second, -1), 0);
+    audio->setEffectsVolume(1.0f);
+    audio->playEffect("click.mp3", false, 1.0f, 0.0f, 0.5f);
+    const int half = audio->lastEffectChannel();
+    ASSERT_GE(half, 0);
+    EXPECT_EQ(Mix_Volume(half, -1), 64);
+    audio->setEffectsVolume(0.7f);
+    EXPECT_EQ(Mix_Volume(half, -1), 45);   // 0.7 × 0.5 × 128
+    EXPECT_EQ(Mix_Volume(first, -1), 90);
 
     audio->setMusicVolume(0.45f);
     audio->playMusic("bg.mp3", true);

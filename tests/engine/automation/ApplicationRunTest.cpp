@@ -129,13 +129,20 @@ TEST(ApplicationRun, AFailedLaunchIsStatusOneAndTheEndOfTheScriptEndsTheRun) {
 
 TEST(SettingsParsing, OptionsAndTheirErrors) {
     const std::string assets = ::testing::TempDir();
+    CommandLine line;
+    line.buildAssets = "/nonexistent/build";
+    line.installedAssets = assets;
+    line.assetsHelp = "root of the pictures";
+    // A game's own option, taking only even numbers.
+    line.options.push_back({"--pairs", "N", "how many pairs to deal", [](const std::string& v) {
+                                return v.find_first_not_of("02468") == std::string::npos ? std::string() : "odd";
+                            }});
     auto parse = [&](std::vector<const char*> args) {
         args.insert(args.begin(), "game");
-        return Settings::parse(static_cast<int>(args.size()), args.data(), "/nonexistent/build", assets);
+        return Settings::parse(static_cast<int>(args.size()), args.data(), line);
     };
     Settings::Parsed ok = parse({"--headless", "--script", "-", "--seed", "7", "--frame", "1024x769", "--window",
-                                 "800x600", "--data-dir", "/tmp/d", "--audio-log", "a.jsonl", "--more-games-host",
-                                 "https://example.org"});
+                                 "800x600", "--data-dir", "/tmp/d", "--audio-log", "a.jsonl", "--pairs", "6"});
     ASSERT_TRUE(ok.settings) << ok.message;
     EXPECT_TRUE(ok.settings->headless);
     EXPECT_EQ(ok.settings->script, "-");
@@ -144,24 +151,44 @@ TEST(SettingsParsing, OptionsAndTheirErrors) {
     EXPECT_EQ(ok.settings->window, Size(800, 600));
     EXPECT_EQ(ok.settings->assetsDir, assets) << "the installed root, since the build one is missing";
     EXPECT_EQ(ok.settings->audioLog, "a.jsonl");
+    EXPECT_EQ(ok.settings->option("--pairs"), "6");
+    EXPECT_EQ(ok.settings->option("--other"), "") << "an option not given reads empty";
 
     Settings::Parsed help = parse({"--help"});
     EXPECT_FALSE(help.settings);
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--headless", "--script", "--seed", "--data-dir", "--assets", "--frame", "--window",
-                               "--audio-log", "--more-games-host"})
+                               "--audio-log", "--pairs N", "how many pairs to deal", "root of the pictures"})
         EXPECT_NE(help.message.find(option), std::string::npos) << option;
 
     const std::vector<std::vector<const char*>> bad = {
         {"--frame", "1024"}, {"--frame", "0x768"}, {"--frame", "-5x3"}, {"--window", "axb"}, {"--seed", "-1"},
-        {"--seed"}, {"--script"}, {"--assets", "/nonexistent/assets"}, {"--more-games-host", "ftp://x"},
-        {"--bogus"}};
+        {"--seed"}, {"--script"}, {"--assets", "/nonexistent/assets"}, {"--pairs", "7"},
+        {"--pairs"}, {"--bogus"}};
     for (const auto& args : bad) {
         Settings::Parsed p = parse(args);
         EXPECT_FALSE(p.settings) << args[0];
         EXPECT_EQ(p.exitStatus, 2) << args[0];
         EXPECT_FALSE(p.message.empty());
     }
+}
+
+TEST(SettingsParsing, VersionOnlyWhenTheGameGivesOne) {
+    CommandLine line;
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "game");
+        return Settings::parse(static_cast<int>(args.size()), args.data(), line);
+    };
+    Settings::Parsed unknown = parse({"--version"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(parse({"--help"}).message.find("--version"), std::string::npos);
+
+    line.version = "game 1.2.0";
+    Settings::Parsed version = parse({"--headless", "--version", "--bogus"});
+    EXPECT_FALSE(version.settings);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.message, "game 1.2.0\n");
+    EXPECT_NE(parse({"--help"}).message.find("--version"), std::string::npos);
 }
 
 }  // namespace

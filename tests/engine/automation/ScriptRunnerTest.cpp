@@ -236,3 +236,18 @@ TEST_F(ScriptedRun, AFedLineIsCarriedOutOnceItsFramesAreOverAndTheRunGoesOn) {
     }
     EXPECT_NE(out.str().find("fed\n"), std::string::npos);
 }
+
+TEST_F(ScriptedRun, WaitIsGameTimeWhenAFrameRunsSeveralSteps) {
+    // A window or a page at 20 frames a second: three 1/60-s steps a frame.
+    auto runner = load("wait 0.5\nkey back\n");
+    runner->setOutput(out);
+    Director& d = Director::shared();
+    int frames = 0;
+    while (seen.empty() && frames < 100) {
+        runner->beforeFrame(false);
+        d.runFrame(3.0 / 60.0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11) << "ten frames of three steps for the wait, then the key's frame";
+    EXPECT_NEAR(d.gameTime(), 33.0 / 60.0, 1e-9);
+}

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPictures.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -249,4 +258,150 @@ TEST_F(DirectorTest, ARequestDuringAFadeWaitsForItAndTheLastRequestWins) {
                                                "a exit @15", "b enter @15", "a gone @15", "b entered @30",
                                                "b leaving @30", "b exit @30", "d enter @30", "d entered @30",
                                                "b gone @30"}));
+}
+
+namespace {
+
+// Counts what the director hands it; draws nothing.
+class CountingRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    void render(const RenderQueue& queue, const Transform2D&, Rgba) override {
+        ++renders;
+        lastQuads = queue.vertices().size() / 4;
+    }
+    void present() override {}
+    bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+    std::size_t lastDrawCalls() const override { return 0; }
+    int renders = 0;
+    std::size_t lastQuads = 0;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, ARealTimeFrameRunsTheStepsTheClockPassedAndDrawsOnce) {
+    Director& d = Director::shared();
+    CountingRenderer renderer;
+    d.setRenderer(&renderer);
+    d.runWithScene(LoggingScene::create("s"));
+    int touches = 0;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
+    d.eventDispatcher().addWithPriority(listener, -1);
+
+    // A slow machine at 20 frames a second: three steps a frame, one draw.
+    d.touchBegan(1, {10, 10});
+    EXPECT_EQ(d.runFrame(0.05), 3);
+    EXPECT_EQ(d.frameCount(), 3u);
+    EXPECT_EQ(renderer.renders, 1);
+    EXPECT_EQ(touches, 1);  // input is dispatched once, not once a step
+
+    // A fast one: nothing is due yet, so nothing runs and nothing is drawn.
+    EXPECT_EQ(d.runFrame(0.005), 0);
+    EXPECT_EQ(renderer.renders, 1);
+    EXPECT_EQ(d.runFrame(0.012), 1);
+    EXPECT_EQ(renderer.renders, 2);
+
+    // Stopped (the background), the time away is not game time.
+    d.stopAnimation();
+    EXPECT_EQ(d.runFrame(10.0), 0);
+    d.startAnimation();
+    EXPECT_EQ(d.runFrame(1.0 / 60), 1);
+    EXPECT_EQ(d.frameCount(), 5u);
+    EXPECT_NEAR(d.gameTime(), 5.0 / 60, 1e-9);
+}
+
+TEST_F(DirectorTest, ATwoSecondWaitTakesTwoSecondsOfWallClockAtAnyFrameRate) {
+    for (double fps : {15.0, 30.0, 45.0, 60.0}) {
+        Director& d = Director::shared();
+        d.reset();
+        d.runWithScene(LoggingScene::create("s"));
+        bool done = false;
+        d.runningScene()->scheduleOnce([&](float) { done = true; }, 2.0f, "wait");
+        double wall = 0;
+        while (!done && wall < 10) {
+            d.runFrame(1.0 / fps);
+            wall += 1.0 / fps;
+        }
+        EXPECT_NEAR(wall, 2.0, 1.5 / fps) << fps << " fps";
+    }
+}
+
+TEST_F(DirectorTest, EveryFrameDrawsFromTheSameQueue) {
+    Director& d = Director::shared();
+    CountingRenderer renderer;
+    d.setRenderer(&renderer);
+    Scene* scene = LoggingScene::create("s");
+    scene->addChild(ColorLayer::create(Rgba(1, 2, 3, 255), {100, 100}));
+    d.runWithScene(scene);
+    d.stepFrame();
+    d.stepFrame();
+    // Last frame's quads do not pile up in the kept queue.
+    EXPECT_EQ(renderer.renders, 2);
+    EXPECT_EQ(renderer.lastQuads, 1u);
+}
+
+namespace {
+
+// Takes the pixels of the waiting pictures as an uploading renderer would,
+// noting the budget it was given.
+class UploadingRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    void render(const RenderQueue&, const Transform2D&, Rgba) override {}
+    void present() override {}
+    bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+    std::size_t lastDrawCalls() const override { return 0; }
+    void uploadWaiting(std::size_t bytes) override {
+        budgets.push_back(bytes);
+        if (!uploading) return;
+        if (Texture* t = TextureCache::shared().nextWaitingUpload()) t->dropPixels();  // one a frame
+    }
+    bool uploading = false;
+    std::vector<std::size_t> budgets;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, PicturesReadyWaitsForTheLoadsAndTheUploadsWithARendererThatDraws) {
+    TempDir dir;
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/a.png", 8, 8, {255, 0, 0, 255}));
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/b.png", 8, 8, {0, 255, 0, 255}));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    Director& d = Director::shared();
+    d.runWithScene(LoggingScene::create("s"));
+
+    // Headless: the loads are finished there and then.
+    cache.addImageAsync("a.png");
+    bool ready = false;
+    d.whenPicturesReady([&] { ready = true; });
+    EXPECT_TRUE(ready);
+    EXPECT_NE(cache.find("a.png"), nullptr);
+    EXPECT_EQ(cache.loadsInFlight(), 0u);
+
+    // Drawing: frames go on until the worker is done and the renderer took every picture.
+    UploadingRenderer renderer;
+    d.setRenderer(&renderer);
+    cache.addImageAsync("b.png");
+    ready = false;
+    d.whenPicturesReady([&] { ready = true; });
+    for (int i = 0; i < 20; ++i) d.stepFrame();
+    EXPECT_FALSE(ready);  // nothing uploaded yet: a.png and b.png wait
+    renderer.uploading = true;
+    for (int i = 0; i < 2000 && !ready; ++i) {
+        d.stepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
+    ASSERT_FALSE(renderer.budgets.empty());
+    EXPECT_EQ(renderer.budgets.front(), Director::kUploadBytesPerFrame);
+    d.setRenderer(nullptr);
+    cache.removeAll();
 }

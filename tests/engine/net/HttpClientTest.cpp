@@ -25,6 +25,8 @@ std::string routes(const std::string& path, const std::atomic<bool>& stop) {
     if (path == "/new/?id=com.example&platform=ios") return LoopbackServer::reply(200, "OK", "true");
     if (path == "/missing") return LoopbackServer::reply(404, "Not Found", "true");
     if (path == "/moved") return LoopbackServer::reply(302, "Found", "", "Location: /new/?id=com.example&platform=ios\r\n");
+    if (path == "/moved-away") return LoopbackServer::reply(302, "Found", "", "Location: http://198.51.100.7/new/\r\n");
+    if (path == "/loop") return LoopbackServer::reply(302, "Found", "", "Location: /loop\r\n");
     if (path == "/big") return LoopbackServer::reply(200, "OK", std::string(64 * 1024, 'x'));
     if (path == "/big-unsized") return LoopbackServer::reply(200, "OK", std::string(64 * 1024, 'x'), "", false);
     if (path == "/slow") {
@@ -87,7 +89,11 @@ TEST(HttpClient, AnswersStatusesBodiesAndFailures) {
         {server.url("/big-unsized"), 3000, false, 0, "", "larger than 1024"},
         {server.url("/slow"), 300, false, 0, "", ""},
         {refused, 3000, false, 0, "", ""},
-        {"file:///etc/passwd", 3000, false, 0, "", "not an http"},
+        {"file:///etc/passwd", 3000, false, 0, "", "not a web address"},
+        // Only https leaves this machine; these are refused before any connection.
+        {"http://198.51.100.7/new/", 3000, false, 0, "", "not an https address"},
+        {"ftp://127.0.0.1/", 3000, false, 0, "", "not an https address"},
+        {"https://evil.example\\@127.0.0.1/", 3000, false, 0, "", "not a web address"},
     };
     for (const Case& c : cases) {
         HttpRequest request = get(c.url);
@@ -109,15 +115,35 @@ TEST(HttpClient, AnswersStatusesBodiesAndFailures) {
     }
 }
 
-TEST(HttpClient, FollowsRedirectsOnlyWhenAsked) {
+// Each hop is held to the same rule as the first address.
+TEST(HttpClient, FollowsRedirectsOnlyWhenAskedAndOnlyToAllowedAddresses) {
     LoopbackServer server(routes);
     HttpClient client;
-    HttpRequest request = get(server.url("/moved"));
-    request.followRedirects = true;
-    Exchange ex = fetch(client, request);
-    ASSERT_TRUE(ex.response);
-    EXPECT_EQ(ex.response->statusCode, 200);
-    EXPECT_EQ(ex.response->body, "true");
+    struct Case {
+        const char* path;
+        bool succeeded;
+        long status;
+        std::string errorHas;
+    };
+    const Case cases[] = {
+        {"/moved", true, 200, ""},
+        {"/moved-away", false, 0, "redirected to a refused address"},
+        {"/loop", false, 0, "too many redirects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request = get(server.url(c.path));
+        request.followRedirects = true;
+        Exchange ex = fetch(client, request);
+        ASSERT_TRUE(ex.response);
+        EXPECT_EQ(ex.response->succeeded, c.succeeded) << ex.response->error;
+        EXPECT_EQ(ex.response->statusCode, c.status);
+        EXPECT_EQ(ex.response->url, server.url(c.path));
+        if (c.succeeded) {
+            EXPECT_EQ(ex.response->body, "true");
+        }
+        EXPECT_NE(ex.response->error.find(c.errorHas), std::string::npos) << ex.response->error;
+    }
 }
 
 TEST(HttpClient, ShutdownCutsATransferShortAndDeliversNothing) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "PixelProbe.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPictures.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 using namespace engine;
 
@@ -145,3 +149,64 @@ TEST(SdlRendererLifetime, ATextureOutlivingItsRendererIsFreedSafely) {
 }
 
 }  // namespace
+
+TEST_F(SdlRendererTest, WaitingPicturesGoUpAFewRowsAFrameAndDrawWhole) {
+    TempDir dir;
+    // 64 x 64: red rows above, blue below; 16 KiB in all, 256 bytes a row.
+    std::vector<std::uint8_t> rgba = bandPixels(64, 64, 0, 64, {255, 0, 0, 255});
+    for (std::size_t i = 32 * 64 * 4; i < rgba.size(); i += 4) rgba[i] = 0, rgba[i + 2] = 255;
+    ASSERT_TRUE(savePng(dir / "ipadhd/halves.png", 64, 64, rgba));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    RefPtr<Texture> t = cache.addImage("halves.png");
+    ASSERT_TRUE(t);
+
+    renderer->uploadWaiting(4096);  // 16 rows of 64
+    EXPECT_EQ(renderer->textureBytes(), 16384u);
+    EXPECT_FALSE(t->pixels().empty()) << "a part only";
+    for (int frame = 0; frame < 3; ++frame) renderer->uploadWaiting(4096);
+    EXPECT_TRUE(t->pixels().empty()) << "all sent in four frames";
+    EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
+
+    RenderQueue q;
+    quad(q, t.get(), 0, 0, 64, 64);
+    renderer->render(q, kFlip, {0, 0, 0, 255});
+    Frame f = Frame::read(*renderer);
+    EXPECT_TRUE(colorNear(f, 32, 8, kRed));
+    EXPECT_TRUE(colorNear(f, 32, 56, kBlue));
+
+    // An opaque picture is drawn without blending only at full opacity.
+    q.clear();
+    quad(q, nullptr, 0, 0, 64, 64, {0, 255, 0, 255});
+    quad(q, t.get(), 0, 0, 64, 64, {255, 255, 255, 128});
+    renderer->render(q, kFlip, {0, 0, 0, 255});
+    f = Frame::read(*renderer);
+    EXPECT_TRUE(colorNear(f, 32, 8, {128, 127, 0}, 4));
+
+    t = nullptr;
+    cache.removeAll();
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(renderer->textureBytes(), 0u);
+    EXPECT_EQ(renderer->peakTextureBytes(), 16384u);
+}
+
+TEST_F(SdlRendererTest, APictureDrawnBeforeItsRowsAllWentUpIsFinishedFirst) {
+    TempDir dir;
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/red.png", 64, 64, {255, 0, 0, 255}));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache::shared().removeAll();
+    RefPtr<Texture> t = TextureCache::shared().addImage("red.png");
+    ASSERT_TRUE(t);
+    renderer->uploadWaiting(256);  // the top row only
+    RenderQueue q;
+    quad(q, t.get(), 0, 0, 64, 64);
+    renderer->render(q, kFlip, {0, 0, 0, 255});
+    Frame f = Frame::read(*renderer);
+    EXPECT_TRUE(colorNear(f, 32, 60, kRed));  // the bottom rows are there too
+    EXPECT_TRUE(t->pixels().empty());
+    t = nullptr;
+    TextureCache::shared().removeAll();
+}

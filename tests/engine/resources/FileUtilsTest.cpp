@@ -79,13 +79,26 @@ TEST(FileUtils, WritablePathIsCreatedAndEndsWithSlash) {
     EXPECT_EQ(files.writablePath(), dir / "data/deeper/");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/deeper"));
 
-    // The default follows the user's data folder.
+    // The default follows the user's data folder and the application's name.
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
+    const std::string savedFolder = files.appFolder();
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    files.setAppFolderName("first-game");
     files.setWritablePath("");
-    EXPECT_EQ(files.writablePath(), dir / "xdg/vovava-animals/");
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/vovava-animals"));
+    EXPECT_EQ(files.writablePath(), dir / "xdg/first-game/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/first-game"));
+    // Named later, the default follows the new name; a folder set by hand stays.
+    files.setAppFolderName("second-game");
+    EXPECT_EQ(files.writablePath(), dir / "xdg/second-game/");
+    for (const char* bad : {"", "..", "a/b"}) {
+        files.setAppFolderName(bad);
+        EXPECT_EQ(files.appFolder(), "second-game") << bad;
+    }
+    files.setWritablePath(dir / "mine");
+    files.setAppFolderName("third-game");
+    EXPECT_EQ(files.writablePath(), dir / "mine/");
+    files.setAppFolderName(savedFolder);
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 

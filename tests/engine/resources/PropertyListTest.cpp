@@ -42,6 +42,10 @@ ValueMap everyKind() {
     };
 }
 
+std::string plistText(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body + "</dict>\n</plist>\n";
+}
+
 }  // namespace
 
 TEST(PropertyList, EveryValueKindRoundTrips) {
@@ -85,47 +89,116 @@ TEST(PropertyList, FloatsAreRealsThatReadBackToTheSameFloat) {
     EXPECT_NE(readText(path).find("<real>-0.1</real>"), std::string::npos);
 }
 
-TEST(PropertyList, MissingMalformedAndForeignFilesReadAsEmpty) {
+// What a read makes of each kind of file: only a missing file is a first
+// run; a broken one keeps every entry that can still be read; one that cannot
+// be read at all says so (and must then be left alone).
+TEST(PropertyList, ReadVerdictsAndWhatEachKindOfDamageKeeps) {
     TempDir dir;
-    const char* cases[] = {
-        "",
-        "not xml at all",
-        "\xff\xfe\x00garbage",
-        "<?xml version=\"1.0\"?><dict><key>1</key><integer>2</integer></dict>",  // no plist root
-        "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",   // root is no dict
-        "<plist version=\"1.0\"><dict><key>1</key></dict></plist>",              // key without value
-        "<plist version=\"1.0\"><dict><integer>1</integer></dict></plist>",      // value without key
-        "<plist version=\"1.0\"><dict><key>1</key><integer>2</integer><integer>3</integer></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>1</key><integer>12abc</integer></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>1</key><integer></integer></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>1</key><real>fast</real></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>1</key><banana/></dict></plist>",
-        "<plist version=\"1.0\"><dict><key>1</key><integer>2</integer></dict><dict/></plist>",
-        // Well-formed start, broken later: tinyxml2 keeps the first entry unless we check.
-        "<plist version=\"1.0\"><dict><key>1</key><integer>2</integer><key>2</integer></dict></plist>",
+    using S = PropertyList::ReadStatus;
+    const std::string good = "<key>1</key><integer>4</integer><key>2</key><integer>2</integer>";
+    struct Case {
+        const char* what;
+        std::string text;
+        S status;
+        ValueMap kept;
     };
-    for (const char* text : cases) {
-        const std::string path = dir.write("bad.xml", text);
-        EXPECT_TRUE(PropertyList::readValueMap(path).empty()) << text;
+    const Case cases[] = {
+        {"good", plistText(good), S::Ok, {{"1", 4}, {"2", 2}}},
+        {"empty", "", S::Damaged, {}},
+        {"not xml", "not xml at all", S::Damaged, {}},
+        {"binary", std::string("\xff\xfe\x00garbage", 10), S::Damaged, {}},
+        {"no plist root", "<?xml version=\"1.0\"?><dict>" + good + "</dict>", S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"root is no dict", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>", S::Damaged, {}},
+        {"key without value", plistText("<key>0</key>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"last key without value", plistText(good + "<key>3</key>"), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"value without key", plistText("<integer>1</integer>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"two values", plistText("<key>1</key><integer>4</integer><integer>3</integer><key>2</key><integer>2</integer>"),
+         S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"junk integer", plistText("<key>0</key><integer>12abc</integer>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"empty integer", plistText(good + "<key>3</key><integer></integer>"), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"empty real", plistText("<key>off</key><real></real>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"word for a real", plistText("<key>off</key><real>fast</real>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"unknown element", plistText("<key>0</key><banana/>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"bad inside a nested value", plistText("<key>0</key><array><real>x</real></array>" + good), S::Damaged,
+         {{"1", 4}, {"2", 2}}},
+        {"second dict", "<plist version=\"1.0\"><dict>" + good + "</dict><dict/></plist>", S::Damaged,
+         {{"1", 4}, {"2", 2}}},
+        {"broken tag later", "<plist version=\"1.0\"><dict>" + good + "<key>3</integer></dict></plist>", S::Damaged,
+         {{"1", 4}, {"2", 2}}},
+        {"key not UTF-8", plistText("<key>\xc3\x28</key><integer>1</integer>" + good), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"text not UTF-8", plistText(good + "<key>name</key><string>B\xe4r</string>"), S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"garbage between entries",
+         plistText("<key>1</key><integer>4</integer>\x01\x02<<junk>><key>2</key><integer>2</integer>"), S::Damaged,
+         {{"1", 4}, {"2", 2}}},
+        {"zeros over the middle",
+         plistText("<key>1</key><integer>4</integer>" + std::string(32, '\0') + "<key>2</key><integer>2</integer>"),
+         S::Damaged, {{"1", 4}, {"2", 2}}},
+        {"cut in a value", plistText(good).substr(0, plistText(good).find("<integer>2") + 6), S::Damaged, {{"1", 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("case.xml", c.text);
+        const PropertyList::ReadResult r = PropertyList::read(path);
+        EXPECT_EQ(r.status, c.status) << PropertyList::statusName(r.status) << ": " << r.problem;
+        EXPECT_EQ(r.map, c.kept);
+        EXPECT_EQ(r.problem.empty(), c.status == S::Ok) << r.problem;
+        EXPECT_EQ(PropertyList::readValueMap(path), c.kept);
     }
-    EXPECT_TRUE(PropertyList::readValueMap(dir / "absent.xml").empty());
-    EXPECT_TRUE(PropertyList::readValueMap(dir.path()).empty());  // a folder
 
-    // Every truncation of a real file reads as nothing or as the whole map.
+    // Nothing there is a first run; something there that cannot be read is not.
+    EXPECT_EQ(PropertyList::read(dir / "absent.xml").status, S::Missing);
+    EXPECT_EQ(PropertyList::read(dir.path()).status, S::Unreadable);  // a folder
+    std::filesystem::create_symlink("loop.xml", dir / "loop.xml");
+    EXPECT_EQ(PropertyList::read(dir / "loop.xml").status, S::Unreadable);
+    std::filesystem::create_symlink("nowhere.xml", dir / "dangling.xml");
+    EXPECT_EQ(PropertyList::read(dir / "dangling.xml").status, S::Missing);
+
+    // Past the size limit a file is not read at all.
+    const std::string big = dir.write("big.xml", plistText(good));
+    EXPECT_EQ(PropertyList::read(big, 64).status, S::Damaged);
+    EXPECT_TRUE(PropertyList::read(big, 64).map.empty());
+    EXPECT_EQ(PropertyList::read(big).status, S::Ok);
+}
+
+// A save cut short at any byte: the strict reader sees nothing or all, the
+// lenient one keeps every entry before the cut, exactly as it was.
+TEST(PropertyList, EveryCutKeepsTheEntriesBeforeIt) {
     const ValueMap full = everyKind();
     const std::string xml = PropertyList::toXml(full);
     const std::size_t end = xml.rfind('>') + 1;
-    for (std::size_t len = 0; len < xml.size(); ++len) {
-        ValueMap read;
-        PropertyList::parseXml(xml.substr(0, len), read);
+    std::size_t keptBefore = 0;
+    for (std::size_t len = 0; len <= xml.size(); ++len) {
+        const std::string cut = xml.substr(0, len);
+        ValueMap strict, lenient;
+        PropertyList::parseXml(cut, strict);
+        const bool whole = PropertyList::salvageXml(cut, lenient);
         if (len < end) {
-            ASSERT_TRUE(read.empty()) << "cut at " << len;
+            ASSERT_TRUE(strict.empty()) << "cut at " << len;
+            ASSERT_FALSE(whole) << "cut at " << len;
         } else {
-            ASSERT_EQ(read, full) << "cut at " << len;
+            ASSERT_EQ(strict, full) << "cut at " << len;
+            ASSERT_TRUE(whole) << "cut at " << len;
         }
+        for (const auto& [key, value] : lenient) {
+            ASSERT_TRUE(full.count(key)) << "cut at " << len << ": " << key;
+            ASSERT_EQ(value, full.at(key)) << "cut at " << len << ": " << key;
+        }
+        ASSERT_GE(lenient.size(), keptBefore) << "cut at " << len;
+        keptBefore = lenient.size();
     }
+    EXPECT_EQ(keptBefore, full.size());
+    // Half a real progress file keeps about half of its levels.
+    ValueMap levels;
+    for (int id = 1; id <= 44; ++id) levels[std::to_string(id)] = id % 3 == 0 ? 4 : 1;
+    const std::string text = PropertyList::toXml(levels);
+    ValueMap half;
+    PropertyList::salvageXml(text.substr(0, text.size() / 2), half);
+    EXPECT_GE(half.size(), 15u);
+    EXPECT_LT(half.size(), 30u);
+}
 
-    // Entities are not expanded: the text stays literal and no other file is read.
+TEST(PropertyList, EntitiesAreNotExpanded) {
+    TempDir dir;
     const std::string secret = dir.write("secret.txt", "top secret");
     const std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x SYSTEM \"file://" + secret +
                             "\">]><plist version=\"1.0\"><dict><key>k</key><string>&x;</string></dict></plist>";
@@ -133,6 +206,44 @@ TEST(PropertyList, MissingMalformedAndForeignFilesReadAsEmpty) {
     if (!read.empty()) {
         EXPECT_EQ(read.at("k").asString().find("top secret"), std::string::npos);
     }
+}
+
+// A file declared UTF-8 holds only UTF-8: entries whose key or text is not
+// valid XML text are left out, and what is written reads back whole.
+TEST(PropertyList, KeysAndTextsThatAreNotXmlTextAreLeftOut) {
+    const std::pair<std::string, bool> texts[] = {
+        {"Eisb\xc3\xa4r \xe2\x9d\x84", true}, {"tab\tand\nline", true}, {"\xf0\x9f\x90\xbb", true},
+        {"B\xe4r", false},         // Latin-1
+        {"\xc3\x28", false},        // broken sequence
+        {"\xc0\xaf", false},        // overlong slash
+        {"\xed\xa0\x80", false},    // a surrogate
+        {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xef\xbf\xbe", false},    // U+FFFE
+        {"bell\x07", false},        // a control character XML forbids
+        {"cut \xe2\x9d", false},
+    };
+    ValueMap map{{"keep", 1}};
+    ValueMap expected{{"keep", 1}};
+    int n = 0;
+    for (const auto& [text, ok] : texts) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PropertyList::isXmlText(text), ok);
+        map[text] = n;
+        map["text" + std::to_string(n)] = text;
+        if (ok) {
+            expected[text] = n;
+            expected["text" + std::to_string(n)] = text;
+        }
+        ++n;
+    }
+    map["list"] = ValueVector{1, std::string("B\xe4r"), "ok"};
+    expected["list"] = ValueVector{1, "ok"};
+    const std::string xml = PropertyList::toXml(map);
+    EXPECT_TRUE(PropertyList::isXmlText(xml));
+    ValueMap read;
+    ASSERT_TRUE(PropertyList::parseXml(xml, read));
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(PropertyList::asStored(map), expected);
 }
 
 TEST(PropertyList, FailedWriteIsReportedAndKeepsTheOldFile) {
@@ -173,7 +284,7 @@ TEST(PropertyList, KillMidWriteLeavesOldOrNewFile) {
 
     std::mt19937 rng(20240607);
     std::uniform_int_distribution<int> pause(0, 8000);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 200; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -189,4 +300,23 @@ TEST(PropertyList, KillMidWriteLeavesOldOrNewFile) {
         ASSERT_TRUE(read == a || read == b) << "torn file after round " << round << ", " << read.size()
                                              << " entries";
     }
+
+    // The saves that were cut short left their temporaries; the next start
+    // clears those and nothing else.
+    dir.write("gamePolar.xml.backup", "mine");
+    dir.write("gamePolar.xml.tmp-ab", "not ours: wrong length");
+    dir.write("book.xml.tmp-abcdef", "another file's");
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("gamePolar.xml.tmp-", 0) == 0 &&
+                e.path().filename().string().size() == std::string("gamePolar.xml.tmp-XXXXXX").size())
+                ++n;
+        return n;
+    };
+    const int left = temporaries();
+    EXPECT_EQ(PropertyList::removeStaleTemporaries(path), left);
+    EXPECT_EQ(temporaries(), 0);
+    for (const char* other : {"gamePolar.xml", "gamePolar.xml.backup", "gamePolar.xml.tmp-ab", "book.xml.tmp-abcdef"})
+        EXPECT_TRUE(dir.exists(other)) << other;
 }

@@ -212,17 +212,59 @@ TEST_F(Resources, AsyncLoadArrivesOnceOnTheMainThreadWithoutSecondLoad) {
     EXPECT_EQ(cache.size(), 1u);
 }
 
-TEST_F(Resources, SyncLoadDuringAsyncLoadKeepsOneTexture) {
+TEST_F(Resources, SyncLoadDuringAsyncLoadKeepsOneTextureDecodedOnce) {
     auto& cache = TextureCache::shared();
-    Texture* arrived = nullptr;
-    bool called = false;
-    cache.addImageAsync("polar/animals/cut/1-full.png", [&](Texture* t) { arrived = t; called = true; });
-    Texture* now = cache.addImage("polar/animals/cut/1-full.png");
-    ASSERT_NE(now, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return called; }));
-    EXPECT_EQ(arrived, now);
-    EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), now);
-    EXPECT_EQ(cache.size(), 1u);
+    // Whether the worker has it queued, is decoding it or is done with it,
+    // the picture asked for now is the preload's, decoded once.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        cache.removeAll();
+        const auto before = cache.decodeCounts();
+        Texture* arrived = nullptr;
+        bool called = false;
+        cache.addImageAsync("ui/pic.png");
+        cache.addImageAsync("polar/animals/cut/1-full.png", [&](Texture* t) { arrived = t; called = true; });
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 50));
+        Texture* now = cache.addImage("polar/animals/cut/1-full.png");
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->pixelWidth(), 8);
+        EXPECT_TRUE(called);  // the preload's callback ran with it
+        EXPECT_EQ(arrived, now);
+        ASSERT_TRUE(pumpUntil([&] { return cache.loadsInFlight() == 0; }));
+        for (int i = 0; i < 5; ++i) TaskQueue::main().runPending();
+        EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), now);
+        EXPECT_EQ(cache.size(), 2u);
+        const auto after = cache.decodeCounts();
+        EXPECT_EQ(after.onWorker + after.onMainThread - before.onWorker - before.onMainThread, 2u);
+    }
+}
+
+TEST_F(Resources, FinishLoadsAddsEveryPreloadNowWithItsCallbacks) {
+    auto& cache = TextureCache::shared();
+    std::vector<std::string> arrived;
+    for (const char* name : {"ui/pic.png", "polar/animals/cut/1-full.png", "polar/map/map-bcg3-1.jpg", "ui/broken.png"})
+        cache.addImageAsync(name, [&, name](Texture* t) { arrived.push_back(std::string(name) + (t ? "" : " null")); });
+    cache.finishLoads();
+    EXPECT_EQ(cache.loadsInFlight(), 0u);
+    EXPECT_EQ(arrived, (std::vector<std::string>{"polar/animals/cut/1-full.png", "polar/map/map-bcg3-1.jpg",
+                                                 "ui/broken.png null", "ui/pic.png"}));
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(missingResourceCount(), 1u);
+    // The worker's own notes of them find nothing left to do.
+    for (int i = 0; i < 50; ++i) {
+        TaskQueue::main().runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(arrived.size(), 4u);
+    EXPECT_EQ(missingResourceCount(), 1u);
+
+    // Uploads wait in the order the pictures arrived, until a renderer takes their pixels.
+    Texture* first = cache.nextWaitingUpload();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name(), "polar/animals/cut/1-full.png");
+    first->dropPixels();
+    ASSERT_NE(cache.nextWaitingUpload(), nullptr);
+    EXPECT_EQ(cache.nextWaitingUpload()->name(), "polar/map/map-bcg3-1.jpg");
 }
 
 TEST_F(Resources, AnimationsTakeFramesFromTheCacheAndSkipMissingOnes) {

@@ -230,3 +230,62 @@ TEST_F(NodeKindsTest, LabelTakesTheSizeOfItsRenderedText) {
     EXPECT_TRUE(draw(noFont).vertices().empty());
     FontCache::shared().clear();
 }
+
+TEST_F(NodeKindsTest, WhatLiesWhollyOffTheScreenIsNotDrawnButItsChildrenStillAre) {
+    // A 100 x 100 view; sprites 20 x 20 centred at the given point, possibly turned.
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float degrees;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {50, 50}, 0, true},
+        {"over the left edge", {-5, 50}, 0, true},
+        {"just past the left edge", {-11, 50}, 0, false},
+        {"past the right edge", {111, 50}, 0, false},
+        {"above", {50, 111}, 0, false},
+        {"below", {50, -11}, 0, false},
+        {"turned into the corner", {-12, -12}, 45, true},  // its tip reaches in
+        {"turned, yet out", {-16, -16}, 45, false},
+    };
+    Texture* pic = texture(20, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(pic);
+        sprite->setPosition(c.at);
+        sprite->setRotation(c.degrees);
+        RenderQueue queue;
+        queue.setView({0, 0, 100, 100});
+        sprite->visit(queue, Transform2D::identity(), 255);
+        EXPECT_EQ(queue.vertices().size(), c.drawn ? 4u : 0u);
+    }
+
+    // A child that reaches back in is drawn though its parent is off screen,
+    // and colour quads and triangle runs are left out the same way.
+    RefPtr<Sprite> parent = Sprite::createWithTexture(pic);
+    parent->setPosition(-50, 50);
+    Sprite* child = Sprite::createWithTexture(pic);
+    child->setPosition(80, 10);
+    parent->addChild(child);
+    ColorLayer* away = ColorLayer::create(Rgba(1, 2, 3, 255), {10, 10});
+    away->setPosition(300, 0);
+    parent->addChild(away);
+    DrawNode* dots = DrawNode::create();
+    dots->drawDot({500, 500}, 5, Rgba(255, 255, 255, 255));
+    parent->addChild(dots);
+    RenderQueue queue;
+    queue.setView({0, 0, 100, 100});
+    parent->visit(queue, Transform2D::identity(), 255);
+    ASSERT_EQ(queue.batches().size(), 1u);
+    EXPECT_EQ(queue.batches()[0].texture, pic);
+    EXPECT_EQ(queue.vertices().size(), 4u);  // the child only
+    EXPECT_EQ(queue.vertices()[0].position, (Vec2{10, 40}));
+
+    // In view the same nodes are all drawn.
+    away->setPosition(70, 0);
+    dots->setPosition(-390, -490);
+    queue.clear();
+    parent->visit(queue, Transform2D::identity(), 255);
+    EXPECT_EQ(queue.batches().size(), 2u);  // the child, then the colour quad and the dot
+}

@@ -13,12 +13,15 @@ using engine::UrlOpener;
 
 namespace {
 
-TEST(UrlOpener, OnlyHttpAndHttpsWithAHostPass) {
+TEST(UrlOpener, OnlyHttpsWithAHostPasses) {
     const std::pair<const char*, bool> cases[] = {
         {"https://games.example.com/games/?id=com.example&platform=ios", true},
-        {"http://example.com", true},
         {"HTTPS://Example.com/x", true},
         {"https://play.example.com/store/apps/details?id=a.b", true},
+        {"http://127.0.0.1:8080/games/", true},  // a test server on this machine
+        {"http://example.com", false},
+        {"ftp://example.com/x", false},
+        {"https://evil.example\\@play.example.com/store", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"intent://scan/#Intent;scheme=zxing;end", false},

@@ -59,10 +59,11 @@ TEST_F(EffectsTest, OneBatchPerPictureAndEveryElementShowsItsBatchsPicture) {
         // Pictures are picked at random among all of them.
         EXPECT_EQ(used.size(), static_cast<std::size_t>(c.pictures));
 
-        // However many elements live, the effect draws one batch per picture.
+        // However many elements live, the effect draws one batch per picture
+        // (drawn with no view, so the ones still above the screen count too).
         frames(1);
         RenderQueue queue;
-        Director::shared().buildRenderQueue(queue);
+        effect->visit(queue, Transform2D::identity());
         EXPECT_EQ(queue.batches().size(), static_cast<std::size_t>(c.pictures));
         effect->removeFromParent();
     }

@@ -206,7 +206,7 @@ TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnc
     joinAll();
     ASSERT_EQ(level->getLitCount(), 10);
     EXPECT_TRUE(level->isLevelComplete());
-    EXPECT_FALSE(level->isFinished());
+    EXPECT_FALSE(level->isFinishing());
     EXPECT_EQ(GameProgressInfo::getSharedGameInfo(3)->getLevelState(1), GameProgressInfo::kOpen);
     // No dot is a target any longer, and the tags end on the last.
     EXPECT_EQ(tags(), (std::array<int, 10>{0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
@@ -214,7 +214,7 @@ TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnc
 
     up(at(10));
     const double lifted = now();
-    ASSERT_TRUE(level->isFinished());
+    ASSERT_TRUE(level->isFinishing());
     GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(3);
     EXPECT_EQ(progress->getLevelState(1), GameProgressInfo::kDone);
     EXPECT_EQ(progress->getLevelState(2), GameProgressInfo::kOpen);

@@ -24,7 +24,7 @@ public:
         engine::Settings settings;
         settings.headless = true;
         settings.seed = 1;
-        settings.moreGamesHost = host;
+        settings.options[AppShell::kMoreGamesHostOption] = host;
         shell->run(settings);
         return shell;
     }

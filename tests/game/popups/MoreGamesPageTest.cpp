@@ -2,6 +2,7 @@
 
 #include "GateTestSupport.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/web/WebView.h"
 #include "popups/MoreGamesScene.h"
@@ -73,7 +74,9 @@ TEST_F(MoreGamesPageTest, SheetCloseButtonLogoAndWebViewFillTheScreen) {
     EXPECT_EQ(web->opacity(), 255);
 }
 
-TEST_F(MoreGamesPageWithoutHostTest, NoServerNoPageButTheCloseButtonStillWorks) {
+// No server to ask: not a blank sheet but a kind word, and the way out.
+TEST_F(MoreGamesPageWithoutHostTest, NoServerShowsAFriendlyNoteAndTheCloseButtonStillWorks) {
+    ASSERT_TRUE(haveFont) << "the game's font is needed for the note";
     EXPECT_EQ(MoreGamesScene::gamesPageUrl(), "");
     Scene* node = MoreGamesScene::createScene();
     ASSERT_NE(node, nullptr);
@@ -82,6 +85,13 @@ TEST_F(MoreGamesPageWithoutHostTest, NoServerNoPageButTheCloseButtonStillWorks) 
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->webView()->loadedUrls().empty());
     EXPECT_TRUE(UrlOpener::shared().openedUrls().empty());
+    Label* note = page->unavailableNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->string(), "The games cannot be shown right now.");
+    EXPECT_EQ(note->parent(), page);
+    const Rect area = page->webView()->boundingBox();
+    EXPECT_TRUE(area.contains(note->position()));
+    EXPECT_GT(note->contentSize().width, 0);
     scene->addChild(node);
     frames(1);
     tap(centreOf(page->closeButton()));
@@ -100,7 +110,7 @@ TEST_F(MoreGamesPageTest, StoreLinksGoToTheSystemAndEverythingElseLoadsInThePage
     };
     const Case cases[] = {
         {"https://play.google.com/store/apps/details?id=com.dovuzorgames.other", true},
-        {"http://PLAY.google.com/store/apps/dev?id=1", true},
+        {"https://PLAY.google.com/store/apps/dev?id=1", true},
         {"https://market.play.google.com:443/x", true},
         {"https://someone@play.google.com/store", true},
         {"https://games.example.org/games/more?id=1", false},
@@ -118,6 +128,14 @@ TEST_F(MoreGamesPageTest, StoreLinksGoToTheSystemAndEverythingElseLoadsInThePage
         // A page that loads is shown through the system browser on the desktop too.
         toSystem.push_back(c.url);
         (c.store ? refused : loaded).push_back(c.url);
+    }
+    // Not https: no store link, and no page either; nothing reaches the system.
+    for (const char* url : {"http://play.google.com/store/apps/details?id=a", "ftp://play.google.com/store",
+                            "https://evil.example\\@play.google.com/store", "http://games.example.org/games/"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(MoreGamesScene::isStoreLink(url));
+        web->loadUrl(url);
+        refused.push_back(url);
     }
     EXPECT_EQ(web->refusedUrls(), refused);
     EXPECT_EQ(web->loadedUrls(), loaded);

@@ -106,37 +106,4 @@ TEST_F(BookProgress, ASolvedLevelThenAVisitToTheBook) {
     EXPECT_FALSE(book()->getNewState());
 }
 
-TEST_F(BookProgress, DamagedOrMissingFilesReadAsLockedAndAreRepaired) {
-    book()->setupBook();
-    book()->unlockPhoto(2);
-    book()->setNew(true);
-    std::string good = dir.read(kBook);
-
-    const std::pair<const char*, std::string> damages[] = {
-        {"missing", ""},
-        {"truncated", good.substr(0, good.size() * 2 / 3)},
-        {"not xml", "<plist version=\"1.0\"><dict><key>2</key><true/>"},
-        {"wrong kinds", plist("<key>2</key><string>true</string><key>new</key><integer>1</integer>")},
-    };
-    for (const auto& [what, text] : damages) {
-        SCOPED_TRACE(what);
-        if (std::string(what) == "missing")
-            std::filesystem::remove(dir.file(kBook));
-        else
-            dir.write(kBook, text);
-        EXPECT_FALSE(book()->getPhotoState(2));
-        EXPECT_FALSE(book()->getPhotoState(1));
-        EXPECT_FALSE(book()->getNewState());
-
-        book()->setupBook();
-        PlistEntries e = entriesOf(dir, kBook);
-        EXPECT_EQ(e.size(), 45u);
-        EXPECT_EQ(e["44"], kFalse);
-        // A damaged photo entry does not block unlocking it again.
-        book()->unlockPhoto(2);
-        EXPECT_TRUE(book()->getPhotoState(2));
-        EXPECT_EQ(entriesOf(dir, kBook)["2"], kTrue);
-    }
-}
-
 }  // namespace

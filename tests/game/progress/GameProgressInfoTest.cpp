@@ -196,51 +196,6 @@ TEST_F(GameProgress, MapOffsetsAreRealsThatReadBackExactly) {
     EXPECT_EQ(world(3)->getMapOffset(), 0.0f);
 }
 
-// Files edited, cut short or lost outside the game: lookups answer the
-// first-run values, and the next menu build repairs the file.
-TEST_F(GameProgress, DamagedOrMissingFilesAnswerFirstRunValuesAndAreRepaired) {
-    buildMenu();
-    for (int level = 1; level <= 6; ++level) world(1)->setLevelDone(level);
-    std::string good = dir.read(kProgress);
-
-    const std::pair<const char*, std::string> damages[] = {
-        {"missing", ""},
-        {"empty", std::string()},
-        {"truncated", good.substr(0, good.size() / 2)},
-        {"not xml", "\x01\x02garbage<<<"},
-        {"wrong root", "<?xml version=\"1.0\"?><array><integer>4</integer></array>"},
-        {"wrong kinds", plist("<key>1</key><string>done</string><key>21</key><dict/>"
-                              "<key>polar_map_offset_polar</key><string>far</string>")},
-    };
-    for (const auto& [what, text] : damages) {
-        SCOPED_TRACE(what);
-        if (std::string(what) == "missing")
-            std::filesystem::remove(dir.file(kProgress));
-        else
-            dir.write(kProgress, text);
-        std::filesystem::remove(dir.file(kShown));
-
-        EXPECT_EQ(world(1)->getLevelState(1), 2);
-        EXPECT_EQ(world(1)->getLevelState(7), 1);
-        EXPECT_EQ(world(2)->getLevelState(1), 2);
-        EXPECT_EQ(world(3)->getLevelState(1), 2);
-        EXPECT_EQ(world(3)->getLevelState(8), 1);
-        EXPECT_EQ(world(1)->getShownLevelState(3), 1);
-        EXPECT_EQ(world(1)->getMapOffset(), 0.0f);
-
-        buildMenu();
-        PlistEntries repaired = entriesOf(dir, kProgress);
-        // Entries of the wrong kind are kept as they were; everything missing is back.
-        EXPECT_GE(repaired.size(), 47u);
-        for (int id = 2; id <= 44; ++id) {
-            if (id != 21) {
-                EXPECT_EQ(stored(repaired, id), id == 37 ? 2 : 1) << id;
-            }
-        }
-        EXPECT_EQ(entriesOf(dir, kShown).size(), 44u);
-    }
-}
-
 TEST_F(GameProgress, SolvingOnAFileWithoutTheNextEntryOpensIt) {
     // Only level 3 of the savannah is known: the next one is treated as locked.
     dir.write(kProgress, plist("<key>23</key><integer>2</integer>\n"));

@@ -148,12 +148,12 @@ TEST_F(HalloweenMapVisitTest, TappingTheOpenAnimalOpensItsLevelBehindTheLoadingS
     touch(on, on);
     EXPECT_TRUE(map->isLoadingShown());
     EXPECT_EQ(records("effect", "sounds/click.mp3").size(), 1u);
-    advance(1.9);
+    // The level's own list, from the tap: the loading screen hides its loading.
+    EXPECT_EQ(records("preload", "sounds/sparcles.mp3").size(), 1u);
     EXPECT_TRUE(records("preload", "sounds/21.mp3").empty());
-    advance(0.2);
-    // The savannah list, asked with the Halloween level's number.
-    EXPECT_EQ(records("preload", "sounds/21.mp3").size(), 1u);
-    advance(1.1);
+    advance(1.9);
+    EXPECT_EQ(inRunningScene<LevelSceneHalloween>(), nullptr);
+    advance(1.3);
     auto* level = inRunningScene<LevelSceneHalloween>();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getLevel(), 1);

@@ -24,15 +24,20 @@ struct Preload {
 std::vector<Preload> preloads() {
     std::vector<Preload> out;
     out.push_back({"polar map", Resources::preloadResourcesForGameScenePolar, {"sounds/click.mp3"},
-                   {"polar/map/map-bcg1-1.png", "polar/map/map-bcg1-2.png", "polar/map/map-bcg1-3.png",
-                    "polar/map/map-bcg1-4.png", "polar/map/map-bcg2-1.png", "polar/map/map-bcg2-2.png",
-                    "polar/map/map-bcg2-3.png", "polar/map/map-bcg3-1.jpg", "polar/map/map-bcg3-2.jpg",
-                    "polar/map/map-bcg3-3.jpg"}});
+                   {"polar/map/map-bcg1-1.png", "polar/map/map-bcg1-2.png", "polar/map/map-bcg2-1.png",
+                    "polar/map/map-bcg2-2.png", "polar/map/map-bcg2-3.png", "polar/map/map-bcg3-1.png",
+                    "polar/map/map-bcg3-2.png", "polar/map/map-bcg3-3.png"}});
     out.push_back({"savannah map", Resources::preloadResourcesForGameSceneAfrican, {"sounds/click.mp3"},
                    {"african/map/savannah-map2-1.png", "african/map/savannah-map2-2.png",
                     "african/map/savannah-map2-3.png", "african/map/savannah-map3-1.png",
                     "african/map/savannah-map3-2.png", "african/map/savannah-map3-3.png",
-                    "african/map/savannah-map3-4.png", "african/map/map4.png", "african/map/map5.png"}});
+                    "african/map/savannah-map3-4.png", "african/map/savannah-map4.png",
+                    "african/map/savannah-map5.png"}});
+    Preload halloween{"Halloween map", [] { Resources::preloadResourcesForWorldMap(3); }, {"sounds/click.mp3"}, {}};
+    for (const char* piece : {"map1-1", "map2-1", "map3-1", "map4-1", "map4-2", "map5", "map-left", "map-left2",
+                              "map-right", "map-right2"})
+        halloween.pictures.push_back(std::string("halloween/map/halloween-") + piece + ".png");
+    out.push_back(halloween);
     Preload book{"book", Resources::preloadResourcesForBookScene, {}, {}};
     for (int n = 1; n <= 20; ++n) {
         book.sounds.push_back("sounds/" + std::to_string(n) + ".mp3");
@@ -49,6 +54,8 @@ std::vector<Preload> preloads() {
     out.push_back({"savannah level 5", [] { Resources::preloadResourcesForLevelAfrican(5); },
                    {"sounds/25.mp3", "sounds/sparcles.mp3", "sounds/transition.mp3"},
                    {"african/animals/5-puzzle.png", "african/animals/5-bg.png"}});
+    out.push_back({"Halloween level 4", [] { Resources::preloadResourcesForLevelHalloween(4); },
+                   {"sounds/sparcles.mp3"}, {"halloween/animals/4-bg.png"}});
     return out;
 }
 

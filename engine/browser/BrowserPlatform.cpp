@@ -1,4 +1,4 @@
-#include "engine/platform/BrowserPlatform.h"
+#include "engine/browser/BrowserPlatform.h"
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -116,16 +116,15 @@ bool BrowserPlatform::saveScreenshot(const std::string& path) { return saveScene
 
 void BrowserPlatform::runLoop(const std::function<bool()>& frame) {
     frame_ = frame;
+    EM_ASM({ Module.vovavaRunning = true; });
     // 0: at the page's own rate; true: this call does not come back, so what
     // the caller holds on its stack stays as it is.
     emscripten_set_main_loop_arg(runOneFrame, &frame_, 0, true);
 }
 
-std::unique_ptr<ScriptRunner> BrowserPlatform::openCommandStream() {
-    std::unique_ptr<ScriptRunner> runner = ScriptRunner::fromFeed();
-    runner->setOutput(commandOutput_);
-    commands_ = runner.get();
-    return runner;
+void BrowserPlatform::attachCommands(ScriptRunner& runner) {
+    runner.setOutput(commandOutput_);
+    commands_ = &runner;
 }
 
 Vec2 BrowserPlatform::canvasToDesign(float x, float y) const { return Director::shared().pixelsToDesign({x, y}); }

@@ -38,7 +38,8 @@ public:
     void endFrame(bool drawn) override;
     bool saveScreenshot(const std::string& path) override;
     void runLoop(const std::function<bool()>& frame) override;
-    std::unique_ptr<ScriptRunner> openCommandStream() override;
+    bool feedsCommands() const override { return true; }
+    void attachCommands(ScriptRunner& runner) override;
 
     // From the page; positions in canvas pixels from the top left.
     enum class PointerKind { Mouse, Finger };

@@ -1,7 +1,9 @@
 // The HTTP client in a web page: the browser's fetch, under the same rules as
-// the desktop client (scheme, status, size cap, time-out, no redirects unless
-// asked for). The page's script (web/glue.js) does the transfer and hands the
-// outcome back through vovava_fetched().
+// the desktop client (https except to this machine, status, size cap,
+// time-out, no redirects unless asked for). The page cannot see the hops of a
+// redirect, only where it ended: that address is held to the same rule. The
+// page's script (web/glue.js) does the transfer and hands the outcome back
+// through vovava_fetched().
 #include <emscripten.h>
 
 #include <map>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 
 namespace engine {
 
@@ -27,16 +30,12 @@ std::map<int, Pending>& pending() {
 
 int g_nextId = 1;
 
-bool schemeAllowed(const std::string& url) {
-    // The browser's own URL parser, as the page will read the address.
-    return EM_ASM_INT({
-        try {
-            const p = new URL(UTF8ToString($0)).protocol;
-            return p === "http:" || p === "https:" ? 1 : 0;
-        } catch (e) {
-            return 0;
-        }
-    }, url.c_str()) != 0;
+// Why the game may not go there, or "" when it may: the desktop client's rule.
+std::string refusal(const std::string& url) {
+    const std::optional<Url> parsed = parseUrl(url);
+    if (!parsed) return "not a web address";
+    if (!isSecureOrLoopback(*parsed)) return "not an https address";
+    return {};
 }
 
 void deliver(HttpRequest& request, HttpResponse response) {
@@ -59,11 +58,11 @@ HttpClient::~HttpClient() { shutdown(); }
 
 void HttpClient::send(HttpRequest request) {
     if (stopping_) return;
-    if (!schemeAllowed(request.url)) {
+    if (const std::string why = refusal(request.url); !why.empty()) {
         HttpResponse response;
         response.url = request.url;
-        response.error = "not an http or https URL";
-        logf(kTag, "refused %s: %s", request.url.c_str(), response.error.c_str());
+        response.error = why;
+        logf(kTag, "refused %s: %s", request.url.c_str(), why.c_str());
         deliver(request, std::move(response));
         return;
     }
@@ -86,7 +85,7 @@ void HttpClient::shutdown() {
 }  // namespace engine
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vovava_fetched(int id, int succeeded, int status, const char* body,
-                                                    int length, const char* error) {
+                                                    int length, const char* error, const char* finalUrl) {
     auto& requests = engine::pending();
     auto it = requests.find(id);
     if (it == requests.end()) return;  // shut down meanwhile
@@ -98,6 +97,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vovava_fetched(int id, int succeeded, int s
     response.statusCode = status;
     if (body && length > 0) response.body.assign(body, static_cast<std::size_t>(length));
     if (error) response.error = error;
+    const std::string landed = finalUrl ? finalUrl : "";
+    if (response.succeeded && !landed.empty() && landed != request.url) {
+        if (const std::string why = engine::refusal(landed); !why.empty()) {
+            response = engine::HttpResponse{};
+            response.url = request.url;
+            response.error = "redirected to a refused address: " + why;
+        }
+    }
     if (!response.succeeded) engine::logf("http", "no response from %s: %s", request.url.c_str(), error ? error : "");
     engine::deliver(request, std::move(response));
 }

@@ -1,0 +1,198 @@
+// Scene entry as a child sees it, at 2048 x 1536 through the offscreen OpenGL
+// renderer: a loading screen whose picture keeps moving, the tap that starts
+// the next scene's preload, the frames until its pictures are decoded and
+// uploaded, the fade into the scene and three seconds of it. Every frame is
+// presented and synced (llvmpipe drops work nobody waits for), and timed
+// from the start of the frame to the end of its sync.
+//
+// Prints one line per scene: frames from the tap until the scene was built,
+// the longest frame and the 99th percentile, the scene's textures once the
+// loading screen is gone, its screens of overdraw, and at the end the
+// process's peak memory. `bench_scene_entry` takes no arguments; run it as
+// scripts/perf-report.sh does (also under `taskset -c 0,1`).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "levels/LevelSceneAfrican.h"
+#include "levels/LevelSceneHalloween.h"
+#include "levels/LevelScenePolar.h"
+#include "progress/BookProgressInfo.h"
+#include "progress/GameProgressInfo.h"
+#include "worlds/Resources.h"
+#include "worlds/WorldMaps.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFrameW = 2048, kFrameH = 1536;
+constexpr int kLoadingFrames = 120;  // the game's 2-second loading screen
+constexpr int kSceneFrames = 180;
+
+struct Target {
+    const char* name;
+    const char* loadingPicture;
+    std::function<void()> preload;
+    std::function<Scene*()> make;
+};
+
+// How many screens' worth of pixels the queue covers (each quad clipped to the view).
+double overdraw(const RenderQueue& queue) {
+    const Size view = Director::shared().visibleSize();
+    const auto& v = queue.vertices();
+    double area = 0;
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        float x0 = v[i].position.x, x1 = x0, y0 = v[i].position.y, y1 = y0;
+        for (std::size_t k = 1; k < 4; ++k) {
+            x0 = std::min(x0, v[i + k].position.x);
+            x1 = std::max(x1, v[i + k].position.x);
+            y0 = std::min(y0, v[i + k].position.y);
+            y1 = std::max(y1, v[i + k].position.y);
+        }
+        const float w = std::min(x1, view.width) - std::max(x0, 0.0f);
+        const float h = std::min(y1, view.height) - std::max(y0, 0.0f);
+        if (w > 0 && h > 0) area += static_cast<double>(w) * h;
+    }
+    return area / (static_cast<double>(view.width) * view.height);
+}
+
+Scene* loadingScene(const std::string& picture) {
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba(0, 0, 0, 255), Director::shared().visibleSize()));
+    if (Sprite* sprite = Sprite::create(picture)) {
+        sprite->setPosition(kFrameW / 2.0f, kFrameH / 2.0f);
+        sprite->setOpacity(0);
+        sprite->runAction(FadeIn::create(0.5f));
+        sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 30)));  // keeps moving
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+}  // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string assets = VOVAVA_BENCH_ASSETS_DIR;
+    if (!std::filesystem::exists(assets + "/ipadhd/polar/map/map-bcg3-1.png")) {
+        std::fprintf(stderr, "no generated pictures under %s (build with VOVAVA_BUILD_ASSETS=ON)\n", assets.c_str());
+        return 1;
+    }
+    std::unique_ptr<SdlRenderer> gl = SdlRenderer::createOffscreen(kFrameW, kFrameH);
+    if (!gl) return 1;
+    FileUtils& files = FileUtils::shared();
+    files.setAssetsRoot(assets);
+    files.setSearchPaths({"ipadhd"});
+    const auto data = std::filesystem::temp_directory_path() / "vovava-bench-scene-entry";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    files.setWritablePath(data.string());
+    AudioEngine::install(std::make_unique<RecordingAudioEngine>());
+    for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+    BookProgressInfo::getInstance()->setupBook();
+
+    const std::vector<Target> targets = {
+        {"polar map", "polar/ui/loading.png", [] { Resources::preloadResourcesForWorldMap(1); },
+         [] { return WorldMaps::createScene(1, false); }},
+        {"polar level 3", "polar/ui/loading.png", [] { Resources::preloadResourcesForLevelPolar(3); },
+         [] { return LevelScenePolar::createScene(3); }},
+        {"savannah map", "african/ui/loading.png", [] { Resources::preloadResourcesForWorldMap(2); },
+         [] { return WorldMaps::createScene(2, false); }},
+        {"savannah level 3", "african/ui/loading.png", [] { Resources::preloadResourcesForLevelAfrican(3); },
+         [] { return LevelSceneAfrican::createScene(3); }},
+        {"Halloween map", "halloween/ui/loading.png", [] { Resources::preloadResourcesForWorldMap(3); },
+         [] { return WorldMaps::createScene(3, false); }},
+        {"Halloween level 1", "halloween/ui/loading.png", [] { Resources::preloadResourcesForLevelHalloween(1); },
+         [] { return LevelSceneHalloween::createScene(1); }},
+    };
+
+    Director& d = Director::shared();
+    std::printf("%-18s %7s %9s %9s %9s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
+                "textures_MiB", "screens");
+    for (const Target& t : targets) {
+        d.reset();
+        d.setFrameSize({kFrameW, kFrameH});
+        d.setDesignResolution({2048, 1536});
+        d.setContentScaleFactor(1.0f);
+        d.setRenderer(gl.get());
+        AnimationCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        AutoreleasePool::shared().drain();
+        Random::shared().seed(7);
+
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> frameMs;
+        auto frame = [&] {
+            const auto t0 = Clock::now();
+            d.stepFrame();
+            gl->present();
+            gl->finish();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        };
+        d.runWithScene(loadingScene(t.loadingPicture));
+        for (int i = 0; i < 30; ++i) frame();
+        frameMs.clear();
+
+        // The tap: the preload starts; the scene is built when the loading
+        // screen's time is up and the pictures are in.
+        t.preload();
+        bool ready = false;
+        int waited = 0;
+        double buildMs = 0;
+        while (!ready) {
+            if (waited == kLoadingFrames - 1)
+                d.whenPicturesReady([&] {
+                    // Inside the frame, as in the game.
+                    const auto b0 = Clock::now();
+                    d.replaceSceneWithFade(t.make(), 1.0f);
+                    buildMs = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+                    ready = true;
+                });
+            frame();
+            ++waited;
+        }
+        for (int i = 0; i < kSceneFrames; ++i) frame();
+        // The loading screen's picture is gone with it.
+        TextureCache::shared().removeUnused();
+        AutoreleasePool::shared().drain();
+
+        RenderQueue queue;
+        d.buildRenderQueue(queue);
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
+        std::printf("%-18s %7d %9.1f %9.1f %9.1f %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
+                    mib(gl->textureBytes()), overdraw(queue));
+        std::fflush(stdout);
+    }
+    d.reset();
+    AutoreleasePool::shared().drain();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %.0f MiB, peak textures %.1f MiB\n", usage.ru_maxrss / 1024.0, mib(gl->peakTextureBytes()));
+    return 0;
+}

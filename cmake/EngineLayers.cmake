@@ -1,0 +1,81 @@
+# The engine's layers, lowest first. Each names its files (globs under engine/,
+# the first layer whose glob matches a file owns it) and every layer it may
+# include besides itself. The SDL backends are a layer of their own, so that
+# another platform's backends can stand beside them.
+set(VOVAVA_ENGINE_LAYERS core render resources scene ui audio net web video platform automation sdl browser app)
+
+set(VOVAVA_LAYER_core_FILES "core/*")
+set(VOVAVA_LAYER_core_USES "")
+set(VOVAVA_LAYER_render_FILES "render/*")
+set(VOVAVA_LAYER_render_USES core)
+set(VOVAVA_LAYER_resources_FILES "resources/*")
+set(VOVAVA_LAYER_resources_USES core render)
+# The scene graph, actions, scheduler, events and director lean on each other.
+set(VOVAVA_LAYER_scene_FILES "scene/*" "actions/*" "director/*" "events/*")
+set(VOVAVA_LAYER_scene_USES core render resources)
+set(VOVAVA_LAYER_ui_FILES "ui/*")
+set(VOVAVA_LAYER_ui_USES core render resources scene)
+set(VOVAVA_LAYER_audio_FILES "audio/AudioEngine.*" "audio/RecordingAudioEngine.*" "audio/SoundFiles.*")
+set(VOVAVA_LAYER_audio_USES core resources)
+set(VOVAVA_LAYER_net_FILES "net/*")
+set(VOVAVA_LAYER_net_USES core)
+set(VOVAVA_LAYER_web_FILES "web/*")
+set(VOVAVA_LAYER_web_USES core render resources scene net)  # net: the one URL rule
+set(VOVAVA_LAYER_video_FILES "video/*")
+set(VOVAVA_LAYER_video_USES core render resources scene)
+set(VOVAVA_LAYER_platform_FILES "platform/Platform.h" "platform/QuadTiling.*")
+set(VOVAVA_LAYER_platform_USES core render)
+set(VOVAVA_LAYER_automation_FILES "automation/*")
+set(VOVAVA_LAYER_automation_USES core render resources scene)
+set(VOVAVA_LAYER_sdl_FILES "platform/*" "audio/*")
+set(VOVAVA_LAYER_sdl_USES core render resources scene audio platform)
+# The web page's backends (the browser build only), beside the SDL ones.
+set(VOVAVA_LAYER_browser_FILES "browser/*")
+set(VOVAVA_LAYER_browser_USES core render resources scene audio net web platform automation sdl)
+set(VOVAVA_LAYER_app_FILES "app/*")
+set(VOVAVA_LAYER_app_USES core render resources scene ui audio net web video platform automation sdl)
+# Only the browser build has the browser layer; app reaches it through the
+# interfaces of the lower layers, never by an include.
+
+# The layer owning `path` (relative to engine/), or "" when none does.
+function(vovava_engine_layer_of path out)
+  foreach(layer ${VOVAVA_ENGINE_LAYERS})
+    foreach(glob ${VOVAVA_LAYER_${layer}_FILES})
+      string(REPLACE "." "\\." re "${glob}")
+      string(REPLACE "*" "[^/]*" re "${re}")
+      if(path MATCHES "^${re}$")
+        set(${out} ${layer} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Every engine include under `engine_dir` that its layer may not make, and
+# every file no layer owns, one line each.
+function(vovava_engine_layer_violations engine_dir out)
+  file(GLOB_RECURSE files RELATIVE ${engine_dir} ${engine_dir}/*.h ${engine_dir}/*.cpp)
+  list(SORT files)
+  set(found "")
+  foreach(file ${files})
+    vovava_engine_layer_of(${file} layer)
+    if(NOT layer)
+      list(APPEND found "${file} belongs to no layer")
+      continue()
+    endif()
+    file(STRINGS ${engine_dir}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"engine/([^\"]*)\".*$" "\\1" included "${line}")
+      vovava_engine_layer_of(${included} used)
+      if(used STREQUAL layer OR used IN_LIST VOVAVA_LAYER_${layer}_USES)
+        continue()
+      endif()
+      if(NOT used)
+        set(used "no layer")
+      endif()
+      list(APPEND found "${file} (${layer}) includes engine/${included} (${used})")
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
