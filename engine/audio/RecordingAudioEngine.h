@@ -20,7 +20,7 @@ struct AudioRecord {
     float volume = 0.0f;
     bool loop = false;
     bool missing = false;  // the file was not found, so nothing was heard
-    std::string path;      // the file found for it, under the assets root ("ipadhd/sounds/3.mp3")
+    std::string path;      // the file found for it, under the assets root ("hd/sounds/click.mp3")
 };
 
 // Records every call with the game time, and forwards it to another backend

@@ -75,6 +75,16 @@ std::unique_ptr<ScriptRunner> ScriptRunner::fromStream(std::istream& in) {
     return runner;
 }
 
+std::uint64_t ScriptRunner::stepsSinceLastLook() const {
+    // Game time, not frames: a window or a page runs as many 1/60-s steps as
+    // the wall clock has passed, none in a quick frame, several in a slow one.
+    // With the game in the background no step runs, and each frame counts as
+    // one, as a headless frame does.
+    const Director& director = Director::shared();
+    if (!director.isAnimating()) return 1;
+    return director.frameCount() - waitSeen_;
+}
+
 std::unique_ptr<ScriptRunner> ScriptRunner::fromFeed() {
     std::unique_ptr<ScriptRunner> runner(new ScriptRunner());
     runner->stream_ = std::make_shared<LineSource>();
@@ -91,8 +101,7 @@ void ScriptRunner::feed(const std::string& line) {
 bool ScriptRunner::isIdle() const {
     if (tapUpPending_ || drag_) return false;
     // Called after a frame: that frame's steps count as the next beforeFrame() will count them.
-    const std::uint64_t ran = std::max<std::uint64_t>(1, Director::shared().frameCount() - waitSeen_);
-    if (waitSteps_ > 0 && static_cast<std::uint64_t>(waitSteps_) > ran) return false;
+    if (waitSteps_ > 0 && static_cast<std::uint64_t>(waitSteps_) > stepsSinceLastLook()) return false;
     if (stream_) {
         std::lock_guard<std::mutex> lock(stream_->mutex);
         if (!stream_->lines.empty()) return false;
@@ -142,12 +151,8 @@ ScriptRunner::Status ScriptRunner::beforeFrame(bool mayBlock) {
     inputQueued_ = false;
 
     if (waitSteps_ > 0) {
-        // Game time, not frames: a window or a page runs several 1/60-s steps
-        // in a slow frame. A frame with no step (the app in the background)
-        // still counts one, as a headless frame does.
-        const std::uint64_t now = director.frameCount();
-        const std::uint64_t ran = std::max<std::uint64_t>(1, now - waitSeen_);
-        waitSeen_ = now;
+        const std::uint64_t ran = stepsSinceLastLook();
+        waitSeen_ = director.frameCount();
         waitSteps_ -= static_cast<int>(std::min<std::uint64_t>(ran, static_cast<std::uint64_t>(waitSteps_)));
         if (waitSteps_ > 0) return status_;
     }

@@ -63,6 +63,8 @@ private:
     // False when the run must stop (quit, or a failure).
     bool execute(const ScriptCommand& command, bool& holdsFrame);
     Status fail(const std::string& message);
+    // The 1/60-s steps a wait has had since it last looked.
+    std::uint64_t stepsSinceLastLook() const;
 
     std::vector<ScriptCommand> commands_;
     std::size_t nextIndex_ = 0;

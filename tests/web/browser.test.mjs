@@ -26,7 +26,7 @@ const pageDir = opt("page");
 const assets = opt("assets");
 const modules = opt("modules");
 const chromium = opt("chromium", "/usr/bin/chromium");
-const puppeteer = createRequire(path.join(modules, "/"))("puppeteer-core");
+const puppeteer = createRequire(path.join(path.resolve(modules), "/"))("puppeteer-core");
 
 let server;
 let origin;
@@ -248,8 +248,14 @@ test("the menu, polar level 1 played with touches, and the level still done afte
   await game.ready();
   assert.equal(await page.evaluate(() => window.vovava.resourceSet()), "ipad", "768 pixels high takes the half-size set");
   await toMenu(game);
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Headless Chromium lets sound play at once; a browser on a tablet holds it
+  // until the first touch, as it is here.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await sound(), "suspended");
 
   let d = await openPolarMap(game);
+  assert.equal(await sound(), "running", "the first touch did not start the sound");
   assert.equal(marker(d, 1).texture, "ui/arrow.png", "level 1 is not the next level on a first visit");
   await game.tap(d, centre(animalPicture(d, 1).box));
   await game.until((x) => isLevel(x) && !isMap(x), "level 1 after the tap", 10);
@@ -266,10 +272,13 @@ test("the menu, polar level 1 played with touches, and the level still done afte
   await toMenu(game);
   d = await openPolarMap(game);
   assert.equal(marker(d, 1).texture, "ui/star-on.png", "level 1 shows no lit star after the reload");
+  // The browser's back button is the back key: from the map to the menu.
+  await page.evaluate(() => history.back());
+  await game.until((x) => isMenu(x) && !isMap(x), "the menu after the browser's back", 10);
   assert.deepEqual(page.errors, []);
 });
 
-test("commands: a wrong line is refused without stopping the game, seed and dump answer", async () => {
+test("commands, ?seed, the canvas following the window, and Escape as the back key", async () => {
   const browser = await launch();
   const page = await openPage(browser, "?seed=7");
   const game = new Game(page);
@@ -282,6 +291,14 @@ test("commands: a wrong line is refused without stopping the game, seed and dump
   assert.equal(await game.command("log hello"), "hello");
   assert.ok(page.logs.includes("[app] random seed 7"), "?seed=7 did not seed the run");
   assert.equal(await page.evaluate(() => document.title), "Vovava Animals", "the page lost its title");
+  // The canvas follows the window: twice as wide as high shows twice the design height in width.
+  await page.setViewport({ width: 1200, height: 600, hasTouch: true });
+  await game.wait(0.2);
+  assert.deepEqual((await game.dump()).visibleSize, [3072, 1536]);
+  // Escape is the back key: on the intro it closes the game, and the page says so.
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 10000 });
+  assert.match(await page.evaluate(() => document.getElementById("message").textContent), /closed/);
   assert.deepEqual(page.errors, []);
 });
 

@@ -251,3 +251,18 @@ TEST_F(ScriptedRun, WaitIsGameTimeWhenAFrameRunsSeveralSteps) {
     EXPECT_EQ(frames, 11) << "ten frames of three steps for the wait, then the key's frame";
     EXPECT_NEAR(d.gameTime(), 33.0 / 60.0, 1e-9);
 }
+
+TEST_F(ScriptedRun, AQuickFrameWithNoStepAddsNoGameTimeToAWait) {
+    // 120 frames a second: every other frame runs no step.
+    auto runner = load("wait 0.25\nkey back\n");
+    runner->setOutput(out);
+    Director& d = Director::shared();
+    int frames = 0;
+    while (seen.empty() && frames < 200) {
+        runner->beforeFrame(false);
+        d.runFrame(0.5 / 60.0);
+        ++frames;
+    }
+    EXPECT_NEAR(d.gameTime(), 16.0 / 60.0, 1.5 / 60.0) << "15 steps of waiting, then the key's frame";
+    EXPECT_GE(frames, 30);
+}

@@ -2,7 +2,7 @@
 
 #include "tests/support/RunningScene.h"
 
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
 #include "common/Language.h"
 #include "app/AppShell.h"
@@ -177,6 +177,29 @@ TEST_F(BookSceneTest, LayoutOfPhotosAndTheirPictures) {
     ASSERT_NE(locked, nullptr);
     EXPECT_FLOAT_EQ(locked->scale(), 0.85f);
     EXPECT_EQ(locked->position(), BookScene::getPhotoPosition(22));
+}
+
+// Every animal's photo keeps the size it has on its map: of the 80-point
+// pictures, the polar bear stands tallest and the arctic loon smallest.
+TEST_F(BookSceneTest, EveryPhotoStandsAtItsAnimalsSize) {
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) book()->unlockPhoto(id);
+    book()->saveShownState();
+    BookScene* scene = openBook(1);
+    ASSERT_NE(scene, nullptr);
+    int tallest = 0, smallest = 0;
+    float most = 0, least = 1e9f;
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) {
+        Button* p = photo(scene, id);
+        ASSERT_NE(p, nullptr) << id;
+        const float height = p->boundingBox().size.height;
+        EXPECT_NEAR(height, 80 * BookScene::kPhotoScaleFactor * DoneAnimalScale::forAnimal(id), 1e-3) << id;
+        if (height > most) most = height, tallest = id;
+        if (height < least) least = height, smallest = id;
+    }
+    EXPECT_EQ(tallest, 20);
+    EXPECT_NEAR(most, 80 * 0.85f * 0.75f, 1e-3);
+    EXPECT_EQ(smallest, 14);
+    EXPECT_NEAR(least, 80 * 0.85f * 0.22f, 1e-3);
 }
 
 TEST_F(BookSceneTest, EveryNameInEveryLanguageFitsOnItsPlate) {
