@@ -4,8 +4,6 @@ set(VOVAVA_WEB_ASSETS "" CACHE PATH "Resource root (ipad/ and ipadhd/) the page'
 
 add_executable(vovava-animals game/app/Main.cpp)
 target_link_libraries(vovava-animals PRIVATE game)
-target_compile_definitions(vovava-animals PRIVATE
-  VOVAVA_BUILD_ASSETS_DIR="/assets" VOVAVA_INSTALLED_ASSETS_DIR="/assets")
 set(web_link_flags
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -23,6 +23,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vovava_has_language(const char* code) {
 }
 
 namespace {
+// The page's resources are unpacked here; the page names it with --assets too.
+constexpr const char* kPageAssets = "/assets";
+
 std::string browserLanguage() {
     char* text = reinterpret_cast<char*>(EM_ASM_INT({
         const language = navigator.language || "";
@@ -36,18 +39,30 @@ std::string browserLanguage() {
     return language;
 }
 }  // namespace
+#else
+#include <filesystem>
+
+namespace {
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A folder given from the program's own folder, so that the build tree, an
+// install under any prefix and a package unpacked anywhere all find their
+// resources; never a path fixed at build time.
+std::string besideProgram(const char* relative) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return (program.parent_path() / relative).lexically_normal().string();
+}
+}  // namespace
 #endif
 
 namespace {
 // The one application object of the process.
 std::unique_ptr<AppShell> g_app;
-
-#ifndef __EMSCRIPTEN__
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,10 +73,12 @@ int main(int argc, char** argv) {
     // (in a web page, the browser's language).
 #ifdef __EMSCRIPTEN__
     g_app->setSystemLocales({browserLanguage()});
+    const int status = g_app->runMain(argc, argv, kPageAssets, kPageAssets);
 #else
     g_app->setSystemLocales({environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG")});
+    const int status = g_app->runMain(argc, argv, besideProgram(VOVAVA_BUILD_ASSETS_FROM_EXE),
+                                      besideProgram(VOVAVA_INSTALLED_ASSETS_FROM_EXE));
 #endif
-    const int status = g_app->runMain(argc, argv, VOVAVA_BUILD_ASSETS_DIR, VOVAVA_INSTALLED_ASSETS_DIR);
     g_app.reset();
     return status;
 }

@@ -251,6 +251,13 @@ inline std::string localized(const std::string& language, const std::string& nam
 inline const char* introVideo() { return "dovuzor.mp4"; }
 inline const char* handFont() { return "fonts/hts-hand.ttf"; }
 
+// The desktop icon, one square picture a size, beside the resource folders and laid out
+// as the system's icon theme keeps them ("icons/hicolor/48x48/apps/vovava-animals.png").
+inline std::vector<int> iconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256, 512}; }
+inline std::string iconPicture(int size) {
+    return "icons/hicolor/" + dec(size) + "x" + dec(size) + "/apps/vovava-animals.png";
+}
+
 // Every file that must exist in both resource folders.
 inline std::vector<std::string> requiredNames() {
     std::vector<std::string> v = requiredPictures();
