@@ -13,6 +13,9 @@ packages=(
   espeak-ng sox lame xvfb xauth
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-comic-neue fonts-quicksand fonts-dejavu-core python3 xdg-utils
+  # The Debian package and its checks: dpkg-shlibdeps, the desktop entry's and
+  # the AppStream file's validators, and groff for the manual page.
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 sudo_cmd=()

@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The game alone under the sanitizers, for the monkey's run in the suite.
 scripts/sanitized-game.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVAVA_MONKEY_GAME="$PWD/build-sanitize/vovava-animals"
+# The tests on, whatever an earlier scripts/play.sh or scripts/package.sh left in the cache.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVAVA_BUILD_TESTS=ON -DVOVAVA_BUILD_BENCH=ON \
+  -DVOVAVA_MONKEY_GAME="$PWD/build-sanitize/vovava-animals"
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -108,6 +108,7 @@ int Application::run(const Settings& settings) {
     files.setAppFolderName(commandLine_.program);
     if (!settings.assetsDir.empty()) {
         files.setAssetsRoot(settings.assetsDir);
+        logLine(kTag, "resources in " + settings.assetsDir);
     } else {
         logLine(kTag, "no resource folder found; pass --assets DIR");
     }

@@ -50,6 +50,8 @@ public:
     void setProgramName(std::string name) { commandLine_.program = std::move(name); }
     // What the --assets folder holds, for the help text.
     void setAssetsHelp(std::string text) { commandLine_.assetsHelp = std::move(text); }
+    // What --version prints; a game without one has no --version.
+    void setVersionText(std::string text) { commandLine_.version = std::move(text); }
     // One of the game's own options, listed in the help after the engine's.
     void addOption(Option option) { commandLine_.options.push_back(std::move(option)); }
     // The command line as the game has described it (no default resource roots).

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Defaults.h"
 #include "common/Sounds.h"
+#include "common/TouchForwarding.h"
 #include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -64,14 +66,7 @@ void TouchScene::initialSetup() {
     visibleOrigin = director.visibleOrigin();
     visibleCenter = {visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y + visibleSize.height * 0.5f};
 
-    // Lives and dies with the layer.
-    engine::TouchListener* touches = engine::TouchListener::create();
-    touches->setSwallowTouches(true);
-    touches->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touches->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touches->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touches->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    director.eventDispatcher().addForNode(touches, this);
+    forwardTouchesTo(this);
 
     removeKeyListener();  // a second set-up replaces the first listener
     keyListener = engine::KeyListener::create();
@@ -226,6 +221,20 @@ void TouchScene::showLoadingPicture(const std::string& picture) {
         image->runAction(engine::FadeIn::create(kLoadingFadeSeconds));
     }
     addChild(overlay, kLoadingZOrder);
+}
+
+engine::Sprite* TouchScene::tiledBackground(engine::Texture* texture) const {
+    if (!texture) return nullptr;
+    // Linear filtering is the renderer's default; a rectangle larger than the
+    // picture repeats it.
+    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y,
+                            static_cast<float>(Defaults::nextPowerOfTwo(visibleSize.width)),
+                            static_cast<float>(Defaults::nextPowerOfTwo(visibleSize.height)));
+    engine::Sprite* background = engine::Sprite::createWithTexture(texture, rect);
+    if (!background) return nullptr;
+    background->setAnchorPoint({0, 0});
+    background->setPosition(visibleOrigin);
+    return background;
 }
 
 void TouchScene::removeNode(engine::Node* node, engine::Node* parent) {

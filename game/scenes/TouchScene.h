@@ -19,6 +19,8 @@ class MenuItemImage;
 class Menu;
 class MenuItemSprite;
 class Scene;
+class Sprite;
+class Texture;
 class Touch;
 }  // namespace engine
 
@@ -70,6 +72,11 @@ public:
     void showLoadingBook();
     // As an action's call-back: `parent` drops `node`, with clean-up.
     void removeNode(engine::Node* node, engine::Node* parent);
+
+    // A sprite at the visible origin that repeats `texture` over the screen:
+    // its rectangle runs past the picture to the next power of two. Null
+    // without a texture; the caller adds it.
+    engine::Sprite* tiledBackground(engine::Texture* texture) const;
 
     // Whether the picture is not fully transparent under `point` (node space,
     // origin bottom-left) of a node of `size` showing `image`. Points on or

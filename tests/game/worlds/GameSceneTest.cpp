@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
 #include "tests/support/RunningScene.h"
 #include "engine/actions/InstantActions.h"
