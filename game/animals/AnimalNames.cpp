@@ -86,7 +86,7 @@ const std::array<Table, 8> kTables = {{
     {"nl",
      {{{"VEELVRAAT", "veel-vraat"}, {"WOLF"}, {"RENDIER"}, {"POOLVOS"}, {"SNEEUWUIL"},
        {"WEZEL", "[[v#'e:z@l]]"}, {"KLEINE ZWAAN"}, {"SNEEUWHOEN", "sneeuw-hoen"}, {"MUSKUSOS"}, {"HAAS"},
-       {"PAPEGAAIDUIKER"}, {"STERN"}, {"BELUGA"}, {"PARELDUIKER"}, {"WALVIS"},
+       {"PAPEGAAIDUIKER"}, {"STERN"}, {"BELOEGA"}, {"PARELDUIKER"}, {"WALVIS"},
        {"NARWAL"}, {"ZEEHOND"}, {"ORKA"}, {"WALRUS"}, {"IJSBEER"},
        {"NEUSHOORN"}, {"WRATTENZWIJN"}, {"GIRAF", "[[Zir'Af]]"}, {"STOKSTAARTJE"}, {"BUFFEL"},
        {"BAVIAAN"}, {"ZEBRA"}, {"NIJLPAARD"}, {"JACHTLUIPAARD"}, {"KROKODIL"},

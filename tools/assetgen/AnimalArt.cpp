@@ -151,9 +151,10 @@ std::vector<float> distanceField(cairo_surface_t* probe) {
 }
 
 // Places the picture in a polar frame so that as many puzzle part centres as possible fall on it:
-// tries mirrored and stretched placements and keeps the one that leaves the fewest centres off.
+// tries placements (an emoji also mirrored and stretched) and keeps the one that leaves the fewest
+// centres off.
 void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge,
-                      bool mayMirror, double& sx, double& sy, double& ox, double& oy, double& flip) {
+                      bool ownDrawing, double& sx, double& sy, double& ox, double& oy, double& flip) {
     const int pw = cairo_image_surface_get_width(probe);
     const double unit = pw / 36.0;  // probe pixels per emoji unit
     std::vector<float> dist = distanceField(probe);
@@ -165,8 +166,10 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
     for (double f : {1.0, -1.0})
         for (double kx = 0.7; kx <= 1.1; kx += 0.05)
             for (double ky = 0.7; ky <= 1.1; ky += 0.05) {
-                if (f < 0 && !mayMirror) continue;
+                // our drawings face left already and keep their proportions: only their size varies
+                if (ownDrawing && (f < 0 || ky > 0.7 + 1e-9)) continue;
                 double cx = baseX * kx, cy = baseY * ky;
+                if (ownDrawing) cx = cy = std::min(baseX, baseY) * kx;
                 if (cx > cy * 1.35 || cy > cx * 1.35) continue;
                 double contentW = bw * cx, contentH = bh * cy;
                 for (double px = mx; px + contentW / W <= 1 - mx + 1e-9; px += 0.02)
@@ -228,7 +231,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
-    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, !drawing, sx, sy, ox, oy, flip);
+    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, drawing != nullptr, sx, sy, ox, oy, flip);
 
     Canvas body(size.width, size.height);
     cairo_save(body.cr());
