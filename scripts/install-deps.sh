@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing Vovava Animals needs on Debian.
-# Safe to run again: packages already there are left alone.
+# Installs what building, playing and testing Vovava Animals needs on Debian
+# (scripts/install-deps.sh [--web]). Safe to run again: packages already there are left alone.
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,16 @@ packages=(
   espeak-ng sox lame xvfb xauth
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-comic-neue fonts-quicksand fonts-dejavu-core python3 xdg-utils
+  # The Debian package and its checks: dpkg-shlibdeps, the desktop entry's and
+  # the AppStream file's validators, and groff for the manual page.
+  dpkg-dev desktop-file-utils appstream groff-base
 )
+
+# --web: also what scripts/web.sh and the browser tests need (the WebAssembly
+# toolchain, Debian's tools for source packages, a headless browser).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev chromium)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

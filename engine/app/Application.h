@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,8 @@ public:
     void setProgramName(std::string name) { commandLine_.program = std::move(name); }
     // What the --assets folder holds, for the help text.
     void setAssetsHelp(std::string text) { commandLine_.assetsHelp = std::move(text); }
+    // What --version prints; a game without one has no --version.
+    void setVersionText(std::string text) { commandLine_.version = std::move(text); }
     // One of the game's own options, listed in the help after the engine's.
     void addOption(Option option) { commandLine_.options.push_back(std::move(option)); }
     // The command line as the game has described it (no default resource roots).
@@ -63,12 +66,16 @@ public:
     bool isInBackground() const { return inBackground_; }
 
 private:
-    int runFrames(ScriptRunner* script);
+    int runFrames(std::unique_ptr<ScriptRunner> script);
+    // One frame: input, the script's commands, the director's step, the show.
+    // False once the run is over.
+    bool runFrame(ScriptRunner* script);
 
     Settings settings_;
     std::string windowTitle_ = "Game";
     CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
+    std::chrono::steady_clock::time_point lastFrame_;  // the wall clock at the last frame
     bool inBackground_ = false;
 };
 

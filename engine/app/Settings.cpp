@@ -59,6 +59,7 @@ std::string Settings::usage(const std::string& program, const CommandLine& line)
     text += row("--window WxH", "window size in pixels (default 1024x768)");
     text += row("--audio-log FILE", "write every audio call as one JSON line");
     for (const Option& option : line.options) text += row(option.name + " " + option.valueName, option.help);
+    if (!line.version.empty()) text += row("--version", "show the version");
     text += row("--help", "show this text");
     return text;
 }
@@ -83,6 +84,10 @@ Settings::Parsed Settings::parse(int argc, const char* const* argv, const Comman
         if (arg == "--help" || arg == "-h") {
             result.exitStatus = 0;
             result.message = usage(program, line);
+            return result;
+        } else if (arg == "--version" && !line.version.empty()) {
+            result.exitStatus = 0;
+            result.message = line.version + "\n";
             return result;
         } else if (arg == "--headless") {
             s.headless = true;

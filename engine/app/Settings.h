@@ -28,6 +28,8 @@ struct CommandLine {
     std::string buildAssets;
     std::string installedAssets;
     std::vector<Option> options;
+    // What --version prints ("my-game 1.2.0"); without it there is no --version.
+    std::string version;
 };
 
 // Everything a run is told from outside, read once from the command line at

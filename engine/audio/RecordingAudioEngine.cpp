@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundFiles.h"
+#include "engine/resources/FileUtils.h"
 
 namespace engine {
 
@@ -33,27 +35,37 @@ bool RecordingAudioEngine::openLog(const std::string& path) {
 }
 
 void RecordingAudioEngine::record(std::string op, const std::string& file, float volume, bool loop,
-                                  bool missing) {
-    AudioRecord r{time_ ? time_() : 0.0, std::move(op), file, volume, loop, missing};
+                                  bool missing, std::string path) {
+    AudioRecord r{time_ ? time_() : 0.0, std::move(op), file, volume, loop, missing, std::move(path)};
     if (log_.is_open()) {
         nlohmann::json line = {{"t", tidy(r.time)}, {"op", r.op},           {"file", r.file},
                                {"volume", tidy(r.volume)}, {"loop", r.loop}};
         if (missing) line["missing"] = true;
+        if (!r.path.empty()) line["path"] = r.path;
         // One flushed line per call: a crashed or still-running game keeps its log.
         log_ << line.dump() << std::endl;
     }
     records_.push_back(std::move(r));
 }
 
+void RecordingAudioEngine::recordPlay(std::string op, const std::string& file, float volume, bool loop) {
+    const std::string found = resolveSoundFile(file);
+    std::string path;
+    if (!found.empty()) {
+        const std::filesystem::path root = std::filesystem::path(FileUtils::shared().assetsRoot()).lexically_normal();
+        path = std::filesystem::path(found).lexically_relative(root).string();
+    }
+    record(std::move(op), file, volume, loop, found.empty(), std::move(path));
+}
+
 void RecordingAudioEngine::preloadMusic(const std::string& file) {
-    bool missing = !soundFileExists(file);
-    record("preload", file, musicVolume_, false, missing);
+    recordPlay("preload", file, musicVolume_, false);
     if (inner_) inner_->preloadMusic(file);
 }
 
 void RecordingAudioEngine::playMusic(const std::string& file, bool loop) {
-    bool missing = !soundFileExists(file);
-    record("music", file, musicVolume_, loop, missing);
+    recordPlay("music", file, musicVolume_, loop);
+    const bool missing = records_.back().missing;
     if (inner_) inner_->playMusic(file, loop);
     // A missing track stops the old one, as the mixer does, and plays nothing.
     music_ = missing ? std::string() : file;
@@ -92,15 +104,13 @@ void RecordingAudioEngine::setMusicVolume(float volume) {
 }
 
 void RecordingAudioEngine::preloadEffect(const std::string& file) {
-    bool missing = !soundFileExists(file);
-    record("preload", file, effectsVolume_, false, missing);
+    recordPlay("preload", file, effectsVolume_, false);
     if (inner_) inner_->preloadEffect(file);
 }
 
 void RecordingAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                       float gain) {
-    bool missing = !soundFileExists(file);
-    record("effect", file, clamp01(effectsVolume_ * gain), loop, missing);
+    recordPlay("effect", file, clamp01(effectsVolume_ * gain), loop);
     if (inner_) inner_->playEffect(file, loop, pitch, pan, gain);
 }
 

@@ -20,12 +20,14 @@ struct AudioRecord {
     float volume = 0.0f;
     bool loop = false;
     bool missing = false;  // the file was not found, so nothing was heard
+    std::string path;      // the file found for it, under the assets root ("hd/sounds/click.mp3")
 };
 
 // Records every call with the game time, and forwards it to another backend
 // when one is given (a window run that both plays and logs). Alone it is the
 // silent backend of headless runs and tests. Optionally writes each record as
-// one JSON line: {"t", "op", "file", "volume", "loop"} (+ "missing": true).
+// one JSON line: {"t", "op", "file", "volume", "loop"} (+ "missing": true, or
+// + "path": the file the search paths found for the name).
 class RecordingAudioEngine final : public AudioEngine {
 public:
     using TimeSource = std::function<double()>;
@@ -56,7 +58,10 @@ public:
     float effectsVolume() const override { return effectsVolume_; }
 
 private:
-    void record(std::string op, const std::string& file, float volume, bool loop, bool missing = false);
+    void record(std::string op, const std::string& file, float volume, bool loop, bool missing = false,
+                std::string path = {});
+    // Looks the file up and records the call with what was found.
+    void recordPlay(std::string op, const std::string& file, float volume, bool loop);
 
     TimeSource time_;
     std::unique_ptr<AudioEngine> inner_;

@@ -40,8 +40,15 @@ void destroyUploaded(void* handle) {
     delete up;
 }
 
+// WebGL is OpenGL ES 2 in a browser.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGLDriver = "opengles2";
+#else
+constexpr const char* kGLDriver = "opengl";
+#endif
+
 void setRenderHints() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGLDriver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 }
@@ -85,8 +92,8 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "opengl") {
-        logf(kTag, "expected the OpenGL renderer, got %s", info.name);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != kGLDriver) {
+        logf(kTag, "expected the %s renderer, got %s", kGLDriver, info.name);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));

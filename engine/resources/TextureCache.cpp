@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureDecoder.h"
 
 namespace engine {
 
@@ -35,7 +36,10 @@ void TextureCache::setContentScale(float scale) {
 }
 
 std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& fullPath, Keep keep) {
-    auto pixels = Image::decodeFile(fullPath);
+    return prepare(Image::decodeFile(fullPath), keep);
+}
+
+std::optional<TextureCache::Decoded> TextureCache::prepare(std::optional<ImagePixels> pixels, Keep keep) {
     if (!pixels) return std::nullopt;
     Decoded out;
     if (needsTiles(pixels->width, pixels->height)) {
@@ -112,12 +116,24 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     entry.name = name;
     entry.keep = keep;
     if (done) entry.callbacks.push_back(std::move(done));
+#ifdef __EMSCRIPTEN__
+    // A web page has no worker threads: the browser's own decoder does the
+    // work, away from the page's frames.
+    PictureDecoder::shared().decode(path, [this, path, keep](std::optional<ImagePixels> pixels) {
+        {
+            std::lock_guard<std::mutex> lock(jobMutex_);
+            ++workerDecodes_;
+        }
+        complete(path, prepare(std::move(pixels), keep));
+    });
+#else
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
         jobs_.push_back({name, path, keep});
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     jobReady_.notify_one();
+#endif
 }
 
 void TextureCache::workerLoop() {
@@ -143,6 +159,13 @@ void TextureCache::workerLoop() {
 }
 
 std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fullPath) {
+#ifdef __EMSCRIPTEN__
+    // The page's decoder cannot be waited for: decoded here, and its copy is
+    // dropped when it comes.
+    ++mainThreadDecodes_;
+    auto waiting = inFlight_.find(fullPath);
+    return decode(fullPath, waiting != inFlight_.end() ? waiting->second.keep : Keep::Texture);
+#endif
     std::unique_lock<std::mutex> lock(jobMutex_);
     auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.fullPath == fullPath; });
     if (queued != jobs_.end()) {

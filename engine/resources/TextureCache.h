@@ -97,6 +97,7 @@ private:
         std::optional<TiledPixels> tiles;
     };
     static std::optional<Decoded> decode(const std::string& fullPath, Keep keep);
+    static std::optional<Decoded> prepare(std::optional<ImagePixels> pixels, Keep keep);
     void workerLoop();
     // The decoded pixels of a load in flight, now: from the worker's results,
     // off its list (decoded here), or waited for while the worker decodes it.

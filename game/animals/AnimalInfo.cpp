@@ -1,21 +1,25 @@
 #include "animals/AnimalInfo.h"
 
-#include <array>
+#include <algorithm>
+
+#include "animals/AnimalNames.h"
+#include "common/Language.h"
+#include "engine/scene/Label.h"
 
 namespace {
-// Index = animal id - 1: polar 1-20, savannah 21-36, Halloween 37-44.
-constexpr std::array<const char*, 44> kNames = {
-    "WOLVERINE", "WOLF",     "REINDEER", "ARCTIC FOX", "SNOWY OWL", "WEASEL",      "TUNDRA SWAN",
-    "PTARMIGAN", "MUSKOX",   "HARE",     "PUFFIN",     "TERN",      "BELUGA",      "ARCTIC LOON",
-    "WHALE",     "NARWHAL",  "SEAL",     "ORCA",       "WALRUS",    "POLAR BEAR",  "RHINO",
-    "WARTHOG",   "GIRAFFE",  "MEERKAT",  "BUFFALO",    "BABOON",    "ZEBRA",       "HIPPO",
-    "CHEETAH",   "CROCODILE", "ELEPHANT", "FLAMINGO",  "ANTELOPE",  "HYENA",       "OSTRICH",
-    "LION",      "CAT",      "SPIDER",   "BAT",        "RAVEN",     "TOAD",        "RAT",
-    "OWL",       "SNAKE",
-};
+// The plates' ends are rounded with 0.45 of their height; text stays this far in.
+constexpr float kEndMarginOfHeight = 0.3f;
 }  // namespace
 
 std::string AnimalInfo::getAnimalName(int animalId) {
-    if (animalId < 1 || animalId > static_cast<int>(kNames.size())) return {};
-    return kNames[animalId - 1];
+    return std::string(AnimalNames::written(Language::current(), animalId));
 }
+
+void AnimalInfo::fitName(engine::Label* name, float room) {
+    if (!name) return;
+    const float width = name->contentSize().width;
+    if (width <= 0 || room <= 0) return;
+    name->setScale(std::min(1.0f, room / width));
+}
+
+float AnimalInfo::roomOnPlate(engine::Size plate) { return plate.width - 2 * kEndMarginOfHeight * plate.height; }

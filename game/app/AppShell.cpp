@@ -2,6 +2,7 @@
 
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "common/Language.h"
 #include "common/Sounds.h"
 #include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,6 +39,13 @@ engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
 engine::Node* makeMoreGamesScene() { return MoreGamesScene::createScene(); }
 
+// "en de fr ...", for the help and its complaints.
+std::string languageList() {
+    std::string list;
+    for (const std::string& code : Language::available()) list += (list.empty() ? "" : " ") + code;
+    return list;
+}
+
 void replaceWithFade(engine::Scene* scene) {
     if (!scene) {
         engine::logLine(kTag, "a scene could not be built; staying where we are");
@@ -58,7 +66,16 @@ AppShell::AppShell() {
                    return allowed ? std::string()
                                   : "expected an https:// URL (http:// only on this machine), got '" + url + "'";
                }});
+    addOption({kLanguageOption, "CODE", "language of the animals' names: " + languageList() + " (default: the locale's)",
+               [](const std::string& code) {
+                   return Language::isAvailable(Language::ofLocale(code))
+                              ? std::string()
+                              : "no names in '" + code + "'; the game has " + languageList();
+               }});
+    setVersionText(versionText());
 }
+
+std::string AppShell::versionText() { return std::string(kProgramName) + " " + VOVAVA_VERSION; }
 
 AppShell::~AppShell() = default;
 
@@ -83,15 +100,15 @@ bool AppShell::onLaunch() {
     // The design height always fills the screen; the width follows its aspect.
     director.setDesignResolution(kDesignResolution);
 
-    // Pictures by screen height: the half-size set up to 768 pixels.
+    Language::setCurrent(Language::choose(settings().option(kLanguageOption), systemLocales));
+    engine::logLine(kTag, "animals' names in " + Language::current());
+
+    // Pictures by screen height: the half-size set up to 768 pixels. The
+    // language's own sounds come first, its folder inside the chosen one.
     const engine::Size frame = director.frameSize();
-    if (frame.height > kMediumResolution.height) {
-        engine::FileUtils::shared().setSearchPaths({"ipadhd"});
-        director.setContentScaleFactor(kLargeResolution.height / kDesignResolution.height);
-    } else {
-        engine::FileUtils::shared().setSearchPaths({"ipad"});
-        director.setContentScaleFactor(kMediumResolution.height / kDesignResolution.height);
-    }
+    const bool large = std::string(resourceSetFor(frame.height)) == "ipadhd";
+    engine::FileUtils::shared().setSearchPaths(Language::searchPaths(large ? "ipadhd" : "ipad", Language::current()));
+    director.setContentScaleFactor((large ? kLargeResolution : kMediumResolution).height / kDesignResolution.height);
 
     introPending = true;
 
@@ -110,6 +127,10 @@ bool AppShell::onLaunch() {
     }
     director.runWithScene(first);
     return true;
+}
+
+const char* AppShell::resourceSetFor(float frameHeight) {
+    return frameHeight > kMediumResolution.height ? "ipadhd" : "ipad";
 }
 
 void AppShell::onEnterBackground() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Ref.h"
@@ -21,6 +22,10 @@ public:
     // The running application as the game's shell; null when there is none
     // (or it is not the game's).
     static AppShell* shared();
+
+    // The picture set for a screen this many pixels high: "ipad" (half size)
+    // up to 768 pixels, "ipadhd" above.
+    static const char* resourceSetFor(float frameHeight);
 
     bool onLaunch() override;
     void onEnterBackground() override;
@@ -53,10 +58,19 @@ public:
     static constexpr const char* kMoreGamesHostOption = "--more-games-host";
     // "" when none was given: the more-games check is skipped.
     std::string moreGamesHost() const { return settings().option(kMoreGamesHostOption); }
+    // The language of the animals' names; without it the system's locale decides.
+    static constexpr const char* kLanguageOption = "--language";
+    // What --version prints: the program and its version.
+    static std::string versionText();
 
     // Sent with the more-games requests on every platform.
     std::string platform() const { return "ios"; }
     std::string bundleID() const { return "com.dovuzorgames.vovava.animals"; }
+
+    // The system's locale settings, most binding first (LC_ALL, LC_MESSAGES,
+    // LANG), as the start-up found them; the launch picks the language from
+    // them unless the command line names one.
+    void setSystemLocales(std::vector<std::string> locales) { systemLocales = std::move(locales); }
 
     // True from launch until the game logo has been shown once.
     bool isIntroPending() const { return introPending; }
@@ -68,6 +82,7 @@ public:
 
 private:
     bool introPending = false;
+    std::vector<std::string> systemLocales;
     // Held so that a page already gone with its scene is never touched again.
     engine::RefPtr<engine::Node> moreGamesNode;
 };

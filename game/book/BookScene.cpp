@@ -65,12 +65,6 @@ void replaceWithFade(engine::Scene* scene) {
     if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
 }
 
-unsigned nextPowerOfTwo(float v) {
-    unsigned p = 1;
-    while (static_cast<float>(p) < v && p < (1u << 30)) p <<= 1;
-    return p;
-}
-
 std::uint8_t opacityOf(float value) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255)); }
 
 // Grows a little and back, once.
@@ -142,10 +136,8 @@ void BookScene::setupMenu() {
 
 engine::Sprite* BookScene::setupBackground(const std::string& file) {
     engine::Texture* texture = engine::TextureCache::shared().addImage(file);
-    // The rectangle runs past the picture, so the sprite repeats it over the screen.
-    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y, static_cast<float>(nextPowerOfTwo(visibleSize.width)),
-                            static_cast<float>(nextPowerOfTwo(visibleSize.height)));
-    engine::Sprite* sprite = texture ? engine::Sprite::createWithTexture(texture, rect) : engine::Sprite::create();
+    // Without its picture the section still has a (blank) background to fade.
+    engine::Sprite* sprite = texture ? tiledBackground(texture) : engine::Sprite::create();
     if (!sprite) return nullptr;
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(visibleOrigin);
@@ -280,6 +272,8 @@ void BookScene::addPhoto(int id) {
         icon->setAnchorPoint({0, 0.5f});
         icon->setScale(kIconScale);
         const engine::Size plateSize = plate->contentSize();
+        // The pair sits a gap left of centre, so the name has three gaps besides the icon.
+        AnimalInfo::fitName(name, AnimalInfo::roomOnPlate(plateSize) - icon->boundingBox().size.height - 3 * kPlateGap);
         const float labelWidth = name->boundingBox().size.width;
         const float iconHeight = icon->boundingBox().size.height;
         const float y = plateSize.height * 0.5f - kPlateLift;

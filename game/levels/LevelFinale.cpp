@@ -1,5 +1,8 @@
 #include "levels/LevelFinale.h"
 
+#include <algorithm>
+
+#include "animals/AnimalInfo.h"
 #include "common/Defaults.h"
 #include "common/Sounds.h"
 #include "common/WorldInfo.h"
@@ -83,6 +86,12 @@ engine::MenuItemImage* LevelFinale::namePlate(const std::string& name, engine::M
         label->setTextColor(kNameColor);
         label->setAnchorPoint({0, 0.5f});
         icon->setAnchorPoint({0, 0.5f});
+        // The mascot stands at the left end and the next button at the right:
+        // the name stays as clear of the left as the button leaves the right.
+        engine::Sprite* next = engine::Sprite::create(kNextButton);
+        const float clear = kNextButtonInset + (next ? next->contentSize().width : 0);
+        const float room = std::min(AnimalInfo::roomOnPlate(size), size.width - 2 * clear);
+        AnimalInfo::fitName(label, room - icon->boundingBox().size.height - kIconGap);
         // Icon and name centred together; the icon's height stands for its width.
         const float total = label->boundingBox().size.width + icon->boundingBox().size.height + kIconGap;
         icon->setPosition((size.width - total) / 2, size.height / 2 - kTextDrop);

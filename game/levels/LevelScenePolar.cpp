@@ -32,12 +32,6 @@ constexpr float kSnapEaseRate = 5.0f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFinishedPictureScale = 1.25f;
 
-unsigned nextPowerOfTwo(float v) {
-    unsigned p = 1;
-    while (static_cast<float>(p) < v && p < (1u << 30)) p <<= 1;
-    return p;
-}
-
 }  // namespace
 
 engine::Scene* LevelScenePolar::createScene(int level) {
@@ -115,17 +109,7 @@ void LevelScenePolar::setupLevel(int number) {
 }
 
 engine::Sprite* LevelScenePolar::setupBackground() {
-    engine::Texture* texture = engine::TextureCache::shared().addImage(animalFile("-bg.png"));
-    if (!texture) return nullptr;
-    // Linear filtering is the renderer's default; a rectangle larger than the
-    // picture repeats it, so the background tiles.
-    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y, static_cast<float>(nextPowerOfTwo(visibleSize.width)),
-                            static_cast<float>(nextPowerOfTwo(visibleSize.height)));
-    engine::Sprite* background = engine::Sprite::createWithTexture(texture, rect);
-    if (!background) return nullptr;
-    background->setAnchorPoint({0, 0});
-    background->setPosition(visibleOrigin);
-    return background;
+    return tiledBackground(engine::TextureCache::shared().addImage(animalFile("-bg.png")));
 }
 
 engine::Menu* LevelScenePolar::setupMenu() {

@@ -31,12 +31,6 @@ constexpr int kPolarBackgrounds = 20;
 constexpr int kPuzzleSounds = 6;
 constexpr float kSceneFadeSeconds = 1.0f;
 
-unsigned nextPowerOfTwo(float v) {
-    unsigned p = 1;
-    while (static_cast<float>(p) < v && p < (1u << 30)) p <<= 1;
-    return p;
-}
-
 }  // namespace
 
 engine::Scene* GameMemory::createScene() {
@@ -96,18 +90,8 @@ int GameMemory::starsForTurns(int turns) {
 
 engine::Sprite* GameMemory::setupBG() {
     const int r = engine::randomInt(1, kPolarBackgrounds);
-    engine::Texture* texture =
-        engine::TextureCache::shared().addImage("polar/animals/cut/" + std::to_string(r) + "-bg.png");
-    if (!texture) return nullptr;
-    // Linear filtering is the renderer's default; a rectangle larger than the
-    // picture repeats it, so the background tiles.
-    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y, static_cast<float>(nextPowerOfTwo(visibleSize.width)),
-                            static_cast<float>(nextPowerOfTwo(visibleSize.height)));
-    engine::Sprite* background = engine::Sprite::createWithTexture(texture, rect);
-    if (!background) return nullptr;
-    background->setAnchorPoint({0, 0});
-    background->setPosition(visibleOrigin);
-    return background;
+    return tiledBackground(
+        engine::TextureCache::shared().addImage("polar/animals/cut/" + std::to_string(r) + "-bg.png"));
 }
 
 void GameMemory::setupMenu() {

@@ -108,6 +108,7 @@ void GameQuiz::setupName() {
     name->setTextColor(kNameColor);
     name->setAnchorPoint({0, 0.5f});
     icon->setAnchorPoint({0, 0.5f});
+    AnimalInfo::fitName(name, AnimalInfo::roomOnPlate(plate) - icon->boundingBox().size.height - 20);
     const float total = name->boundingBox().size.width + icon->boundingBox().size.height + 20;
     icon->setPosition((plate.width - total) / 2, plate.height / 2 - 20);
     name->setPosition(icon->boundingBox().maxX() + 20, plate.height / 2 - 20);

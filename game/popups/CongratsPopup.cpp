@@ -1,10 +1,8 @@
 #include "popups/CongratsPopup.h"
 
 #include "common/WorldInfo.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
 #include "popups/MoreGames.h"
 
 CongratsPopup* CongratsPopup::create(int world) {
@@ -20,22 +18,11 @@ std::string CongratsPopup::pictureForWorld(int world) {
 void CongratsPopup::initOptions(int world) {
     Popup::initOptions();
 
-    const std::string picture = pictureForWorld(world);
-    box = engine::Button::create(picture, picture, picture);
+    engine::Menu* menu = setupBox(pictureForWorld(world));
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
-    box->setPosition(center);
-    addChild(box);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    box->addChild(menu);
 
     // Top-right corner of the box: touching its top edge, half its width in from the right.
-    close = engine::MenuItemSprite::create(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
-                                           [this](engine::MenuItem* item) {
-                                               buttonTapped(item, engine::Call::create([this] { hide(); }));
-                                           });
+    close = pressButton(kClosePicture, [this] { hide(); });
     close->setAnchorPoint({0.5f, 0.5f});
     const engine::Size boxSize = box->boundingBox().size;
     const engine::Size closeSize = close->boundingBox().size;

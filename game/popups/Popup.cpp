@@ -1,11 +1,13 @@
 #include "popups/Popup.h"
 
 #include "common/Sounds.h"
+#include "common/TouchForwarding.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -19,13 +21,25 @@ void Popup::initOptions() {
     center = {origin.x + visibleSize.width * 0.5f, origin.y + visibleSize.height * 0.5f};
 
     // Claims and swallows every touch: nothing below the popup hears one.
-    engine::TouchListener* touches = engine::TouchListener::create();
-    touches->setSwallowTouches(true);
-    touches->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touches->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touches->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touches->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    director.eventDispatcher().addForNode(touches, this);
+    forwardTouchesTo(this);
+}
+
+engine::Menu* Popup::setupBox(const std::string& picture) {
+    box = engine::Button::create(picture, picture, picture);
+    box->setPosition(center);
+    addChild(box);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    box->addChild(menu);
+    return menu;
+}
+
+engine::MenuItemSprite* Popup::pressButton(const std::string& picture, std::function<void()> action) {
+    return engine::MenuItemSprite::create(
+        engine::Sprite::create(picture), engine::Sprite::create(picture),
+        [this, action = std::move(action)](engine::MenuItem* item) { buttonTapped(item, engine::Call::create(action)); });
 }
 
 void Popup::initEnded() {

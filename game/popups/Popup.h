@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -12,7 +13,9 @@ namespace engine {
 class Button;
 class Call;
 class Event;
+class Menu;
 class MenuItem;
+class MenuItemSprite;
 class Touch;
 }  // namespace engine
 
@@ -48,6 +51,12 @@ public:
     void playClick();
 
     engine::Button* boxNode() const { return box; }
+
+    // The box: `picture` at the centre, as a button (what a touch on it does
+    // is the popup's choice), and on it, at its origin, the menu for its buttons.
+    engine::Menu* setupBox(const std::string& picture);
+    // A button of one picture whose tap runs `action` through the press effect.
+    engine::MenuItemSprite* pressButton(const std::string& picture, std::function<void()> action);
 
     static constexpr float kOpenSeconds = 0.3f;
     static constexpr float kHideSeconds = 0.2f;

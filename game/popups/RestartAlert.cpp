@@ -4,7 +4,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
 RestartAlert* RestartAlert::create() {
@@ -15,23 +14,9 @@ void RestartAlert::initOptions() {
     Popup::initOptions();
 
     // The picture itself does nothing when touched.
-    box = engine::Button::create(kBoxPicture, kBoxPicture, kBoxPicture);
-    box->setPosition(center);
-    addChild(box);
-
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(0, 0);
-    box->addChild(menu);
-
-    yes = engine::MenuItemSprite::create(engine::Sprite::create(kYesPicture), engine::Sprite::create(kYesPicture),
-                                         [this](engine::MenuItem* item) {
-                                             buttonTapped(item, engine::Call::create([this] { confirm(); }));
-                                         });
-    no = engine::MenuItemSprite::create(engine::Sprite::create(kNoPicture), engine::Sprite::create(kNoPicture),
-                                        [this](engine::MenuItem* item) {
-                                            buttonTapped(item, engine::Call::create([this] { hide(); }));
-                                        });
+    engine::Menu* menu = setupBox(kBoxPicture);
+    yes = pressButton(kYesPicture, [this] { confirm(); });
+    no = pressButton(kNoPicture, [this] { hide(); });
 
     // Three equal gaps across the box; centres one picture height above its bottom.
     const float boxWidth = box->contentSize().width;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Defaults.h"
 #include "common/Sounds.h"
+#include "common/TouchForwarding.h"
 #include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -64,14 +66,7 @@ void TouchScene::initialSetup() {
     visibleOrigin = director.visibleOrigin();
     visibleCenter = {visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y + visibleSize.height * 0.5f};
 
-    // Lives and dies with the layer.
-    engine::TouchListener* touches = engine::TouchListener::create();
-    touches->setSwallowTouches(true);
-    touches->onBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    touches->onMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    touches->onEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    touches->onCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    director.eventDispatcher().addForNode(touches, this);
+    forwardTouchesTo(this);
 
     removeKeyListener();  // a second set-up replaces the first listener
     keyListener = engine::KeyListener::create();
@@ -174,7 +169,15 @@ engine::Menu* TouchScene::setupCloseAndVolumeMenu(std::function<void()> onClose)
     items->setAnchorPoint({0, 0});
     items->setPosition(visibleOrigin);
     if (engine::MenuItemImage* close = setupCloseButton([this, onClose](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create(onClose), true);
+            // Behind a loading screen the close button must not take the child
+            // elsewhere; the check is made again after the press, which another
+            // way out may have beaten.
+            if (isLeaving()) return;
+            menuItemTapped(item, engine::Call::create([this, onClose] {
+                if (isLeaving()) return;
+                leaving = true;
+                onClose();
+            }), true);
         }))
         items->addChild(close);
     if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {
@@ -218,6 +221,20 @@ void TouchScene::showLoadingPicture(const std::string& picture) {
         image->runAction(engine::FadeIn::create(kLoadingFadeSeconds));
     }
     addChild(overlay, kLoadingZOrder);
+}
+
+engine::Sprite* TouchScene::tiledBackground(engine::Texture* texture) const {
+    if (!texture) return nullptr;
+    // Linear filtering is the renderer's default; a rectangle larger than the
+    // picture repeats it.
+    const engine::Rect rect(visibleOrigin.x, visibleOrigin.y,
+                            static_cast<float>(Defaults::nextPowerOfTwo(visibleSize.width)),
+                            static_cast<float>(Defaults::nextPowerOfTwo(visibleSize.height)));
+    engine::Sprite* background = engine::Sprite::createWithTexture(texture, rect);
+    if (!background) return nullptr;
+    background->setAnchorPoint({0, 0});
+    background->setPosition(visibleOrigin);
+    return background;
 }
 
 void TouchScene::removeNode(engine::Node* node, engine::Node* parent) {

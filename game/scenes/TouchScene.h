@@ -19,6 +19,8 @@ class MenuItemImage;
 class Menu;
 class MenuItemSprite;
 class Scene;
+class Sprite;
+class Texture;
 class Touch;
 }  // namespace engine
 
@@ -60,7 +62,8 @@ public:
     // Sound off (tag 1) -> on (tag 0) and back, with the matching picture.
     void changeVolumeSettings(engine::MenuItemSprite* item);
     // A menu at the visible origin holding both, each through the press
-    // feedback: close runs `onClose`, volume toggles the sound. The caller adds it.
+    // feedback: close runs `onClose` once, and not at all once the scene is
+    // leaving; volume toggles the sound. The caller adds it.
     engine::Menu* setupCloseAndVolumeMenu(std::function<void()> onClose);
 
     // A black overlay with the world's (or the book's) loading picture fading
@@ -69,6 +72,11 @@ public:
     void showLoadingBook();
     // As an action's call-back: `parent` drops `node`, with clean-up.
     void removeNode(engine::Node* node, engine::Node* parent);
+
+    // A sprite at the visible origin that repeats `texture` over the screen:
+    // its rectangle runs past the picture to the next power of two. Null
+    // without a texture; the caller adds it.
+    engine::Sprite* tiledBackground(engine::Texture* texture) const;
 
     // Whether the picture is not fully transparent under `point` (node space,
     // origin bottom-left) of a node of `size` showing `image`. Points on or
@@ -81,6 +89,10 @@ public:
     static constexpr const char* kClickSound = "sounds/click.mp3";
 
     bool isLoadingShown() const { return loadingShown; }
+    // One scene change at a time: once a loading screen shows, or the scene
+    // has started leaving without one, its ways out (close, book, next, back)
+    // do nothing.
+    bool isLeaving() const { return loadingShown || leaving; }
     engine::Node* loadingOverlay() const { return loadingLayer; }
     engine::KeyListener* backKeyListener() const { return keyListener.get(); }
 
@@ -93,6 +105,7 @@ protected:
     engine::Vec2 visibleCenter;
     engine::Vec2 visibleOrigin;
     bool loadingShown = false;
+    bool leaving = false;  // on its way out without a loading screen (a fade, the close button)
     engine::Node* loadingLayer = nullptr;  // a child of the scene
     engine::RefPtr<engine::KeyListener> keyListener;
 

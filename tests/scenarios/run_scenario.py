@@ -463,5 +463,28 @@ def check_halloween_play(run):
 CHECKS["halloween_play"] = check_halloween_play
 
 
+def check_halloween_play_german(run):
+    """The same level played with --language de: the plate is written in
+    German and every spoken file comes from the German folder, while the
+    game still asks for the names its design fixes."""
+    check_halloween_play(run)
+    finished = run.dumps[5]
+    done = find_class(finished, "LevelSceneHalloween")[0]
+    written = texts(done)
+    expect("KATZE" in written, "the plate does not read KATZE: %r" % written)
+    expect("CAT" not in written, "the English name is still on the plate")
+    folder = "ipad/de/sounds/"
+    for k in range(1, 11):
+        said = run.audio_ops("effect", "sounds/n%d.mp3" % k)[0]
+        expect(said.get("path") == folder + "n%d.mp3" % k, "number %d was spoken from %r" % (k, said.get("path")))
+    name = run.audio_ops("effect", "sounds/37.mp3")[0]
+    expect(name.get("path") == folder + "37.mp3", "the name was spoken from %r" % name.get("path"))
+    click = run.audio_ops("effect", "sounds/click.mp3")[0]
+    expect(click.get("path") == "ipad/sounds/click.mp3", "the click came from %r" % click.get("path"))
+
+
+CHECKS["halloween_play_german"] = check_halloween_play_german
+
+
 if __name__ == "__main__":
     sys.exit(main())

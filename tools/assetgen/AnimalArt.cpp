@@ -1,6 +1,6 @@
-// The 44 animals: a resting picture built from our own drawing or an emoji, with a sticker edge, then every action
-// frame as a pose of it, the blink overlays, the map silhouette, the memory card, and the
-// polar cut sets and savannah puzzles that are cut from the same picture.
+// The 44 animals: a resting picture built from our own drawing (or an emoji) with a sticker edge,
+// then every action frame as a pose of it, the blink overlays, the map silhouette, the memory
+// card, and the polar cut sets and savannah puzzles that are cut from the same picture.
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PartCentres.h"
@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -24,15 +25,13 @@ enum class Motion { Hop, Lean, Squash, Stretch, Wag, Swim };
 // How the frame numbers of the action list move: up to the last and back (Ramp), round a loop
 // that starts again at frame 1 (Cycle), or separate gestures of two frames each (Pairs).
 enum class Shape { Ramp, Cycle, Pairs };
-enum class Paint { Natural, Arctic, Grey, Orca, Walrus, Sandy, Tan, Hyena, Wolverine, Narwhal, Loon, Beluga };
 
 struct Eye {
     double x, y, r;  // in the emoji's 36 x 36 box
 };
 
 struct AnimalStyle {
-    const char* code;
-    Paint paint;
+    const char* code;  // the emoji, for an animal without a drawing of its own in animals/
     Motion motion;
     Shape shape;
     std::vector<Eye> eyes;
@@ -40,79 +39,52 @@ struct AnimalStyle {
 
 const AnimalStyle& style(int id) {
     static const std::vector<AnimalStyle> styles = {
-        {"1f9a1", Paint::Wolverine, Motion::Hop, Shape::Cycle, {}},                         // 1 wolverine
-        {"1f415", Paint::Grey, Motion::Lean, Shape::Ramp, {{8.069, 6.675, 0.93}}},          // 2 wolf
-        {"1f98c", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 3 reindeer
-        {"1f98a", Paint::Arctic, Motion::Hop, Shape::Ramp, {}},                             // 4 arctic fox
-        {"1f989", Paint::Arctic, Motion::Wag, Shape::Ramp, {}},                             // 5 snowy owl
-        {"1f9a6", Paint::Arctic, Motion::Stretch, Shape::Ramp, {{4.74, 9.457, 1.11}, {9.457, 4.74, 1.11}}},  // 6 weasel
-        {"1f9a2", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 7 tundra swan
-        {"1f426", Paint::Arctic, Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},         // 8 ptarmigan
-        {"1f9ac", Paint::Natural, Motion::Wag, Shape::Ramp, {{7, 18, 1}}},                  // 9 muskox
-        {"1f407", Paint::Natural, Motion::Hop, Shape::Pairs, {{6, 18, 1}}},                 // 10 hare
-        {"1f427", Paint::Natural, Motion::Stretch, Shape::Ramp, {}},                        // 11 puffin
-        {"1f54a", Paint::Natural, Motion::Hop, Shape::Ramp, {}},                            // 12 tern
-        {"1f40b", Paint::Beluga, Motion::Swim, Shape::Ramp, {{6.5, 21.5, 1.5}}},            // 13 beluga
-        {"1f986", Paint::Loon, Motion::Wag, Shape::Cycle, {{10.41, 6.151, 1.3}}},                              // 14 arctic loon
-        {"1f433", Paint::Natural, Motion::Swim, Shape::Cycle, {{6.5, 25.5, 1.5}}},          // 15 whale
-        {"1f40b", Paint::Narwhal, Motion::Swim, Shape::Cycle, {{6.5, 21.5, 1.5}}},          // 16 narwhal
-        {"1f9ad", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 17 seal
-        {"1f42c", Paint::Orca, Motion::Swim, Shape::Cycle, {{13.117, 14, 2}}},              // 18 orca
-        {"1f9ad", Paint::Walrus, Motion::Wag, Shape::Cycle, {}},                            // 19 walrus
-        {"1f43b-200d-2744-fe0f", Paint::Natural, Motion::Lean, Shape::Ramp, {}},            // 20 polar bear
-        {"1f98f", Paint::Natural, Motion::Wag, Shape::Ramp, {{16.789, 21.006, 2}}},         // 21 rhino
-        {"1f417", Paint::Natural, Motion::Squash, Shape::Ramp, {{11, 15, 2}, {25, 15, 2}}},                         // 22 warthog
-        {"1f992", Paint::Natural, Motion::Lean, Shape::Ramp, {{8.772, 4.09, 0.985}}},                           // 23 giraffe
-        {"1f43f", Paint::Sandy, Motion::Stretch, Shape::Ramp, {{7.692, 9.459, 1.38}}},      // 24 meerkat
-        {"1f403", Paint::Natural, Motion::Lean, Shape::Ramp, {}},                           // 25 buffalo
-        {"1f412", Paint::Natural, Motion::Hop, Shape::Ramp, {{6.35, 8.371, 1.1}}},                            // 26 baboon
-        {"1f993", Paint::Natural, Motion::Wag, Shape::Ramp, {{15.696, 15.525, 1.244}}},                            // 27 zebra
-        {"1f99b", Paint::Natural, Motion::Squash, Shape::Ramp, {{10, 18.5, 1}}},            // 28 hippo
-        {"1f406", Paint::Natural, Motion::Lean, Shape::Ramp, {{4, 17, 1}}},                 // 29 cheetah
-        {"1f40a", Paint::Natural, Motion::Squash, Shape::Ramp, {{11.5, 18.1, 1.5}}},                         // 30 crocodile
-        {"1f418", Paint::Natural, Motion::Lean, Shape::Ramp, {{6.5, 14.141, 1.5}}},         // 31 elephant
-        {"1f9a9", Paint::Natural, Motion::Stretch, Shape::Ramp, {{6.356, 4.499, 0.98}}},    // 32 flamingo
-        {"1f410", Paint::Tan, Motion::Hop, Shape::Ramp, {{7, 9.285, 1}}},                   // 33 antelope
-        {"1f415", Paint::Hyena, Motion::Wag, Shape::Ramp, {{8.069, 6.675, 0.93}}},          // 34 hyena
-        {"1f9a4", Paint::Natural, Motion::Lean, Shape::Ramp, {{12.097, 3.601, 0.75}}},      // 35 ostrich
-        {"1f981", Paint::Natural, Motion::Squash, Shape::Ramp, {}},                         // 36 lion
-        {"1f408-200d-2b1b", Paint::Natural, Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
-        {"1f577", Paint::Natural, Motion::Hop, Shape::Pairs, {}},                           // 38 spider
-        {"1f987", Paint::Natural, Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},    // 39 bat
-        {"1f426-200d-2b1b", Paint::Natural, Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},  // 40 raven
-        {"1f438", Paint::Natural, Motion::Hop, Shape::Ramp, {{7.5, 7.5, 3.4}, {28.5, 7.5, 3.4}}},  // 41 toad
-        {"1f400", Paint::Natural, Motion::Lean, Shape::Ramp, {{8, 23, 1}}},                 // 42 rat
-        {"1f989", Paint::Natural, Motion::Wag, Shape::Ramp, {}},                            // 43 owl
-        {"1f40d", Paint::Natural, Motion::Wag, Shape::Ramp, {{19, 3, 1}}},                  // 44 snake
+        {nullptr, Motion::Hop, Shape::Cycle, {}},  // 1 wolverine (drawn)
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 2 wolf (drawn)
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 3 reindeer (drawn)
+        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 4 arctic fox (drawn)
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 5 snowy owl (drawn)
+        {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 6 weasel (drawn)
+        {"1f9a2", Motion::Lean, Shape::Ramp, {}},  // 7 tundra swan
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 8 ptarmigan (drawn)
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 9 muskox (drawn)
+        {nullptr, Motion::Hop, Shape::Pairs, {}},  // 10 hare (drawn)
+        {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 11 puffin (drawn)
+        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 12 tern (drawn)
+        {nullptr, Motion::Swim, Shape::Ramp, {}},  // 13 beluga (drawn)
+        {nullptr, Motion::Wag, Shape::Cycle, {}},  // 14 arctic loon (drawn)
+        {nullptr, Motion::Swim, Shape::Cycle, {}},  // 15 whale (drawn)
+        {nullptr, Motion::Swim, Shape::Cycle, {}},  // 16 narwhal (drawn)
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 17 seal (drawn)
+        {nullptr, Motion::Swim, Shape::Cycle, {}},  // 18 orca (drawn)
+        {nullptr, Motion::Wag, Shape::Cycle, {}},  // 19 walrus (drawn)
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 20 polar bear (drawn)
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 21 rhino (drawn)
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 22 warthog (drawn)
+        {"1f992", Motion::Lean, Shape::Ramp, {{8.772, 4.09, 0.985}}},  // 23 giraffe
+        {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 24 meerkat (drawn)
+        {"1f403", Motion::Lean, Shape::Ramp, {}},  // 25 buffalo
+        {"1f412", Motion::Hop, Shape::Ramp, {{6.35, 8.371, 1.1}}},  // 26 baboon
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 27 zebra (drawn)
+        {"1f99b", Motion::Squash, Shape::Ramp, {{10, 18.5, 1}}},  // 28 hippo
+        {"1f406", Motion::Lean, Shape::Ramp, {{4, 17, 1}}},  // 29 cheetah
+        {"1f40a", Motion::Squash, Shape::Ramp, {{11.5, 18.1, 1.5}}},  // 30 crocodile
+        {"1f418", Motion::Lean, Shape::Ramp, {{6.5, 14.141, 1.5}}},  // 31 elephant
+        {"1f9a9", Motion::Stretch, Shape::Ramp, {{6.356, 4.499, 0.98}}},  // 32 flamingo
+        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 33 antelope (drawn)
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 34 hyena (drawn)
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 35 ostrich (drawn)
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 36 lion (drawn)
+        {"1f408-200d-2b1b", Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
+        {"1f577", Motion::Hop, Shape::Pairs, {}},  // 38 spider
+        {"1f987", Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},  // 39 bat
+        {"1f426-200d-2b1b", Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},  // 40 raven
+        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 41 toad (drawn)
+        {"1f400", Motion::Lean, Shape::Ramp, {{8, 23, 1}}},  // 42 rat
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 43 owl (drawn)
+        {"1f40d", Motion::Wag, Shape::Ramp, {{19, 3, 1}}},  // 44 snake
     };
     return styles[id - 1];
-}
-
-double luminance(unsigned rgb) {
-    return (0.3 * ((rgb >> 16) & 255) + 0.59 * ((rgb >> 8) & 255) + 0.11 * (rgb & 255)) / 255.0;
-}
-
-Recolor recolorFor(Paint p) {
-    auto keepDark = [](double limit, auto f) {
-        return [limit, f](unsigned rgb) { return luminance(rgb) < limit ? rgb : f(rgb); };
-    };
-    switch (p) {
-    case Paint::Natural: return {};
-    case Paint::Arctic: return keepDark(0.22, [](unsigned c) { return tintTowards(c, 0xF4F8FB, 0.8); });
-    case Paint::Beluga: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xEAF2F7, 0.85); });
-    case Paint::Grey: return keepDark(0.2, [](unsigned c) { return tintTowards(toGrey(c, 1.0), 0x8FA1AE, 0.35); });
-    case Paint::Orca:
-        return [](unsigned c) { return luminance(c) < 0.62 ? 0x1E2428u : 0xF5F8FAu; };
-    case Paint::Walrus: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0x9A6A4A, 0.65); });
-    case Paint::Sandy: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xD9B47C, 0.55); });
-    case Paint::Tan:
-        return keepDark(0.2, [](unsigned c) { return luminance(c) > 0.85 ? c : tintTowards(c, 0xC68A4E, 0.6); });
-    case Paint::Hyena: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0xB08D5E, 0.6); });
-    case Paint::Wolverine: return keepDark(0.15, [](unsigned c) { return luminance(c) > 0.8 ? 0xE8C9A0 : tintTowards(c, 0x5A3A24, 0.55); });
-    case Paint::Narwhal: return keepDark(0.2, [](unsigned c) { return tintTowards(c, 0x9AAAB8, 0.6); });
-    case Paint::Loon: return keepDark(0.2, [](unsigned c) { return luminance(c) > 0.8 ? c : tintTowards(c, 0x2F3E46, 0.7); });
-    }
-    return {};
 }
 
 Rgba edgeColour(int world) { return hex(stickerEdgeColour(world)); }
@@ -178,25 +150,30 @@ std::vector<float> distanceField(cairo_surface_t* probe) {
     return d;
 }
 
-// Places the emoji in a polar frame so that as many puzzle part centres as possible fall on it:
-// tries mirrored and stretched placements and keeps the one that leaves the fewest centres off.
+// Places the picture in a polar frame so that as many puzzle part centres as possible fall on it:
+// tries placements (an emoji also mirrored and stretched) and keeps the one that leaves the fewest
+// centres off.
 void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge,
-                      bool mayMirror, double& sx, double& sy, double& ox, double& oy, double& flip) {
+                      bool ownDrawing, double& sx, double& sy, double& ox, double& oy, double& flip) {
     const int pw = cairo_image_surface_get_width(probe);
     const double unit = pw / 36.0;  // probe pixels per emoji unit
     std::vector<float> dist = distanceField(probe);
     const double bx0 = pb.x0 / unit, by0 = pb.y0 / unit, bw = pb.width() / unit, bh = pb.height() / unit;
     const double baseX = W * 0.92 / bw, baseY = H * 0.92 / bh;
+    // Room for the sticker edge inside the frame, so it is never cut off at the border.
+    const double mx = std::max(0.02, (edge + 2) / W), my = std::max(0.02, (edge + 2) / H);
     double best = -1e18;
     for (double f : {1.0, -1.0})
         for (double kx = 0.7; kx <= 1.1; kx += 0.05)
             for (double ky = 0.7; ky <= 1.1; ky += 0.05) {
-                if (f < 0 && !mayMirror) continue;
+                // our drawings face left already and keep their proportions: only their size varies
+                if (ownDrawing && (f < 0 || ky > 0.7 + 1e-9)) continue;
                 double cx = baseX * kx, cy = baseY * ky;
+                if (ownDrawing) cx = cy = std::min(baseX, baseY) * kx;
                 if (cx > cy * 1.35 || cy > cx * 1.35) continue;
                 double contentW = bw * cx, contentH = bh * cy;
-                for (double px = 0.02; px + contentW / W <= 0.98 + 1e-9; px += 0.02)
-                    for (double py = 0.02; py + contentH / H <= 0.98 + 1e-9; py += 0.02) {
+                for (double px = mx; px + contentW / W <= 1 - mx + 1e-9; px += 0.02)
+                    for (double py = my; py + contentH / H <= 1 - my + 1e-9; py += 0.02) {
                         // content box left/top at (px W, py H)
                         double tox = f > 0 ? px * W - bx0 * cx : px * W + (bx0 + bw) * cx;
                         double toy = py * H - by0 * cy;
@@ -220,9 +197,11 @@ RestPicture buildRest(const Context& ctx, int id) {
     const int world = rn::animalWorld(id);
     const PictureSize size = animalFrameSizes[id - 1];
     const double W = size.width, H = size.height;
-    // Our drawings carry their final colours and face left already; emoji are recoloured.
+    // Our drawings carry their final colours and face left already.
     const AnimalDrawing* drawing = ctx.drawings.find(id);
-    const std::string svg = drawing ? drawing->svg : ctx.emoji.svg(st.code, recolorFor(st.paint));
+    if (!drawing && !st.code)
+        throw std::runtime_error("animal " + std::to_string(id) + " has no drawing in animals/ and no emoji");
+    const std::string svg = drawing ? drawing->svg : ctx.emoji.svg(st.code);
     std::vector<Eye> eyes = st.eyes;
     if (drawing) {
         eyes.clear();
@@ -252,7 +231,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
-    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, !drawing, sx, sy, ox, oy, flip);
+    if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, drawing != nullptr, sx, sy, ox, oy, flip);
 
     Canvas body(size.width, size.height);
     cairo_save(body.cr());
@@ -266,33 +245,17 @@ RestPicture buildRest(const Context& ctx, int id) {
     paintEdge(edgeLayer, body.surface(), edge, edgeColour(world));
 
     if (world == 1) {
-        // Every part must be opaque at its centre: reach out to centres that miss the animal.
+        // Every part must be opaque at its centre, or a touch on its start slot cannot pick it.
+        // A white bridge out to a centre would show as a bar or lump, so the drawing itself has
+        // to lie under every centre.
         cairo_surface_flush(edgeLayer.surface());
         for (int k = 0; k < rn::polarPartCount; ++k) {
             const auto& pc = rn::polarPartCentres[id - 1][k];
-            double px = pc.x * W, py = (1 - pc.y) * H;
-            if (alphaAt(edgeLayer.surface(), int(px), int(py)) >= 250 &&
-                alphaAt(edgeLayer.surface(), int(px + 6), int(py)) >= 250)
-                continue;
-            if (std::getenv("ASSETGEN_REPORT_BRIDGES")) std::fprintf(stderr, "animal %d part %d off the animal\n", id, k + 1);
-            int stride;
-            uint32_t* p = pixels(body.surface(), stride);
-            double best = std::numeric_limits<double>::max(), qx = px, qy = py;
-            for (int y = 0; y < size.height; y += 2)
-                for (int x = 0; x < size.width; x += 2)
-                    if ((p[y * stride + x] >> 24) > 200) {
-                        double d = (x - px) * (x - px) + (y - py) * (y - py);
-                        if (d < best) best = d, qx = x, qy = y;
-                    }
-            // a smooth tongue of the sticker edge: narrow at the centre, wide where it meets the animal
-            double len = std::sqrt(best);
-            double wide = std::clamp(len * 0.5, edge * 1.8, edge * 4.0);
-            double ex = qx + (qx - px) / std::max(len, 1.0) * wide, ey = qy + (qy - py) / std::max(len, 1.0) * wide;
-            for (int i = 0; i <= 40; ++i) {
-                double t = i / 40.0;
-                double r = edge * 1.5 + (wide - edge * 1.5) * t * t;
-                edgeLayer.fillCircle(px + (ex - px) * t, py + (ey - py) * t, r, edgeColour(world));
-            }
+            const int px = int(pc.x * W), py = int((1 - pc.y) * H);
+            if (alphaAt(edgeLayer.surface(), px, py) < 250 || alphaAt(edgeLayer.surface(), px + 6, py) < 250)
+                throw std::runtime_error("animal " + std::to_string(id) + ": the centre of puzzle part " +
+                                         std::to_string(k + 1) + " (" + std::to_string(px) + ", " + std::to_string(py) +
+                                         ") lies off the picture; draw the animal over it");
         }
     }
 

@@ -24,6 +24,7 @@ void addUiJobs(JobList& jobs, const Context& ctx);       // buttons, markers, po
 void addEffectJobs(JobList& jobs, const Context& ctx);   // drifting effects, decorations, night visitors, mascot
 void addSoundJobs(JobList& jobs, const Context& ctx);    // names, numbers, cheers, tones, effects, music
 void addMediaJobs(JobList& jobs, const Context& ctx);    // intro video and font
+void addIconJobs(JobList& jobs, const Context& ctx);     // the desktop icon in every size, beside the folders
 
 // Written after everything else: one picture for review.
 void writeContactSheet(const Context& ctx);

@@ -209,8 +209,10 @@ void paintSavannahScene(const Canvas& c, unsigned seed) {
     cairo_t* cr = c.cr();
     c.verticalGradient(0, hex(0x8FD3F4), H * 0.62, hex(0xFFE7B3));
     cairo_paint(cr);
-    c.radialGlow(stage.middle(rng.range(0.65, 0.85)), H * 0.2, H * 0.18, hex(0xFFF3B0), hex(0xFFD54F, 0));
-    c.fillCircle(stage.middle(0.75), H * 0.2, H * 0.07, hex(0xFFE082));
+    // the sun in the middle of its own glow
+    const double sunX = stage.middle(rng.range(0.65, 0.85));
+    c.radialGlow(sunX, H * 0.2, H * 0.18, hex(0xFFF3B0), hex(0xFFD54F, 0));
+    c.fillCircle(sunX, H * 0.2, H * 0.07, hex(0xFFE082));
     for (int i = 0; i < stage.count(4); ++i) {
         double cx = rng.range(0, W), cy = rng.range(H * 0.06, H * 0.3);
         for (int k = 0; k < 4; ++k)

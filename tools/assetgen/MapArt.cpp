@@ -364,10 +364,12 @@ void halloweenSky(const Context& ctx) {
     cairo_paint(c.cr());
     for (int i = 0; i < 220; ++i)
         c.fillCircle(rng.range(0, W), rng.range(0, H * 0.8), rng.range(1, 3.2), hex(0xFFFFFF, rng.range(0.3, 0.9)));
-    c.radialGlow(W * 0.72, H * 0.3, H * 0.35, hex(0xFFF1C1, 0.5), hex(0xFFF1C1, 0));
-    c.fillCircle(W * 0.72, H * 0.3, H * 0.13, hex(0xFFF4D0));
-    c.fillCircle(W * 0.69, H * 0.27, H * 0.025, hex(0xEADFB5));
-    c.fillCircle(W * 0.75, H * 0.34, H * 0.03, hex(0xEADFB5));
+    // the moon keeps its place right of the middle however wide the sky is
+    const double moonX = W / 2 + H * 0.45;
+    c.radialGlow(moonX, H * 0.3, H * 0.35, hex(0xFFF1C1, 0.5), hex(0xFFF1C1, 0));
+    c.fillCircle(moonX, H * 0.3, H * 0.13, hex(0xFFF4D0));
+    c.fillCircle(moonX - H * 0.06, H * 0.27, H * 0.025, hex(0xEADFB5));
+    c.fillCircle(moonX + H * 0.06, H * 0.34, H * 0.03, hex(0xEADFB5));
     ctx.out.savePicture("halloween/map/halloween-map1-1.png", c);
 }
 
@@ -515,8 +517,10 @@ void forestPiece(const Context& ctx, const std::string& name, const std::string&
             c.setColor(hex(0x140B2A));
             cairo_stroke(cr);
         }
-        for (int i = 0; i < 20; ++i)  // hanging moss
-            c.fillCircle(rng.range(0, W), rng.range(0, H * 0.25), rng.range(30, 70), hex(0x1E1240));
+        for (int i = 0; i < 20; ++i) {  // hanging moss, whole tufts only: none cut off at the picture's side
+            double x = rng.range(0, W), y = rng.range(0, H * 0.25), r = rng.range(30, 70);
+            c.fillCircle(std::clamp(x, r, W - r), y, r, hex(0x1E1240));
+        }
     }
     ctx.out.savePicture(name, c);
 }

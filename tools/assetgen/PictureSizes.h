@@ -32,7 +32,7 @@ inline constexpr SizeEntry pictureSizes[] = {
     {"african/map/savannah-map4.png", {760, 380}},
     // Halloween map: front 2 x 2324 (x 1.11 = 5160 points), fixed sky, far layers, curtain and frame.
     {"halloween/map/front", {2324, 1384}},
-    {"halloween/map/halloween-map1-1.png", {2200, 1076}},
+    {"halloween/map/halloween-map1-1.png", {2548, 1076}},  // the fixed sky, at 1.43: 3644 across
     {"halloween/map/halloween-map2-1.png", {3040, 1230}},
     {"halloween/map/halloween-map3-1.png", {3520, 1230}},
     {"halloween/map/halloween-map5.png", {3200, 400}},

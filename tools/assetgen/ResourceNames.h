@@ -1,9 +1,12 @@
 // Every resource file name the game loads, built from the same patterns the scenes use.
-// Pure C++ with no dependencies, so the game, the asset generator and the tests can share it.
+// Pure C++ with no dependencies but the game's list of languages, so the game, the asset
+// generator and the tests can share it.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "common/Language.h"
 
 namespace resource_names {
 
@@ -220,24 +223,48 @@ inline std::string musicLoop(int worldId) { return "sounds/bg-" + worldName(worl
 inline std::string bellSound(int n) { return "sounds/bell-" + dec(n) + ".mp3"; }
 inline std::string marimbaSound(int n) { return "sounds/mar-" + dec(n) + ".mp3"; }
 
+// The files each language speaks in its own voice: every name and the dots' numbers.
+inline std::vector<std::string> spokenSounds() {
+    std::vector<std::string> v;
+    for (int k = 1; k <= halloweenDotCount; ++k) v.push_back(numberSound(k));
+    for (int id = 1; id <= animalCount; ++id) v.push_back(animalNameSound(id));
+    return v;
+}
+
 inline std::vector<std::string> requiredSounds() {
     std::vector<std::string> v = {"sounds/click.mp3", "sounds/camera.mp3", "sounds/book.mp3", "sounds/sparcles.mp3",
                                   "sounds/yay.mp3",   "sounds/wow.mp3",    "sounds/transition.mp3"};
     for (int w = 1; w <= 3; ++w) v.push_back(musicLoop(w));
     for (int n = 1; n <= 6; ++n) v.push_back(bellSound(n));
     for (int n = 1; n <= 4; ++n) v.push_back(marimbaSound(n));
-    for (int k = 1; k <= 10; ++k) v.push_back(numberSound(k));
-    for (int id = 1; id <= animalCount; ++id) v.push_back(animalNameSound(id));
+    for (auto& s : spokenSounds()) v.push_back(s);
     return v;
+}
+
+// A language's own copy of a file, in its folder next to the game's
+// ("de/sounds/3.mp3"); English files are the game's own.
+inline std::string localized(const std::string& language, const std::string& name) {
+    const std::string folder = Language::folder(language);
+    return folder.empty() ? name : folder + "/" + name;
 }
 
 inline const char* introVideo() { return "dovuzor.mp4"; }
 inline const char* handFont() { return "fonts/hts-hand.ttf"; }
 
+// The desktop icon, one square picture a size, beside the resource folders and laid out
+// as the system's icon theme keeps them ("icons/hicolor/48x48/apps/vovava-animals.png").
+inline std::vector<int> iconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256, 512}; }
+inline std::string iconPicture(int size) {
+    return "icons/hicolor/" + dec(size) + "x" + dec(size) + "/apps/vovava-animals.png";
+}
+
 // Every file that must exist in both resource folders.
 inline std::vector<std::string> requiredNames() {
     std::vector<std::string> v = requiredPictures();
     for (auto& s : requiredSounds()) v.push_back(s);
+    for (const std::string& language : Language::available())
+        if (!Language::folder(language).empty())
+            for (const std::string& s : spokenSounds()) v.push_back(localized(language, s));
     v.push_back(introVideo());
     v.push_back(handFont());
     return v;

@@ -1,14 +1,18 @@
-// Sounds: spoken names and numbers (espeak-ng, tidied by sox), tones, effects and the three
-// music loops synthesised here sample by sample, everything encoded with lame.
+// Sounds: spoken names and numbers in every language of the game (espeak-ng, tidied by sox),
+// tones, effects and the three music loops synthesised here sample by sample, everything
+// encoded with lame.
 #include "Generator.h"
 #include "Process.h"
 #include "ResourceNames.h"
+#include "animals/AnimalNames.h"
+#include "common/Language.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -245,36 +249,50 @@ Samples halloweenMusic() {
     return l.s;
 }
 
-void speak(const Context& ctx, const std::string& text, const std::string& name, int pitch, int speed) {
+void speak(const Context& ctx, const std::string& text, const std::string& name, const std::string& voice, int pitch,
+           int speed) {
     fs::path raw = ctx.out.temp(name + ".speech.wav");
     fs::path tidy = ctx.out.temp(name + ".wav");
-    runTool({"espeak-ng", "-v", "en-us", "-p", std::to_string(pitch), "-s", std::to_string(speed), "-a", "180", "-w",
+    runTool({"espeak-ng", "-v", voice, "-p", std::to_string(pitch), "-s", std::to_string(speed), "-a", "180", "-w",
              raw.string(), text});
     runTool({"sox", "-R", "-D", raw.string(), "-r", "44100", tidy.string(), "norm", "-1", "pad", "0.04", "0.12"});
     encode(ctx, tidy, name);
 }
 
-const char* spokenName(int id) {
-    static const char* names[44] = {
-        "wolverine", "wolf", "reindeer", "arctic fox", "snowy owl", "weasel", "tundra swan", "ptarmigan", "musk ox",
-        "hare", "puffin", "tern", "beluga", "arctic loon", "whale", "narwhal", "seal", "orca", "walrus", "polar bear",
-        "rhino", "warthog", "giraffe", "meerkat", "buffalo", "baboon", "zebra", "hippo", "cheetah", "crocodile",
-        "elephant", "flamingo", "antelope", "hyena", "ostrich", "lion", "cat", "spider", "bat", "raven", "toad", "rat",
-        "owl", "snake"};
-    return names[id - 1];
+// The voice each language of the game speaks with.
+std::string voiceOf(const std::string& language) {
+    static const std::map<std::string, std::string> voices = {
+        {"en", "en-us"}, {"de", "de"}, {"fr", "fr"}, {"es", "es"},
+        {"it", "it"},    {"pt", "pt-br"}, {"nl", "nl"}, {"pl", "pl"},
+    };
+    auto found = voices.find(language);
+    if (found == voices.end()) throw std::runtime_error("no voice for the language '" + language + "'");
+    return found->second;
+}
+
+// The names and the Halloween dots' numbers in one language, each file under
+// the language's folder ("de/sounds/3.mp3"); English keeps the game's own names.
+void addSpokenJobs(JobList& jobs, const Context& ctx, const std::string& language) {
+    const std::string voice = voiceOf(language);
+    for (int id = 1; id <= rn::animalCount; ++id)
+        jobs.add("name " + language + " " + std::to_string(id), 1, [&ctx, language, voice, id] {
+            speak(ctx, std::string(AnimalNames::spoken(language, id)), rn::localized(language, rn::animalNameSound(id)),
+                  voice, 55, 140);
+        });
+    // Digits, so that each voice says its own language's numbers.
+    for (int k = 1; k <= rn::halloweenDotCount; ++k)
+        jobs.add("number " + language + " " + std::to_string(k), 1, [&ctx, language, voice, k] {
+            speak(ctx, std::to_string(k), rn::localized(language, rn::numberSound(k)), voice, 60, 140);
+        });
 }
 
 }  // namespace
 
 void addSoundJobs(JobList& jobs, const Context& ctx) {
-    for (int id = 1; id <= rn::animalCount; ++id)
-        jobs.add("name " + std::to_string(id), 1, [&ctx, id] { speak(ctx, spokenName(id), rn::animalNameSound(id), 55, 140); });
-    static const char* numbers[10] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
-    for (int k = 1; k <= 10; ++k)
-        jobs.add("number " + std::to_string(k), 1, [&ctx, k] { speak(ctx, numbers[k - 1], rn::numberSound(k), 60, 140); });
+    for (const std::string& language : Language::available()) addSpokenJobs(jobs, ctx, language);
     jobs.add("cheers", 1, [&ctx] {
-        speak(ctx, "yaaay!", "sounds/yay.mp3", 85, 120);
-        speak(ctx, "wow!", "sounds/wow.mp3", 80, 110);
+        speak(ctx, "yaaay!", "sounds/yay.mp3", "en-us", 85, 120);
+        speak(ctx, "wow!", "sounds/wow.mp3", "en-us", 80, 110);
     });
     jobs.add("tones", 1, [&ctx] {
         const int bells[6] = {84, 86, 88, 91, 93, 96};  // C major pentatonic from C6

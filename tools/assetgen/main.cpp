@@ -1,5 +1,6 @@
 // assetgen: writes the game's whole resource tree (pictures, sounds, video, font) into
-// <out>/ipadhd and <out>/ipad, plus manifest.txt and contact-sheet.png.
+// <out>/ipadhd and <out>/ipad, the desktop icons into <out>/icons, plus manifest.txt and
+// contact-sheet.png.
 //
 //   assetgen --out DIR --emoji DIR --font FILE [--animals DIR] [--jobs N] [--force] [--verbose]
 //
@@ -55,6 +56,8 @@ std::string inputStamp(const fs::path& emojiDir, const fs::path& font, const Ani
 bool treeComplete(const fs::path& out) {
     for (const auto& name : resource_names::requiredNames())
         if (!fs::exists(out / "ipadhd" / name) || !fs::exists(out / "ipad" / name)) return false;
+    for (int size : resource_names::iconSizes())
+        if (!fs::exists(out / resource_names::iconPicture(size))) return false;
     return fs::exists(out / "manifest.txt");
 }
 
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
         fs::remove(stampFile);
         fs::remove_all(out / "ipadhd");
         fs::remove_all(out / "ipad");
+        fs::remove_all(out / "icons");
         fs::remove_all(out / ".work");
         fs::create_directories(out);
 
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
         addEffectJobs(jobs, ctx);
         addSoundJobs(jobs, ctx);
         addMediaJobs(jobs, ctx);
+        addIconJobs(jobs, ctx);
         std::printf("assetgen: %zu jobs on %u threads\n", jobs.jobs().size(), threads);
         std::fflush(stdout);
         if (int failed = runJobs(jobs.jobs(), threads, verbose)) {
@@ -133,6 +138,11 @@ int main(int argc, char** argv) {
                 }
         }
         manifest.close();
+        for (int size : resource_names::iconSizes())
+            if (!fs::exists(out / resource_names::iconPicture(size))) {
+                std::fprintf(stderr, "assetgen: not generated: %s\n", resource_names::iconPicture(size).c_str());
+                ++missing;
+            }
         if (missing) return 1;
         writeContactSheet(ctx);
         fs::remove_all(out / ".work");

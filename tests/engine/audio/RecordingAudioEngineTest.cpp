@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -99,10 +100,27 @@ TEST_F(RecordingAudio, WritesOneJsonObjectPerCall) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["op"], "effects-volume");
     EXPECT_EQ(lines[1], (nlohmann::json{{"t", 2.25}, {"op", "effect"}, {"file", click},
-                                        {"volume", 0.7}, {"loop", false}}));
+                                        {"volume", 0.7}, {"loop", false}, {"path", click}}));
     EXPECT_EQ(lines[2]["op"], "preload");
     EXPECT_EQ(lines[3]["op"], "pause");
     EXPECT_FALSE(lines[1].contains("missing"));
+}
+
+TEST_F(RecordingAudio, EachCallNamesTheFileTheSearchPathsFound) {
+    for (const char* folder : {"hd/de/sounds", "hd/sounds"}) std::filesystem::create_directories(dir.file(folder));
+    for (const char* name : {"hd/de/sounds/3.mp3", "hd/sounds/3.mp3", "hd/sounds/click.mp3"})
+        std::ofstream(dir.file(name)) << "x";
+    engine::FileUtils::shared().setSearchPaths({"hd/de", "hd"});
+    audio.playEffect("sounds/3.mp3", false, 1.0f, 0.0f, 1.0f);
+    audio.playEffect("sounds/click.mp3", false, 1.0f, 0.0f, 1.0f);
+    audio.playMusic("sounds/none.mp3", true);
+    const auto& r = audio.records();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].file, "sounds/3.mp3");  // as the game asked for it
+    EXPECT_EQ(r[0].path, "hd/de/sounds/3.mp3");
+    EXPECT_EQ(r[1].path, "hd/sounds/click.mp3");
+    EXPECT_EQ(r[2].path, "");
+    EXPECT_TRUE(r[2].missing);
 }
 
 TEST(RecordingAudioWrap, ForwardsToTheEngineItWraps) {

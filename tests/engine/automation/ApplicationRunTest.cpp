@@ -173,4 +173,22 @@ TEST(SettingsParsing, OptionsAndTheirErrors) {
     }
 }
 
+TEST(SettingsParsing, VersionOnlyWhenTheGameGivesOne) {
+    CommandLine line;
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "game");
+        return Settings::parse(static_cast<int>(args.size()), args.data(), line);
+    };
+    Settings::Parsed unknown = parse({"--version"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(parse({"--help"}).message.find("--version"), std::string::npos);
+
+    line.version = "game 1.2.0";
+    Settings::Parsed version = parse({"--headless", "--version", "--bogus"});
+    EXPECT_FALSE(version.settings);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.message, "game 1.2.0\n");
+    EXPECT_NE(parse({"--help"}).message.find("--version"), std::string::npos);
+}
+
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include "tests/support/RunningScene.h"
 
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "common/Language.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
@@ -73,6 +74,81 @@ TEST_F(AppShellTest, FrameHeightPicksTheResourceFolderAndContentScale) {
         EXPECT_NE(inRunningScene<CompanyLogo>(), nullptr);
         EXPECT_TRUE(shell->isIntroPending());
     }
+}
+
+TEST_F(AppShellTest, TheLocalesLanguageSearchesItsOwnFolderFirst) {
+    struct Case {
+        std::vector<std::string> locales;  // LC_ALL, LC_MESSAGES, LANG
+        float height;
+        const char* language;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {{"", "", "de_DE.UTF-8"}, 768, "de", {"ipad/de", "ipad"}},
+        {{"", "fr_FR.UTF-8", "de_DE.UTF-8"}, 1536, "fr", {"ipadhd/fr", "ipadhd"}},
+        {{"C", "", "de_DE.UTF-8"}, 1536, "en", {"ipadhd"}},
+        {{"", "", "ja_JP.UTF-8"}, 768, "en", {"ipad"}},
+        {{}, 768, "en", {"ipad"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Director::shared().reset();
+        Director::shared().setFrameSize({c.height * 4 / 3, c.height});
+        shell = std::make_unique<AppShell>();
+        shell->setSystemLocales(c.locales);
+        ASSERT_TRUE(shell->onLaunch());
+        EXPECT_EQ(Language::current(), c.language);
+        EXPECT_EQ(FileUtils::shared().searchPaths(), c.paths);
+        shell.reset();
+        Language::setCurrent(Language::kFallback);
+    }
+}
+
+// A shell given its settings through a short run whose own launch declines,
+// so that the test launches it afterwards on the frame it chooses.
+class SettingsThenLaunchShell : public AppShell {
+public:
+    bool onLaunch() override { return false; }
+    bool launchNow() { return AppShell::onLaunch(); }
+};
+
+TEST_F(AppShellTest, TheLanguageOptionWinsOverTheLocaleAndTakesOnlyTheGamesLanguages) {
+    AppShell game;
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), nullptr);
+        return Settings::parse(static_cast<int>(args.size()), args.data(), game.commandLine());
+    };
+    for (const char* good : {"es", "PT", "de_AT.UTF-8", "nl-BE"}) {
+        Settings::Parsed ok = parse({"--language", good});
+        ASSERT_TRUE(ok.settings) << ok.message;
+        EXPECT_EQ(ok.settings->option(AppShell::kLanguageOption), good);
+    }
+    for (const char* bad : {"xx", "C", "../de"}) {
+        Settings::Parsed no = parse({"--language", bad});
+        EXPECT_FALSE(no.settings) << bad;
+        EXPECT_EQ(no.exitStatus, 2);
+        EXPECT_NE(no.message.find("en de fr es it pt"), std::string::npos) << no.message;
+    }
+    EXPECT_NE(parse({"--help"}).message.find("--language CODE"), std::string::npos);
+    Settings::Parsed version = parse({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.message, AppShell::versionText() + "\n");
+    EXPECT_EQ(AppShell::versionText().rfind("vovava-animals ", 0), 0u) << AppShell::versionText();
+
+    auto runner = std::make_unique<SettingsThenLaunchShell>();
+    Settings settings;
+    settings.headless = true;
+    settings.seed = 1;
+    settings.options[AppShell::kLanguageOption] = "es";
+    runner->run(settings);
+    resetDirectorTo({1024, 768});
+    runner->setSystemLocales({"", "", "de_DE.UTF-8"});
+    ASSERT_TRUE(runner->launchNow());
+    EXPECT_EQ(Language::current(), "es");
+    EXPECT_EQ(FileUtils::shared().searchPaths(), (std::vector<std::string>{"ipad/es", "ipad"}));
+    Director::shared().reset();
+    runner.reset();
+    Language::setCurrent(Language::kFallback);
 }
 
 // The game names itself and brings its own option; the engine only parses.

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
+#include "common/Language.h"
 #include "app/AppShell.h"
 #include "common/Defaults.h"
 #include "book/BookScene.h"
@@ -22,6 +23,7 @@
 #include "progress/GameProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
 #include "worlds/GameScenePolar.h"
+#include "tests/support/ScopedLanguage.h"
 
 using namespace engine;
 
@@ -175,6 +177,58 @@ TEST_F(BookSceneTest, LayoutOfPhotosAndTheirPictures) {
     ASSERT_NE(locked, nullptr);
     EXPECT_FLOAT_EQ(locked->scale(), 0.85f);
     EXPECT_EQ(locked->position(), BookScene::getPhotoPosition(22));
+}
+
+// Every animal's photo keeps the size it has on its map: of the 80-point
+// pictures, the polar bear stands tallest and the arctic loon smallest.
+TEST_F(BookSceneTest, EveryPhotoStandsAtItsAnimalsSize) {
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) book()->unlockPhoto(id);
+    book()->saveShownState();
+    BookScene* scene = openBook(1);
+    ASSERT_NE(scene, nullptr);
+    int tallest = 0, smallest = 0;
+    float most = 0, least = 1e9f;
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) {
+        Button* p = photo(scene, id);
+        ASSERT_NE(p, nullptr) << id;
+        const float height = p->boundingBox().size.height;
+        EXPECT_NEAR(height, 80 * BookScene::kPhotoScaleFactor * DoneAnimalScale::forAnimal(id), 1e-3) << id;
+        if (height > most) most = height, tallest = id;
+        if (height < least) least = height, smallest = id;
+    }
+    EXPECT_EQ(tallest, 20);
+    EXPECT_NEAR(most, 80 * 0.85f * 0.75f, 1e-3);
+    EXPECT_EQ(smallest, 14);
+    EXPECT_NEAR(least, 80 * 0.85f * 0.22f, 1e-3);
+}
+
+TEST_F(BookSceneTest, EveryNameInEveryLanguageFitsOnItsPlate) {
+    picture(BookScene::kNamePlate, 280, 60);  // the game's own size, 560 x 120 points
+    for (int id = 1; id <= BookScene::kPhotoCount; ++id) book()->unlockPhoto(id);
+    book()->saveShownState();
+    for (const std::string& language : Language::available()) {
+        ScopedLanguage speaking(language);
+        BookScene* scene = openBook(1);
+        ASSERT_NE(scene, nullptr);
+        for (int id = 1; id <= BookScene::kPhotoCount; ++id) {
+            SCOPED_TRACE(language + " " + AnimalInfo::getAnimalName(id));
+            Button* p = plate(scene, id);
+            ASSERT_NE(p, nullptr);
+            Label* name = plateName(p);
+            Sprite* icon = plateIcon(p);
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(name->string(), AnimalInfo::getAnimalName(id));
+            EXPECT_GE(icon->boundingBox().minX(), 0);
+            EXPECT_LE(name->boundingBox().maxX(), p->contentSize().width);
+            EXPECT_LT(icon->boundingBox().maxX(), name->boundingBox().minX());
+            // The game's own names are written as large as ever.
+            if (language == "en") {
+                EXPECT_FLOAT_EQ(name->scale(), 1.0f);
+            }
+        }
+        Director::shared().reset();
+    }
 }
 
 TEST_F(BookSceneTest, NewPhotoIsRevealedOnceWithSparklesAndTheSnapshotIsRewritten) {

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/Defaults.h"
 #include "common/Sounds.h"
 #include "engine/audio/RecordingAudioEngine.h"
 
@@ -167,12 +165,6 @@ TEST_F(SoundsTest, ResumeBeforeAnyMusicPlaysNothing) {
     sounds->resumeBGMusicAfterBG();
     EXPECT_TRUE(ops("music").empty());
     EXPECT_TRUE(ops("preload").empty());
-}
-
-TEST(Defaults, ConvertToStringIsPlainDecimal) {
-    const std::pair<int, const char*> cases[] = {
-        {44, "44"}, {0, "0"}, {7, "7"}, {-12, "-12"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
-    for (const auto& [n, text] : cases) EXPECT_EQ(Defaults::convert_to_string(n), text) << n;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../worlds/SavannahTestSupport.h"
+#include "tests/support/SavannahTestSupport.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -26,8 +26,8 @@ protected:
     }
 
     // Past the start, with the cells put at the given steps (cell 1 first).
-    LevelSceneAfrican* levelWithSteps(const std::vector<int>& steps) {
-        LevelSceneAfrican* scene = openLevel();
+    LevelSceneAfrican* levelWithSteps(const std::vector<int>& steps, int level = 1) {
+        LevelSceneAfrican* scene = openLevel(level);
         advance(kStartEnds + 0.1);
         EXPECT_FALSE(scene->areTouchesBlocked());
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -75,15 +75,33 @@ TEST_F(LevelSceneAfricanTest, NineCellsFromTheBottomLeftShowThePartOfThePictureU
     EXPECT_EQ(scene->getCells()[4]->position(), scene->gridCellCenter(5));
 }
 
-TEST_F(LevelSceneAfricanTest, TheAnimalStandsAtItsLevelsHeight) {
+// Each level's picture has its ground at its own height: the solved animal
+// stands there, its feet on it, in the middle of the screen.
+TEST_F(LevelSceneAfricanTest, TheSolvedAnimalStandsOnItsLevelsGround) {
     struct Case {
         int level;
-        float height;
+        float ground;
     };
-    for (const Case& c : {Case{1, 357}, Case{10, 598}, Case{16, 469}, Case{0, 0}, Case{17, 0}}) {
-        LevelSceneAfrican* scene = LevelSceneAfrican::create(c.level);
+    for (const Case& c : {Case{1, 357}, Case{10, 598}, Case{16, 469}}) {
+        SCOPED_TRACE(c.level);
+        LevelSceneAfrican* scene = levelWithSteps({4, 4, 4, 4, 3, 4, 4, 4, 4}, c.level);
+        tapCell(scene, 5);
+        ASSERT_TRUE(scene->isFinishing());
+        advance(1.0);  // faded in
+        AnimalAnimation* animal = scene->getFullAnimal();
+        ASSERT_NE(animal, nullptr);
+        EXPECT_EQ(animal->opacity(), 255);
+        // The picture of 200 x 200 pixels is 400 points on each side.
+        const engine::Rect shown = animal->cascadeBoundingBox();
+        EXPECT_FLOAT_EQ(shown.minY(), c.ground);
+        EXPECT_FLOAT_EQ(shown.midX(), kViewWidth / 2);
+        EXPECT_FLOAT_EQ(shown.size.height, 400.0f);
+    }
+    // A level the savannah does not have stands nowhere in particular.
+    for (int level : {0, 17}) {
+        LevelSceneAfrican* scene = LevelSceneAfrican::create(level);
         ASSERT_NE(scene, nullptr);
-        EXPECT_FLOAT_EQ(scene->animalPosition(), c.height) << "level " << c.level;
+        EXPECT_FLOAT_EQ(scene->animalPosition(), 0.0f) << "level " << level;
     }
 }
 

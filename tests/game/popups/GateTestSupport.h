@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
 #include "engine/app/Settings.h"
 #include "engine/scene/Layer.h"

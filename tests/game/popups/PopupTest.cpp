@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"

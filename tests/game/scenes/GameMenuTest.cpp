@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
 #include "engine/resources/Animation.h"
 #include "engine/ui/Button.h"

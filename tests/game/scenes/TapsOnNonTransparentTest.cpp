@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../app/ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "engine/resources/Image.h"
 #include "scenes/TouchScene.h"
 

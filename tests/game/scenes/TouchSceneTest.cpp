@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../app/ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/ColorLayer.h"

@@ -1,4 +1,4 @@
-#include "SavannahTestSupport.h"
+#include "tests/support/SavannahTestSupport.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/ui/Button.h"

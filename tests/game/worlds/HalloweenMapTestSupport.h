@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"

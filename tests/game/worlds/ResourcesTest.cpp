@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "engine/core/TaskQueue.h"
 #include "worlds/Resources.h"
 

@@ -3,7 +3,7 @@
 // fresh progress and again with a world partly solved).
 #include <functional>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "common/WorldInfo.h"
 #include "engine/resources/TextureCache.h"
 #include "levels/LevelSceneAfrican.h"

@@ -160,7 +160,8 @@ TEST_F(ResourceTree, PicturesThatAreLayeredShareOneFrame) {
 }
 
 TEST_F(ResourceTree, MapsAndScenesCoverTheScreen) {
-    const double visibleHeight = 1536, wideScreen = 2732;
+    // The widest screen the game fills, 2560 x 1080 (21:9), shows 1536 x 2560 / 1080 points across.
+    const double visibleHeight = 1536, wideScreen = visibleHeight * 2560 / 1080;
     double polarFront = 0, savannahFront = 0, halloweenFront = 0;
     for (int i = 1; i <= 3; ++i) {
         PngSize p = hd("polar/map/map-bcg3-" + std::to_string(i) + ".png");
@@ -181,6 +182,8 @@ TEST_F(ResourceTree, MapsAndScenesCoverTheScreen) {
         EXPECT_GE(puzzle.width, wideScreen) << n;
         EXPECT_GE(hd(rn::savannahBackground(n)).width * 1.25, wideScreen) << n;
     }
+    for (int n = 1; n <= rn::levelCount(3); ++n) EXPECT_GE(hd(rn::halloweenBackground(n)).width * 1.25, wideScreen) << n;
+    for (const char* full : {"game-logo.png", "games/bg.png"}) EXPECT_GE(hd(full).width, wideScreen) << full;
     for (int n = 1; n <= rn::levelCount(1); ++n) {
         PngSize tile = hd(rn::polarCutBackground(n));
         EXPECT_EQ(tile.width & (tile.width - 1), 0u) << "tile repeats only as a power of two: " << n;

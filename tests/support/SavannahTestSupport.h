@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../scenes/SceneTestSupport.h"
+#include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalAnimation.h"
 #include "common/Defaults.h"
 #include "engine/core/Value.h"
