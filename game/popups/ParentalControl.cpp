@@ -104,21 +104,28 @@ void ParentalControl::refreshProblem() {
 }
 
 void ParentalControl::keyTapped(engine::MenuItem* item, int digit) {
-    // From the right answer on, and while a wrong one is shaken off, keys do nothing.
-    if (answered || shaking) return;
+    // From the right answer on, while a wrong one is shaken off, and once the
+    // gate is closing, keys do nothing.
+    if (answered || shaking || closing) return;
+    keyPending = true;
     buttonTapped(item, engine::Call::create([this, digit] { numberButtonPressed(digit); }));
 }
 
 void ParentalControl::closeTapped(engine::MenuItem* item) {
-    // Once the sum is solved the gate is on its way to the page.
-    if (answered) return;
+    // Once the sum is solved the gate is on its way to the page; a key still
+    // in its press came first and is answered first.
+    if (answered || closing || keyPending) return;
+    closing = true;
     buttonTapped(item, engine::Call::create([this] {
         if (!answered) hide();
     }));
 }
 
 void ParentalControl::numberButtonPressed(int digit) {
-    if (answered || shaking || !box) return;
+    // A key pressed just before the close key must not stop the closing
+    // (its bounce would end the shrink, and the gate would stay for good).
+    keyPending = false;
+    if (answered || shaking || closing || isHiding() || !box) return;
     if (digit == answer) {
         answered = true;
         engine::ScaleBy* grow = engine::ScaleBy::create(kBounceSeconds, kBounceScale);

@@ -37,6 +37,8 @@ public:
     // A wrong answer is being shaken off, or the right one was given: keys are ignored.
     bool isShaking() const { return shaking; }
     bool isAnswered() const { return answered; }
+    // The close key was pressed: keys are ignored from then on.
+    bool isClosing() const { return closing; }
 
     static constexpr const char* kBoardPicture = "lock/bg.png";
     static constexpr const char* kClosePicture = "lock/close.png";
@@ -70,5 +72,7 @@ private:
     engine::MenuItem* keys[9] = {};         // children of the box's menu, by digit - 1
     bool shaking = false;
     bool answered = false;
+    bool closing = false;
+    bool keyPending = false;  // a key's press effect runs: its check comes next
     bool succeeded = false;
 };

@@ -169,7 +169,15 @@ engine::Menu* TouchScene::setupCloseAndVolumeMenu(std::function<void()> onClose)
     items->setAnchorPoint({0, 0});
     items->setPosition(visibleOrigin);
     if (engine::MenuItemImage* close = setupCloseButton([this, onClose](engine::MenuItem* item) {
-            menuItemTapped(item, engine::Call::create(onClose), true);
+            // Behind a loading screen the close button must not take the child
+            // elsewhere; the check is made again after the press, which another
+            // way out may have beaten.
+            if (isLeaving()) return;
+            menuItemTapped(item, engine::Call::create([this, onClose] {
+                if (isLeaving()) return;
+                leaving = true;
+                onClose();
+            }), true);
         }))
         items->addChild(close);
     if (engine::MenuItemImage* volume = setupVolumeButton([this](engine::MenuItem* item) {

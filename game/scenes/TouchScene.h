@@ -62,7 +62,8 @@ public:
     // Sound off (tag 1) -> on (tag 0) and back, with the matching picture.
     void changeVolumeSettings(engine::MenuItemSprite* item);
     // A menu at the visible origin holding both, each through the press
-    // feedback: close runs `onClose`, volume toggles the sound. The caller adds it.
+    // feedback: close runs `onClose` once, and not at all once the scene is
+    // leaving; volume toggles the sound. The caller adds it.
     engine::Menu* setupCloseAndVolumeMenu(std::function<void()> onClose);
 
     // A black overlay with the world's (or the book's) loading picture fading
@@ -88,6 +89,10 @@ public:
     static constexpr const char* kClickSound = "sounds/click.mp3";
 
     bool isLoadingShown() const { return loadingShown; }
+    // One scene change at a time: once a loading screen shows, or the scene
+    // has started leaving without one, its ways out (close, book, next, back)
+    // do nothing.
+    bool isLeaving() const { return loadingShown || leaving; }
     engine::Node* loadingOverlay() const { return loadingLayer; }
     engine::KeyListener* backKeyListener() const { return keyListener.get(); }
 
@@ -100,6 +105,7 @@ protected:
     engine::Vec2 visibleCenter;
     engine::Vec2 visibleOrigin;
     bool loadingShown = false;
+    bool leaving = false;  // on its way out without a loading screen (a fade, the close button)
     engine::Node* loadingLayer = nullptr;  // a child of the scene
     engine::RefPtr<engine::KeyListener> keyListener;
 

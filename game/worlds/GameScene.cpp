@@ -79,7 +79,7 @@ void GameScene::initialSetup() {
 }
 
 void GameScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode == engine::KeyCode::Back && !loadingShown) goToMainMenu();
+    if (keyCode == engine::KeyCode::Back && !isLeaving()) goToMainMenu();
 }
 
 void GameScene::goToMainMenu() {}
@@ -124,8 +124,11 @@ void GameScene::animateBookButtonIfNeeded(float) {
 }
 
 void GameScene::goToBookScene(int worldId) {
+    // One book at a time: a second book built after the first saved its
+    // shown state would lose the new photo's reveal for good.
+    if (isLeaving()) return;
+    showLoadingBook();
     runAction(engine::Sequence::create({
-        engine::Call::create([this] { showLoadingBook(); }),
         engine::Delay::create(kBookLoadingSeconds),
         engine::Call::create([this] { preloadBook(); }),
         engine::Call::create([this, worldId] { openBookScene(worldId); }),
@@ -143,7 +146,9 @@ void GameScene::playCameraSound() { Sounds::getInstance()->playSound(kCameraSoun
 void GameScene::playBookSound() { Sounds::getInstance()->playSound(kBookSound); }
 
 void GameScene::fadeTo(engine::Scene* scene) {
-    if (scene) engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
+    if (!scene) return;
+    leaving = true;
+    engine::Director::shared().replaceSceneWithFade(scene, kSceneFadeSeconds, engine::Rgb::black());
 }
 
 // --- the world --------------------------------------------------------------------
@@ -321,7 +326,7 @@ void GameScene::arrowAction(engine::Button* sender, engine::TouchEventType type)
 
 void GameScene::goToLevel(int level) {
     // One scene change at a time: a second tap behind the loading screen is dropped.
-    if (loadingShown) return;
+    if (isLeaving()) return;
     showLoading(worldId_);
     // The pictures load behind the loading screen; the level is built once they are in.
     preloadLevel(level);
@@ -345,7 +350,7 @@ void GameScene::leaveForLevel(engine::Scene* scene) {
 }
 
 void GameScene::leaveForMenu() {
-    if (loadingShown) return;
+    if (isLeaving()) return;
     showLoading(worldId_);
     runAction(engine::Sequence::create({
         engine::Delay::create(kMenuLoadingSeconds),

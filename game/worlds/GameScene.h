@@ -158,7 +158,8 @@ protected:
     void leaveForMenu();
     // The map offset is kept, then a 1-second fade to `scene`.
     void leaveForLevel(engine::Scene* scene);
-    static void fadeTo(engine::Scene* scene);
+    // The scene starts leaving: its other ways out do nothing from now on.
+    void fadeTo(engine::Scene* scene);
     // The shared store, pointed at this world again: other scenes move it to theirs.
     GameProgressInfo* store() const;
     AnimalAnimation* animalForLevel(int level) const;

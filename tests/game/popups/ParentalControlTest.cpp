@@ -266,4 +266,58 @@ TEST_F(ParentalControlTest, CloseKeyLeavesTheSceneAsItWasWithoutTheEvent) {
     EXPECT_EQ(touchesBelow, 1);
 }
 
+// The close key and an answer key pressed close together, in either order:
+// the first one pressed is the one answered, the gate never stays for good
+// (it did when the right answer stopped the close key's shrink), and the
+// success event comes only when the right answer came first.
+TEST_F(ParentalControlTest, CloseAndAKeyCloseTogetherNeverWedgeTheGate) {
+    struct Case {
+        const char* what;
+        bool closeFirst;
+        bool rightKey;
+        double gap;  // seconds between the two presses
+        bool gone;   // the gate has left by itself
+        int events;
+    };
+    const Case cases[] = {
+        {"close, then the right key 0.1 s later", true, true, 0.1, true, 0},
+        {"close, then the right key 0.19 s later", true, true, 0.19, true, 0},
+        {"close, then a wrong key", true, false, 0.1, true, 0},
+        {"the right key, then close", false, true, 0.1, true, 1},
+        {"a wrong key, then close during its press", false, false, 0.1, false, 0},
+        {"a wrong key, then close during the shake", false, false, 0.4, true, 0},
+    };
+    EventCounter succeeded("ParentalControlSuccess");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random::shared().seed(5);
+        const int eventsBefore = succeeded.count;
+        ParentalControl* gate = showGate();
+        ASSERT_NE(gate, nullptr);
+        RefPtr<ParentalControl> keep(gate);
+        const int digit = c.rightKey ? gate->currentAnswer() : 1;
+        MenuItem* first = c.closeFirst ? gate->closeKey() : gate->key(digit);
+        MenuItem* second = c.closeFirst ? gate->key(digit) : gate->closeKey();
+        const double t0 = press(first);
+        advance(t0 + c.gap - now());
+        press(second);
+        advance(1.5);
+        EXPECT_EQ(gate->parent() == nullptr, c.gone);
+        if (gate->parent()) {
+            // Still there: it answers, and the close key takes it away.
+            EXPECT_FALSE(gate->isShaking());
+            press(gate->closeKey());
+            advance(0.6);
+            EXPECT_EQ(gate->parent(), nullptr);
+        }
+        EXPECT_EQ(succeeded.count - eventsBefore, c.events);
+        const int before = touchesBelow;
+        tap({40, 40});
+        EXPECT_EQ(touchesBelow, before + 1) << "the scene below does not answer";
+        for (Node* child : std::vector<Node*>(scene->children().begin(), scene->children().end()))
+            if (child != below) child->removeFromParent();  // the page a success laid over it
+        frames(1);
+    }
+}
+
 }  // namespace

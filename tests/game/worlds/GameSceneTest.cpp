@@ -185,4 +185,57 @@ TEST_F(GameSceneTest, CloseButtonReturnsToTheGameMenu) {
     EXPECT_FALSE(Director::shared().isInTransition());
 }
 
+// One way out at a time: once the map shows a loading screen or has started
+// leaving, a second tap on the book or the close button, or the back key,
+// does nothing; the first way out is the one taken, once.
+TEST_F(GameSceneTest, OnlyTheFirstWayOutIsTakenAndOnlyOnce) {
+    AppShell shell;
+    enum Way { Book, Close, Back };
+    struct Case {
+        const char* what;
+        Way first, second;
+        double gap;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"book twice", Book, Book, 0.3, "BookScene"},
+        {"book twice, the second during the first's press", Book, Book, 0.1, "BookScene"},
+        {"book, then close", Book, Close, 0.3, "BookScene"},
+        {"book, then close during its press", Book, Close, 0.1, "BookScene"},
+        {"close, then book during its press", Close, Book, 0.1, "GameMenu"},
+        {"close, then book", Close, Book, 0.3, "GameMenu"},
+        {"close twice", Close, Close, 0.3, "GameMenu"},
+        {"close, then back", Close, Back, 0.3, "GameMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDirector();
+        TestMap* map = runMap(false);
+        ASSERT_NE(map, nullptr);
+        RefPtr<TestMap> keep(map);
+        MenuItem* close = nullptr;
+        for (Node* child : map->topMenuNode()->children())
+            if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != map->bookButtonItem())
+                if (item->position().x < 1024 && item->position().y > 1000) close = item;
+        ASSERT_NE(close, nullptr);
+        auto take = [&](Way way) {
+            if (way == Back) backKey();
+            else tap(centreOf(way == Book ? static_cast<Node*>(map->bookButtonItem()) : close));
+        };
+        const double t0 = now();
+        take(c.first);
+        advance(t0 + c.gap - now());
+        take(c.second);
+        advance(4.0);
+        EXPECT_EQ(runningSceneName(), c.lands);
+        EXPECT_FALSE(Director::shared().isInTransition());
+        EXPECT_LE(records("preload").size(), 20u) << "the book was prepared twice";
+        EXPECT_EQ(map->mainMenuCalls, 0);
+        audio->clearRecords();
+        advance(3.0);  // nothing else is on its way
+        EXPECT_EQ(runningSceneName(), c.lands);
+        EXPECT_FALSE(Director::shared().isInTransition());
+    }
+}
+
 }  // namespace

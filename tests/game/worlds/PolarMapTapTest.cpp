@@ -1,4 +1,6 @@
 #include "PolarMapTestSupport.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/ui/Button.h"
 #include "levels/LevelScenePolar.h"
 
@@ -144,4 +146,34 @@ TEST_F(PolarMapTapTest, OpeningALevelRemembersWhereTheMapWasAndShowsTheLevel) {
     advance(1.0);
     EXPECT_NE(inRunningScene<LevelScenePolar>(), nullptr);
     EXPECT_EQ(inRunningScene<GameScenePolar>(), nullptr);
+}
+
+// Behind the level's loading screen the close button, the book and the back
+// key do nothing: the child goes where the tap pointed, once.
+TEST_F(PolarMapTapTest, BehindALevelsLoadingScreenNoOtherWayOutIsTaken) {
+    picture("ui/close.png", 40, 40);
+    picture("ui/sound-on.png", 40, 40);
+    for (const char* way : {"close", "book", "back"}) {
+        SCOPED_TRACE(way);
+        setStates(doneUpTo(2));
+        GameScenePolar* map = openMap();
+        ASSERT_NE(map, nullptr);
+        engine::RefPtr<GameScenePolar> keep(map);
+        engine::MenuItem* close = nullptr;
+        for (engine::Node* child : map->topMenuNode()->children())
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item != map->bookButtonItem())
+                if (item->position().x < 1024 && item->position().y > 1000) close = item;
+        ASSERT_NE(close, nullptr);
+        map->goToLevel(3);
+        advance(0.5);
+        ASSERT_TRUE(map->isLoadingShown());
+        if (std::string(way) == "close") tap(centreOf(close));
+        if (std::string(way) == "book") tap(centreOf(map->bookButtonItem()));
+        if (std::string(way) == "back") backKey();
+        advance(2.8);
+        EXPECT_NE(inRunningScene<LevelScenePolar>(), nullptr);
+        advance(3.0);
+        EXPECT_NE(inRunningScene<LevelScenePolar>(), nullptr) << "taken elsewhere after the level";
+        EXPECT_FALSE(engine::Director::shared().isInTransition());
+    }
 }
