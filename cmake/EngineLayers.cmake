@@ -2,7 +2,7 @@
 # the first layer whose glob matches a file owns it) and every layer it may
 # include besides itself. The SDL backends are a layer of their own, so that
 # another platform's backends can stand beside them.
-set(ENGINE_LAYERS core render resources scene ui audio net web video platform automation sdl app)
+set(ENGINE_LAYERS core render resources scene ui audio net web video platform automation sdl browser app)
 
 set(ENGINE_LAYER_core_FILES "core/*")
 set(ENGINE_LAYER_core_USES "")
@@ -29,6 +29,9 @@ set(ENGINE_LAYER_automation_FILES "automation/*")
 set(ENGINE_LAYER_automation_USES core render resources scene)
 set(ENGINE_LAYER_sdl_FILES "platform/*" "audio/*")
 set(ENGINE_LAYER_sdl_USES core render resources scene audio platform)
+# The web page's backends (the browser build only), beside the SDL ones.
+set(ENGINE_LAYER_browser_FILES "browser/*")
+set(ENGINE_LAYER_browser_USES core render resources scene audio net web platform automation sdl)
 set(ENGINE_LAYER_app_FILES "app/*")
 set(ENGINE_LAYER_app_USES core render resources scene ui audio net web video platform automation sdl)
 

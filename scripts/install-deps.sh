@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing Vovava Animals needs on Debian.
-# Safe to run again: packages already there are left alone.
+# Installs what building, playing and testing Vovava Animals needs on Debian
+# (scripts/install-deps.sh [--web]). Safe to run again: packages already there are left alone.
 set -euo pipefail
 
 packages=(
@@ -17,6 +17,12 @@ packages=(
   # the AppStream file's validators, and groff for the manual page.
   dpkg-dev desktop-file-utils appstream groff-base
 )
+
+# --web: also what scripts/web.sh and the browser tests need (the WebAssembly
+# toolchain, Debian's tools for source packages, a headless browser).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev chromium)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -16,7 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/SdlWindowPlatform.h"
+#include "engine/platform/WindowPlatform.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/web/UrlOpener.h"
@@ -85,9 +85,7 @@ int Application::run(const Settings& settings) {
 
     // A wrong script stops the run before anything starts.
     std::unique_ptr<ScriptRunner> script;
-    if (settings.script == "-") {
-        script = ScriptRunner::fromStream(std::cin);
-    } else if (!settings.script.empty()) {
+    if (!settings.script.empty() && settings.script != "-") {
         std::string error;
         script = ScriptRunner::fromFile(settings.script, error);
         if (!script) {
@@ -128,11 +126,15 @@ int Application::run(const Settings& settings) {
     if (settings.headless) {
         platform_ = std::make_unique<HeadlessPlatform>(settings.frame);
     } else {
-        platform_ = SdlWindowPlatform::open(windowTitle_, settings.window, g_glAttrs);
+        platform_ = openWindowPlatform(windowTitle_, settings.window, g_glAttrs);
         if (!platform_) {
             std::fprintf(stderr, "cannot open a window with OpenGL (try --headless)\n");
             return 1;
         }
+    }
+    if (settings.script == "-") {
+        script = platform_->feedsCommands() ? ScriptRunner::fromFeed() : ScriptRunner::fromStream(std::cin);
+        platform_->attachCommands(*script);
     }
     director.setFrameSize(platform_->frameSize());
     director.setRenderer(&platform_->renderer());
@@ -157,13 +159,14 @@ int Application::run(const Settings& settings) {
 
     int status = 1;
     if (onLaunch()) {
-        status = runFrames(script.get());
+        // A browser never comes back from here: the page runs the frames.
+        status = runFrames(std::move(script));
     } else {
         logLine(kTag, "the launch failed");
-    }
-    if (script) {
-        std::fputs((ScriptRunner::closingLine() + "\n").c_str(), stdout);
-        std::fflush(stdout);
+        if (script) {
+            std::fputs((ScriptRunner::closingLine() + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        }
     }
 
     // Scenes go while the renderer and the sound device still exist.
@@ -174,9 +177,10 @@ int Application::run(const Settings& settings) {
     return status;
 }
 
-int Application::runFrames(ScriptRunner* script) {
-    Director& director = Director::shared();
-    const bool headless = platform_->isHeadless();
+int Application::runFrames(std::unique_ptr<ScriptRunner> owned) {
+    // Kept by the loop itself: in a browser this function's frame is gone
+    // long before the last frame runs.
+    std::shared_ptr<ScriptRunner> script(std::move(owned));
     if (script) {
         ScriptRunner::Hooks hooks;
         hooks.background = [this] { enterBackground(); };
@@ -184,35 +188,49 @@ int Application::runFrames(ScriptRunner* script) {
         hooks.screenshot = [this](const std::string& path) { return platform_->saveScreenshot(path); };
         script->setHooks(std::move(hooks));
     }
-
-    auto lastFrame = std::chrono::steady_clock::now();
-    while (!director.hasEnded()) {
-        platform_->pollEvents();
-        if (script && script->status() == ScriptRunner::Status::Running) {
-            // Headless nothing else can happen while the next line is on its way.
-            ScriptRunner::Status st = script->beforeFrame(headless);
-            if (st == ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "script error: %s\n", script->error().c_str());
-                return 2;
-            }
-            // Headless, the end of the script is the end of the run; a window stays open.
-            if (st == ScriptRunner::Status::Finished && (headless || director.hasEnded())) break;
-        }
-        bool drawn;
-        if (headless) {
-            const std::uint64_t before = director.frameCount();
-            director.stepFrame();
-            drawn = director.frameCount() != before;
-        } else {
-            // Game time follows the wall clock: at 30 frames a second each
-            // frame runs two steps, so a 2-second loading screen lasts 2 seconds.
-            const auto now = std::chrono::steady_clock::now();
-            drawn = director.runFrame(std::chrono::duration<double>(now - lastFrame).count()) > 0;
-            lastFrame = now;
-        }
-        platform_->endFrame(drawn);
+    int status = 0;
+    lastFrame_ = std::chrono::steady_clock::now();
+    platform_->runLoop([this, script, &status] {
+        const bool go = runFrame(script.get());
+        if (script && script->status() == ScriptRunner::Status::Failed) status = 2;
+        return go;
+    });
+    if (script) {
+        std::fputs((ScriptRunner::closingLine() + "\n").c_str(), stdout);
+        std::fflush(stdout);
     }
-    return 0;
+    return status;
+}
+
+bool Application::runFrame(ScriptRunner* script) {
+    Director& director = Director::shared();
+    if (director.hasEnded()) return false;
+    const bool headless = platform_->isHeadless();
+    platform_->pollEvents();
+    if (script && script->status() == ScriptRunner::Status::Running) {
+        // Headless nothing else can happen while the next line is on its way.
+        ScriptRunner::Status st = script->beforeFrame(headless);
+        if (st == ScriptRunner::Status::Failed) {
+            std::fprintf(stderr, "script error: %s\n", script->error().c_str());
+            return false;
+        }
+        // Headless, the end of the script is the end of the run; a window stays open.
+        if (st == ScriptRunner::Status::Finished && (headless || director.hasEnded())) return false;
+    }
+    bool drawn;
+    if (headless) {
+        const std::uint64_t before = director.frameCount();
+        director.stepFrame();
+        drawn = director.frameCount() != before;
+    } else {
+        // Game time follows the wall clock: at 30 frames a second each
+        // frame runs two steps, so a 2-second loading screen lasts 2 seconds.
+        const auto now = std::chrono::steady_clock::now();
+        drawn = director.runFrame(std::chrono::duration<double>(now - lastFrame_).count()) > 0;
+        lastFrame_ = now;
+    }
+    platform_->endFrame(drawn);
+    return !director.hasEnded();
 }
 
 }  // namespace engine

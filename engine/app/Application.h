@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -65,12 +66,16 @@ public:
     bool isInBackground() const { return inBackground_; }
 
 private:
-    int runFrames(ScriptRunner* script);
+    int runFrames(std::unique_ptr<ScriptRunner> script);
+    // One frame: input, the script's commands, the director's step, the show.
+    // False once the run is over.
+    bool runFrame(ScriptRunner* script);
 
     Settings settings_;
     std::string windowTitle_ = "Game";
     CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
+    std::chrono::steady_clock::time_point lastFrame_;  // the wall clock at the last frame
     bool inBackground_ = false;
 };
 

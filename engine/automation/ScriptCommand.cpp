@@ -1,8 +1,9 @@
 #include "engine/automation/ScriptCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "engine/core/Decimal.h"
 
 namespace engine {
 
@@ -38,8 +39,7 @@ std::vector<std::string_view> words(std::string_view s) {
 bool number(std::string_view w, double& out) {
     if (w.empty()) return false;
     if (w.front() == '+') w.remove_prefix(1);
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+    return parseDecimal(w, out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -74,6 +75,42 @@ std::unique_ptr<ScriptRunner> ScriptRunner::fromStream(std::istream& in) {
     return runner;
 }
 
+std::uint64_t ScriptRunner::stepsSinceLastLook() const {
+    // Game time, not frames: a window or a page runs as many 1/60-s steps as
+    // the wall clock has passed, none in a quick frame, several in a slow one.
+    // With the game in the background no step runs, and each frame counts as
+    // one, as a headless frame does.
+    const Director& director = Director::shared();
+    if (!director.isAnimating()) return 1;
+    return director.frameCount() - waitSeen_;
+}
+
+std::unique_ptr<ScriptRunner> ScriptRunner::fromFeed() {
+    std::unique_ptr<ScriptRunner> runner(new ScriptRunner());
+    runner->stream_ = std::make_shared<LineSource>();
+    return runner;
+}
+
+void ScriptRunner::feed(const std::string& line) {
+    if (!stream_) return;
+    std::lock_guard<std::mutex> lock(stream_->mutex);
+    stream_->lines.push_back(line);
+    stream_->arrived.notify_all();
+}
+
+bool ScriptRunner::isIdle() const {
+    if (tapUpPending_ || drag_) return false;
+    // Called after a frame: that frame's steps count as the next beforeFrame() will count them.
+    if (waitSteps_ > 0 && static_cast<std::uint64_t>(waitSteps_) > stepsSinceLastLook()) return false;
+    if (stream_) {
+        std::lock_guard<std::mutex> lock(stream_->mutex);
+        if (!stream_->lines.empty()) return false;
+    } else if (nextIndex_ < commands_.size()) {
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::nextCommand(bool mayBlock, std::optional<ScriptCommand>& out) {
     out.reset();
     if (!stream_) {
@@ -113,9 +150,11 @@ ScriptRunner::Status ScriptRunner::beforeFrame(bool mayBlock) {
     Director& director = Director::shared();
     inputQueued_ = false;
 
-    if (waitFrames_ > 0) {
-        --waitFrames_;
-        return status_;
+    if (waitSteps_ > 0) {
+        const std::uint64_t ran = stepsSinceLastLook();
+        waitSeen_ = director.frameCount();
+        waitSteps_ -= static_cast<int>(std::min<std::uint64_t>(ran, static_cast<std::uint64_t>(waitSteps_)));
+        if (waitSteps_ > 0) return status_;
     }
     if (tapUpPending_) {
         tapUpPending_ = false;
@@ -155,7 +194,8 @@ bool ScriptRunner::execute(const ScriptCommand& c, bool& holdsFrame) {
     case Kind::Wait: {
         int frames = framesFor(c.seconds);
         if (frames > 0) {
-            waitFrames_ = frames - 1;  // this frame is the first
+            waitSteps_ = frames;  // this frame's step is the first
+            waitSeen_ = director.frameCount();
             holdsFrame = true;
         }
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -33,6 +34,13 @@ public:
     // so another program can drive the game; a wrong line stops the run when
     // it is reached. `in` must outlive the runner.
     static std::unique_ptr<ScriptRunner> fromStream(std::istream& in);
+    // Lines handed over with feed() by whoever drives the game (a web page),
+    // on the main thread; the run never reaches the end of them.
+    static std::unique_ptr<ScriptRunner> fromFeed();
+    void feed(const std::string& line);
+    // After a frame: every line fed or read so far has been carried out, no
+    // command holds frames any more and the input it queued has had its frame.
+    bool isIdle() const;
     ~ScriptRunner();
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
@@ -55,6 +63,8 @@ private:
     // False when the run must stop (quit, or a failure).
     bool execute(const ScriptCommand& command, bool& holdsFrame);
     Status fail(const std::string& message);
+    // The 1/60-s steps a wait has had since it last looked.
+    std::uint64_t stepsSinceLastLook() const;
 
     std::vector<ScriptCommand> commands_;
     std::size_t nextIndex_ = 0;
@@ -67,7 +77,8 @@ private:
     std::string error_;
 
     // A command still running over the next frames.
-    int waitFrames_ = 0;
+    int waitSteps_ = 0;            // 1/60-s steps of a wait still to run
+    std::uint64_t waitSeen_ = 0;   // the director's step count when last looked at
     bool tapUpPending_ = false;
     Vec2 tapPoint_;
     std::optional<ScriptCommand> drag_;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Renderer;
+class ScriptRunner;
 
 // Where frames come from and go to: a window with the real clock, or
 // headless with the virtual one. Input becomes director calls in design
@@ -27,6 +28,17 @@ public:
     virtual void endFrame(bool drawn) = 0;
     // Draws the running scene as it stands and writes it as a PNG at the frame size.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // Calls `frame` once a frame until it returns false. A window loops here;
+    // a browser hands it to the page's own frame clock and never returns.
+    virtual void runLoop(const std::function<bool()>& frame) {
+        while (frame()) {
+        }
+    }
+    // Where "--script -" takes its commands from: standard input, or (true
+    // here) lines fed by the platform itself, as a web page hands them in.
+    virtual bool feedsCommands() const { return false; }
+    // The runner of those lines, for the platform to feed and to answer from.
+    virtual void attachCommands(ScriptRunner&) {}
 
     void setLifecycleCallbacks(std::function<void()> background, std::function<void()> foreground) {
         onBackground_ = std::move(background);

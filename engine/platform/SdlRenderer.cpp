@@ -40,14 +40,15 @@ void destroyUploaded(void* handle) {
     delete up;
 }
 
-bool allOpaque(const std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
-    return !rgba.empty();
-}
+// WebGL is OpenGL ES 2 in a browser.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGLDriver = "opengles2";
+#else
+constexpr const char* kGLDriver = "opengl";
+#endif
 
 void setRenderHints() {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGLDriver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 }
@@ -91,8 +92,8 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "opengl") {
-        logf(kTag, "expected the OpenGL renderer, got %s", info.name);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != kGLDriver) {
+        logf(kTag, "expected the %s renderer, got %s", kGLDriver, info.name);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -132,7 +133,7 @@ std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, allOpaque(texture.pixels())};
+        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, texture.isOpaque()};
         texture.setBackendHandle(up, &destroyUploaded);
         live_->bytes += up->bytes;
         live_->peak = std::max(live_->peak, live_->bytes);

@@ -6,11 +6,17 @@
 #include "engine/director/Director.h"
 #include "engine/platform/SceneSnapshot.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/platform/WindowPlatform.h"
 
 namespace engine {
 
 namespace {
 constexpr const char* kTag = "platform";
+}
+
+std::unique_ptr<Platform> openWindowPlatform(const std::string& title, Size windowSize,
+                                             const GLContextAttributes& attrs) {
+    return SdlWindowPlatform::open(title, windowSize, attrs);
 }
 
 std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::open(const std::string& title, Size windowSize,
@@ -144,20 +150,12 @@ void SdlWindowPlatform::handleEvent(const SDL_Event& event) {
     case SDL_FINGERUP: {
         Size frame = frameSize();
         Vec2 point = director.pixelsToDesign({event.tfinger.x * frame.width, event.tfinger.y * frame.height});
-        auto it = fingers_.find(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN) {
-            if (it != fingers_.end()) break;  // already down
-            int id = nextFinger_++;
-            fingers_[event.tfinger.fingerId] = id;
-            director.touchBegan(id, point);
-        } else if (it != fingers_.end()) {
-            if (event.type == SDL_FINGERMOTION) {
-                director.touchMoved(it->second, point);
-            } else {
-                director.touchEnded(it->second, point);
-                fingers_.erase(it);
-                if (fingers_.empty()) nextFinger_ = 1;
-            }
+            if (auto id = fingers_.down(event.tfinger.fingerId)) director.touchBegan(*id, point);
+        } else if (event.type == SDL_FINGERMOTION) {
+            if (auto id = fingers_.find(event.tfinger.fingerId)) director.touchMoved(*id, point);
+        } else if (auto id = fingers_.up(event.tfinger.fingerId)) {
+            director.touchEnded(*id, point);
         }
         break;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/platform/GLContextAttributes.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TouchIds.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -51,8 +51,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     bool mouseDown_ = false;
     bool inBackground_ = false;
-    std::map<std::int64_t, int> fingers_;  // SDL finger id -> touch id
-    int nextFinger_ = 1;
+    TouchIds fingers_;  // SDL finger ids
     std::uint64_t nextFrameTicks_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include "engine/core/Decimal.h"
 #include "engine/resources/PropertyListParts.h"
 
 namespace engine::PropertyList {
@@ -13,14 +14,6 @@ namespace engine::PropertyList {
 namespace {
 
 using tinyxml2::XMLElement;
-
-// Shortest text that reads back to the same number.
-template <class T>
-std::string shortestReal(T v) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
 
 // What the writer puts in a file; everything else is left out.
 bool writable(const Value& v) {
@@ -56,8 +49,8 @@ void writeValue(tinyxml2::XMLPrinter& out, const Value& v) {
         out.CloseElement(true);
         break;
     case Value::Type::Int: simple("integer", std::to_string(v.asInt())); break;
-    case Value::Type::Float: simple("real", shortestReal(v.asFloat())); break;
-    case Value::Type::Double: simple("real", shortestReal(v.asDouble())); break;
+    case Value::Type::Float: simple("real", shortestDecimal(v.asFloat())); break;
+    case Value::Type::Double: simple("real", shortestDecimal(v.asDouble())); break;
     case Value::Type::String: simple("string", v.asString()); break;
     case Value::Type::Vector:
         out.OpenElement("array");
@@ -154,10 +147,9 @@ bool readValue(const XMLElement* e, Value& out, int depth) {
     } else if (std::strcmp(name, "real") == 0) {
         std::string s = trimmed(textOf(e));
         if (!s.empty() && s[0] == '+') s.erase(0, 1);
-        // from_chars, not strtod: a decimal comma locale must not break "0.5".
+        // Not strtod: a decimal comma locale must not break "0.5".
         double d = 0.0;
-        auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
+        if (!parseDecimal(s, d)) return false;
         out = d;
     } else if (std::strcmp(name, "true") == 0) {
         out = true;

@@ -106,7 +106,7 @@ bool AppShell::onLaunch() {
     // Pictures by screen height: the half-size set up to 768 pixels. The
     // language's own sounds come first, its folder inside the chosen one.
     const engine::Size frame = director.frameSize();
-    const bool large = frame.height > kMediumResolution.height;
+    const bool large = std::string(resourceSetFor(frame.height)) == "ipadhd";
     engine::FileUtils::shared().setSearchPaths(Language::searchPaths(large ? "ipadhd" : "ipad", Language::current()));
     director.setContentScaleFactor((large ? kLargeResolution : kMediumResolution).height / kDesignResolution.height);
 
@@ -127,6 +127,10 @@ bool AppShell::onLaunch() {
     }
     director.runWithScene(first);
     return true;
+}
+
+const char* AppShell::resourceSetFor(float frameHeight) {
+    return frameHeight > kMediumResolution.height ? "ipadhd" : "ipad";
 }
 
 void AppShell::onEnterBackground() {

@@ -23,6 +23,10 @@ public:
     // (or it is not the game's).
     static AppShell* shared();
 
+    // The picture set for a screen this many pixels high: "ipad" (half size)
+    // up to 768 pixels, "ipadhd" above.
+    static const char* resourceSetFor(float frameHeight);
+
     bool onLaunch() override;
     void onEnterBackground() override;
     void onEnterForeground() override;

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/ResourcePackages.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -127,7 +128,17 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
         engine::Delay::create(kMusicDelay),
         engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
         engine::Delay::create(kOpenDelay),
-        engine::Call::create([this, open] { (this->*open)(); }),
+        engine::Call::create([this, open, bookLoading, loadingWorld] {
+            if (bookLoading) {
+                (this->*open)();
+                return;
+            }
+            // In a web page the world's pictures may still be on their way:
+            // the loading picture stays up until they are all there.
+            engine::RefPtr<GameMenu> self(this);
+            engine::ResourcePackages::whenReady(GameProgressInfo::worldName(loadingWorld),
+                                                [self, open] { (self.get()->*open)(); });
+        }),
     }));
 }
 

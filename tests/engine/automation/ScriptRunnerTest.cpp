@@ -190,3 +190,79 @@ TEST_F(ScriptedRun, StreamedLinesRunAsTheyArriveAndAWrongOneStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames until a fed line is carried out, as a web page's loop counts them:
+// a frame, then the idle check.
+int framesUntilIdle(ScriptRunner& runner, int limit = 1000) {
+    for (int frames = 1; frames <= limit; ++frames) {
+        runner.beforeFrame(false);
+        Director::shared().stepFrame();
+        if (runner.isIdle()) return frames;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ScriptedRun, AFedLineIsCarriedOutOnceItsFramesAreOverAndTheRunGoesOn) {
+    struct Case {
+        const char* line;
+        int frames;  // until the runner is idle again
+        const char* seenPhases;
+    } cases[] = {
+        {"wait 0.5", 30, ""},
+        {"tap 10 20", 2, "be"},
+        {"down 10 20", 1, "b"},
+        {"drag 0 0 60 0 0.05", 5, "bmmme"},  // down, three moves, up
+        {"key back", 1, "k"},
+        {"log fed", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto runner = ScriptRunner::fromFeed();
+        runner->setOutput(out);
+        EXPECT_TRUE(runner->isIdle()) << "nothing fed yet";
+        runner->feed(c.line);
+        EXPECT_FALSE(runner->isIdle()) << c.line << ": not read yet";
+        EXPECT_EQ(framesUntilIdle(*runner), c.frames) << c.line;
+        std::string phases;
+        for (const Seen& s : seen) phases += s.phase;
+        EXPECT_EQ(phases, c.seenPhases) << c.line;
+        EXPECT_EQ(runner->status(), ScriptRunner::Status::Running) << c.line << ": the page may send more";
+        TearDown();
+        seen.clear();
+    }
+    EXPECT_NE(out.str().find("fed\n"), std::string::npos);
+}
+
+TEST_F(ScriptedRun, WaitIsGameTimeWhenAFrameRunsSeveralSteps) {
+    // A window or a page at 20 frames a second: three 1/60-s steps a frame.
+    auto runner = load("wait 0.5\nkey back\n");
+    runner->setOutput(out);
+    Director& d = Director::shared();
+    int frames = 0;
+    while (seen.empty() && frames < 100) {
+        runner->beforeFrame(false);
+        d.runFrame(3.0 / 60.0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11) << "ten frames of three steps for the wait, then the key's frame";
+    EXPECT_NEAR(d.gameTime(), 33.0 / 60.0, 1e-9);
+}
+
+TEST_F(ScriptedRun, AQuickFrameWithNoStepAddsNoGameTimeToAWait) {
+    // 120 frames a second: every other frame runs no step.
+    auto runner = load("wait 0.25\nkey back\n");
+    runner->setOutput(out);
+    Director& d = Director::shared();
+    int frames = 0;
+    while (seen.empty() && frames < 200) {
+        runner->beforeFrame(false);
+        d.runFrame(0.5 / 60.0);
+        ++frames;
+    }
+    EXPECT_NEAR(d.gameTime(), 16.0 / 60.0, 1.5 / 60.0) << "15 steps of waiting, then the key's frame";
+    EXPECT_GE(frames, 30);
+}

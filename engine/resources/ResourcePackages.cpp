@@ -1,0 +1,13 @@
+#include "engine/resources/ResourcePackages.h"
+
+#include "engine/core/TaskQueue.h"
+
+namespace engine {
+
+bool ResourcePackages::isReady(const std::string&) { return true; }
+
+void ResourcePackages::whenReady(const std::string&, std::function<void()> ready) {
+    TaskQueue::main().post(std::move(ready));
+}
+
+}  // namespace engine

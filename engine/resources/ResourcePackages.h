@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Parts of the resources that may arrive after the start: a web page loads
+// the pictures of each world as a package of its own, so that the menu shows
+// early. A part is named by its top folder ("polar"). On the desktop every
+// part is there from the start.
+class ResourcePackages {
+public:
+    // True once the part's files can be read.
+    static bool isReady(const std::string& part);
+    // Asks for the part and runs `ready` on the main thread, during a frame,
+    // once its files can be read (at the next frame when they already can).
+    // A part that cannot be loaded never becomes ready: the page says so.
+    static void whenReady(const std::string& part, std::function<void()> ready);
+};
+
+}  // namespace engine

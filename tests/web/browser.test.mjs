@@ -1,0 +1,389 @@
+// The game's page in a real headless Chromium, driven over the DevTools
+// protocol (puppeteer-core): the page is served on loopback, touches are real
+// touch events, the game is read back through window.vovava.command("dump -").
+//
+//   node browser.test.mjs --page DIR --assets DIR --modules DIR [--chromium PATH]
+//
+// --page: the bundle (build-web/web); --assets: the resource root the bundle
+// was made from (to find opaque pixels of a part); --modules: the folder whose
+// node_modules holds puppeteer-core (installed from this folder's lock file).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { readPngAlpha } from "./png.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const opt = (name, fallback) => {
+  const i = process.argv.indexOf("--" + name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const pageDir = opt("page");
+const assets = opt("assets");
+const modules = opt("modules");
+const chromium = opt("chromium", "/usr/bin/chromium");
+const puppeteer = createRequire(path.join(path.resolve(modules), "/"))("puppeteer-core");
+
+let server;
+let origin;
+const browsers = [];
+
+before(async () => {
+  server = spawn("python3", [path.join(here, "../../web/serve.py"), "--root", pageDir, "--port", "0", "--quiet"],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      m ? resolve(m[0].slice(0, -1)) : reject(new Error("server said: " + d));
+    });
+    server.once("exit", (code) => reject(new Error("the server stopped: " + code)));
+  });
+});
+
+after(async () => {
+  for (const b of browsers) await b.close().catch(() => {});
+  if (server) server.kill();
+});
+
+async function launch(extraArgs = []) {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1024,768",
+    "--autoplay-policy=user-gesture-required", ...extraArgs];
+  // Chromium's sandbox refuses to start as root.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args,
+    defaultViewport: { width: 1024, height: 768, hasTouch: true },
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vovava-chromium-")),
+  });
+  browsers.push(browser);
+  return browser;
+}
+
+// A page whose uncaught errors and console errors are kept for the test to check.
+async function openPage(browser, query = "?seed=1") {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.logs = [];
+  page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+  page.on("console", (m) => {
+    page.logs.push(m.text());
+    if (m.type() === "error") page.errors.push("console: " + m.text());
+  });
+  await page.goto(origin + "/" + query);
+  return page;
+}
+
+// --- the game through window.vovava -----------------------------------------
+
+class Game {
+  constructor(page) { this.page = page; }
+  async ready() {
+    await this.page.waitForFunction(() => !!window.vovava, { timeout: 30000 });
+    await this.page.evaluate(() => window.vovava.ready);
+  }
+  command(line) { return this.page.evaluate((l) => window.vovava.command(l), line); }
+  async dump() { return JSON.parse(await this.command("dump -")); }
+  wait(seconds) { return this.command("wait " + seconds); }
+  async until(predicate, what, seconds, step = 0.1) {
+    for (let waited = 0; ; waited += step) {
+      const d = await this.dump();
+      if (predicate(d)) return d;
+      assert.ok(waited < seconds, `${what}: not within ${seconds} s of game time (at ${d.time.toFixed(2)})`);
+      await this.wait(step);
+    }
+  }
+  async readData(name) {
+    return this.page.evaluate((n) => {
+      try { return Module.FS.readFile("/data/" + n, { encoding: "utf8" }); } catch (e) { return null; }
+    }, name);
+  }
+
+  // Design points (origin bottom left) to the page's CSS pixels.
+  async toPage(d, p) {
+    const h = await this.page.evaluate(() => document.getElementById("canvas").clientHeight);
+    const s = h / d.visibleSize[1];
+    return [p[0] * s, h - p[1] * s];
+  }
+  async tap(d, p) {
+    const [x, y] = await this.toPage(d, p);
+    const t = await this.page.touchscreen.touchStart(x, y);
+    await sleep(50);
+    await t.end();
+  }
+  async drag(d, from, to, seconds) {
+    const [x0, y0] = await this.toPage(d, from);
+    const [x1, y1] = await this.toPage(d, to);
+    const t = await this.page.touchscreen.touchStart(x0, y0);
+    const steps = Math.max(2, Math.round(seconds * 60));
+    for (let i = 1; i <= steps; i++) {
+      await t.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+      await sleep(16);
+    }
+    await sleep(50);
+    await t.end();
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function* walk(node) {
+  if (!node) return;
+  yield node;
+  for (const c of node.children || []) yield* walk(c);
+}
+const all = (d, cls, root) => [...walk(root || d.root)].filter((n) => !cls || n.class === cls);
+const one = (d, cls) => all(d, cls)[0] || null;
+const centre = (b) => [b[0] + b[2] / 2, b[1] + b[3] / 2];
+const onScreen = (b, d) => b[0] >= 0 && b[1] >= 0 && b[0] + b[2] <= d.visibleSize[0] && b[1] + b[3] <= d.visibleSize[1];
+const inside = (p, b) => b[0] <= p[0] && p[0] <= b[0] + b[2] && b[1] <= p[1] && p[1] <= b[1] + b[3];
+
+const isMenu = (d) => one(d, "GameMenu") && !one(d, "GameLogo");
+const isMap = (d) => !!one(d, "GameScenePolar");
+const isLevel = (d) => !!one(d, "LevelScenePolar");
+
+async function toMenu(game) {
+  await game.until(isMenu, "the game menu", 30, 0.25);
+  await game.wait(1.2);  // the fade in
+}
+
+async function openPolarMap(game) {
+  let d = await game.dump();
+  let logo;
+  for (let i = 0; i < 6; i++) {
+    logo = all(d, "Button").find((n) => n.texture === "games/ny-logo.png");
+    assert.ok(logo, "no polar logo in the menu");
+    if (onScreen(logo.box, d)) break;
+    await game.drag(d, [1700, 300], [900, 300], 0.4);
+    await game.wait(2.0);  // it coasts to a stop
+    d = await game.dump();
+  }
+  assert.ok(onScreen(logo.box, d), "the polar logo never came into view");
+  await game.tap(d, centre(logo.box));
+  await game.until((x) => isMap(x) && !one(x, "GameMenu"), "the polar map after the menu", 20);
+  await game.wait(0.6);  // the fade
+  return game.dump();
+}
+
+function animalPicture(d, level) {
+  const map = one(d, "GameScenePolar");
+  const a = all(d, "AnimalAnimation", map).find((n) => n.tag === level);
+  assert.ok(a && a.children.length, "no animal " + level + " on the map");
+  return a.children[0];
+}
+
+function marker(d, level) {
+  const map = one(d, "GameScenePolar");
+  return all(d, null, map).find((n) => n.tag === level &&
+    ["ui/arrow.png", "ui/star.png", "ui/star-on.png"].includes(n.texture)) || null;
+}
+
+// Points over opaque pixels of `part` not covered by the parts drawn above it.
+function grabPoints(folder, part, above) {
+  const pic = readPngAlpha(path.join(assets, folder, part.texture));
+  const covers = above.map((p) => [p.box, readPngAlpha(path.join(assets, folder, p.texture))]);
+  const opaque = [];
+  for (let y = 0; y < pic.height; y += 3)
+    for (let x = 0; x < pic.width; x += 3) if (pic.alpha[y][x] > 200) opaque.push([x, y]);
+  assert.ok(opaque.length, part.texture + " has no opaque pixels");
+  const mx = opaque.reduce((s, p) => s + p[0], 0) / opaque.length;
+  const my = opaque.reduce((s, p) => s + p[1], 0) / opaque.length;
+  opaque.sort((a, b) => ((a[0] - mx) ** 2 + (a[1] - my) ** 2) - ((b[0] - mx) ** 2 + (b[1] - my) ** 2));
+  const b = part.box;
+  const world = ([x, y]) => [b[0] + (x + 0.5) / pic.width * b[2], b[1] + (1 - (y + 0.5) / pic.height) * b[3]];
+  const covered = (p) => covers.some(([cb, c]) => {
+    if (!inside(p, cb)) return false;
+    const cx = Math.floor((p[0] - cb[0]) / cb[2] * c.width);
+    const cy = Math.floor((1 - (p[1] - cb[1]) / cb[3]) * c.height);
+    return cx >= 0 && cx < c.width && cy >= 0 && cy < c.height && c.alpha[cy][cx] > 0;
+  });
+  const points = [];
+  for (const px of opaque) {
+    const p = world(px);
+    if (!covered(p)) points.push(p);
+    if (points.length >= 3) break;
+  }
+  return points;
+}
+
+async function solvePolarLevel(game, level) {
+  const partName = new RegExp(`^polar/animals/cut/${level}-cut-(\\d+)\\.png$`);
+  for (let attempt = 1; ; attempt++) {
+    const d = await game.dump();
+    const scene = one(d, "LevelScenePolar");
+    const outline = all(d, "Sprite", scene).find((n) => n.texture === `polar/animals/cut/${level}-empty.png`);
+    assert.ok(outline, "level " + level + " has no outline");
+    const parts = scene.children.filter((n) => n.class === "Sprite" && partName.test(n.texture || ""));
+    assert.equal(parts.length, 10, "level " + level + " shows " + parts.length + " parts");
+    const [ox, oy] = outline.box;
+    const loose = parts.filter((p) => Math.hypot(p.box[0] - ox, p.box[1] - oy) > 1.0);
+    if (!loose.length) return d;
+    assert.ok(attempt <= 40, `level ${level}: ${loose.length} parts still loose after ${attempt - 1} drags`);
+    // Children come in draw order: the last loose part lies on top.
+    const target = attempt % 2 ? loose[loose.length - 1] : loose[0];
+    const above = loose.slice(loose.indexOf(target) + 1);
+    const points = grabPoints(d.resourceFolder, target, above);
+    assert.ok(points.length, "no free spot to take " + target.texture + " by");
+    const start = points[Math.floor(attempt / 2) % points.length];
+    const end = [start[0] + ox - target.box[0], start[1] + oy - target.box[1]];
+    await game.drag(d, start, end, 0.3);
+    await game.wait(0.6);  // the snap into place
+  }
+}
+
+const progressOf = (xml, level) => {
+  const m = new RegExp(`<key>${level}</key>\\s*<integer>(\\d+)</integer>`).exec(xml || "");
+  return m ? Number(m[1]) : null;
+};
+
+// --- the tests ------------------------------------------------------------------
+
+test("the menu, polar level 1 played with touches, and the level still done after a reload", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  assert.equal(await page.evaluate(() => window.vovava.resourceSet()), "ipad", "768 pixels high takes the half-size set");
+  await toMenu(game);
+  const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Headless Chromium lets sound play at once; a browser on a tablet holds it
+  // until the first touch, as it is here.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await sound(), "suspended");
+
+  let d = await openPolarMap(game);
+  assert.equal(await sound(), "running", "the first touch did not start the sound");
+  assert.equal(marker(d, 1).texture, "ui/arrow.png", "level 1 is not the next level on a first visit");
+  await game.tap(d, centre(animalPicture(d, 1).box));
+  await game.until((x) => isLevel(x) && !isMap(x), "level 1 after the tap", 10);
+  await game.wait(1.2);
+  await solvePolarLevel(game, 1);
+  await game.until((x) => all(x, "Button").some((n) => n.texture === "ui/next-button.png" && n.visible &&
+    n.opacity === 255), "the next button of level 1", 20, 0.25);
+  assert.equal(progressOf(await game.readData("gamePolar.xml"), 1), 4, "level 1 is not saved as done");
+  assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the progress was not stored");
+
+  await page.reload();
+  await game.ready();
+  assert.equal(progressOf(await game.readData("gamePolar.xml"), 1), 4, "level 1 is not done after the reload");
+  await toMenu(game);
+  d = await openPolarMap(game);
+  assert.equal(marker(d, 1).texture, "ui/star-on.png", "level 1 shows no lit star after the reload");
+  // The browser's back button is the back key: from the map to the menu.
+  await page.evaluate(() => history.back());
+  await game.until((x) => isMenu(x) && !isMap(x), "the menu after the browser's back", 10);
+  assert.deepEqual(page.errors, []);
+});
+
+test("commands, ?seed, the canvas following the window, and Escape as the back key", async () => {
+  const browser = await launch();
+  const page = await openPage(browser, "?seed=7");
+  const game = new Game(page);
+  await game.ready();
+  await assert.rejects(game.command("jump 3"), /jump/);
+  const before = await game.dump();
+  await game.wait(0.5);
+  const after = await game.dump();
+  assert.ok(after.frame - before.frame >= 30, `wait 0.5 took ${after.frame - before.frame} frames`);
+  assert.equal(await game.command("log hello"), "hello");
+  assert.ok(page.logs.includes("[app] random seed 7"), "?seed=7 did not seed the run");
+  assert.equal(await page.evaluate(() => document.title), "Vovava Animals", "the page lost its title");
+  // The canvas follows the window: twice as wide as high shows twice the design height in width.
+  await page.setViewport({ width: 1200, height: 600, hasTouch: true });
+  await game.wait(0.2);
+  assert.deepEqual((await game.dump()).visibleSize, [3072, 1536]);
+  // Escape is the back key: on the intro it closes the game, and the page says so.
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 10000 });
+  assert.match(await page.evaluate(() => document.getElementById("message").textContent), /closed/);
+  assert.deepEqual(page.errors, []);
+});
+
+test("the page says what went wrong instead of a blank canvas", async (t) => {
+  const cases = [
+    { name: "the first package fails", block: /packages\/ipad\/common\.bin$/, says: /could not be loaded \(common\)/ },
+    { name: "the game itself fails", block: /vovava-animals\.wasm$/, says: /stopped|could not be loaded/ },
+  ];
+  const browser = await launch();
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await browser.newPage();
+      await page.setRequestInterception(true);
+      page.on("request", (r) => (c.block.test(r.url()) ? r.abort() : r.continue()));
+      await page.goto(origin + "/");
+      await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 20000 });
+      const shown = await page.evaluate(() => ({
+        text: document.getElementById("message").textContent,
+        canvas: !document.getElementById("canvas").hidden,
+      }));
+      assert.match(shown.text, c.says);
+      assert.equal(shown.canvas, false, "the canvas is still up behind the message");
+      await page.close();
+    });
+  }
+  await t.test("a world that fails says so after the menu", async () => {
+    const page = await openPage(browser);
+    await page.setRequestInterception(true);
+    page.on("request", (r) => (/packages\/ipad\/polar\.bin$/.test(r.url()) ? r.abort() : r.continue()));
+    await page.reload();
+    const game = new Game(page);
+    await game.ready();
+    await toMenu(game);
+    await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 20000 });
+    assert.match(await page.evaluate(() => document.getElementById("message").textContent), /\(polar\)/);
+    await page.close();
+  });
+});
+
+test("without WebAssembly or WebGL the page says so", async (t) => {
+  const cases = [
+    { name: "no WebGL", args: ["--disable-3d-apis"], says: /WebGL/ },
+    // No switch of this Chromium hides WebAssembly: the page is given none.
+    { name: "no WebAssembly", args: [], hide: "WebAssembly", says: /WebAssembly/ },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const browser = await launch(c.args);
+      const page = await browser.newPage();
+      if (c.hide) await page.evaluateOnNewDocument((name) => { delete globalThis[name]; }, c.hide);
+      await page.goto(origin + "/");
+      await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 20000 });
+      assert.match(await page.evaluate(() => document.getElementById("message").textContent), c.says);
+      await browser.close();
+    });
+  }
+});
+
+test("storage full: the game goes on and says it cannot save", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  // Chromium's quota override is not enforced for IndexedDB here, so the disk
+  // fills up the way the browser reports it: the store's transaction aborts
+  // with a QuotaExceededError.
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      const tx = this.transaction;
+      const request = put.apply(this, arguments);
+      if (!tx.full) {
+        tx.full = true;
+        Object.defineProperty(tx, "error", { get: () => new DOMException("The disk is full", "QuotaExceededError") });
+        tx.abort();
+      }
+      return request;
+    };
+  });
+  await openPolarMap(game);  // the map writes its first-visit flag
+  await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 20000 });
+  assert.match(await page.evaluate(() => document.getElementById("notice").textContent), /storage is full/);
+  assert.equal(await page.evaluate(() => window.vovava.saved()), false);
+  const d = await game.dump();
+  assert.ok(isMap(d), "the game did not go on");
+  assert.deepEqual(page.errors, []);
+});

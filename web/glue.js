@@ -1,0 +1,249 @@
+// The game's side of the page, compiled into vovava-animals.js: what the
+// engine's browser backends call (fetch, picture decoding, command answers,
+// saved files) and the page events they need (pointers, keys, back,
+// visibility, the first touch that lets sound play).
+
+// --- progress in the browser's database ------------------------------------
+// Progress, the book and the settings live in /data, kept in IndexedDB. The
+// game writes a file whole and renames it into place; each rename (or a file
+// closed after writing) asks for a sync, and a sync stores every changed file
+// whole in one transaction, so a save cut short leaves the old file or the new one.
+Module.vovavaDataDir = "/data";
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  const dir = Module.vovavaDataDir;
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  Module.addRunDependency("vovava-data");
+  FS.syncfs(true, function (err) {
+    if (err) Module.vovavaStorage("unreadable", err);
+    Module.removeRunDependency("vovava-data");
+  });
+  let syncing = false;
+  let dirty = false;   // changed since the last sync started
+  let settled = [];    // waiting for every change so far to be stored (or to fail)
+  let onAbort = null;  // the sync in progress, told when its transaction is aborted
+  let lastTransaction = null;
+  let lastStored = true;  // how the last sync ended
+  // A full disk aborts the whole transaction, which the file system's own
+  // code never hears of: its transactions are watched here.
+  const getDB = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    return getDB(name, function (err, db) {
+      if (db && !db.vovavaWatched) {
+        db.vovavaWatched = true;
+        const transaction = db.transaction;
+        db.transaction = function () {
+          const tx = transaction.apply(this, arguments);
+          lastTransaction = tx;
+          tx.addEventListener("abort", function () { if (onAbort) onAbort(tx.error || new Error("aborted")); });
+          return tx;
+        };
+      }
+      callback(err, db);
+    });
+  };
+  const sync = function () {
+    if (syncing || !dirty) return;
+    dirty = false;
+    syncing = true;
+    let finished = false;
+    const finish = function (err) {
+      if (finished) return;
+      finished = true;
+      onAbort = null;
+      syncing = false;
+      if (err) {
+        // An aborted transaction fails its requests first (AbortError); why it
+        // was aborted is the transaction's own error.
+        const full = [err, lastTransaction && lastTransaction.error]
+          .some(function (e) { return e && e.name === "QuotaExceededError"; });
+        Module.vovavaStorage(full ? "full" : "failed", err);
+      } else {
+        Module.vovavaStorage("saved", null);
+      }
+      lastStored = !err;
+      if (dirty) { sync(); return; }
+      const waiting = settled;
+      settled = [];
+      waiting.forEach(function (resolve) { resolve(!err); });
+    };
+    onAbort = finish;
+    FS.syncfs(false, finish);
+  };
+  const changed = function () {
+    dirty = true;
+    setTimeout(sync, 0);
+  };
+  // Resolves once nothing written so far is waiting to be stored: true when
+  // the last attempt stored it, false when it failed.
+  Module.vovavaSaved = function () {
+    return new Promise(function (resolve) {
+      if (!syncing && !dirty) return resolve(lastStored);
+      settled.push(resolve);
+    });
+  };
+  // A tab being closed still gets its last change stored.
+  window.addEventListener("pagehide", sync);
+  const inData = (p) => typeof p === "string" && (p === dir || p.startsWith(dir + "/"));
+  const rename = FS.rename;
+  FS.rename = function (from, to) {
+    const r = rename.apply(this, arguments);
+    if (inData(to)) changed();
+    return r;
+  };
+  const close = FS.close;
+  FS.close = function (stream) {
+    const wrote = stream && (stream.flags & 3) !== 0 && inData(stream.path);
+    const r = close.apply(this, arguments);
+    if (wrote) changed();
+    return r;
+  };
+  const unlink = FS.unlink;
+  FS.unlink = function (p) {
+    const r = unlink.apply(this, arguments);
+    if (inData(p)) changed();
+    return r;
+  };
+});
+
+// --- strings into the game's memory -----------------------------------------
+Module.vovavaWithString = function (text, use) {
+  const n = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(n);
+  stringToUTF8(text, ptr, n);
+  try { return use(ptr); } finally { _free(ptr); }
+};
+
+// --- HTTP through fetch ------------------------------------------------------
+const vovavaFetches = new Map();
+Module.vovavaFetch = function (id, url, timeoutMs, cap, follow) {
+  const abort = new AbortController();
+  const entry = { abort: abort, reason: "" };
+  vovavaFetches.set(id, entry);
+  const timer = setTimeout(function () { entry.reason = "timed out"; abort.abort(); }, timeoutMs);
+  let landed = "";
+  const finish = function (ok, status, bytes, error) {
+    clearTimeout(timer);
+    if (!vovavaFetches.delete(id)) return;  // shut down meanwhile
+    const body = bytes || new Uint8Array(0);
+    const ptr = _malloc(Math.max(1, body.length));
+    HEAPU8.set(body, ptr);
+    Module.vovavaWithString(error || "", function (err) {
+      Module.vovavaWithString(landed, function (where) {
+        _vovava_fetched(id, ok ? 1 : 0, status, ptr, body.length, err, where);
+      });
+    });
+    _free(ptr);
+  };
+  fetch(url, { redirect: follow ? "follow" : "manual", signal: abort.signal, credentials: "omit", cache: "no-store" })
+    .then(async function (response) {
+      // A redirect not followed shows as an opaque answer without a status.
+      if (response.type === "opaqueredirect") return finish(false, 0, null, "redirected; redirects are not followed");
+      landed = response.url;
+      const length = Number(response.headers.get("content-length") || "0");
+      if (length > cap) {
+        entry.reason = "body larger than " + cap + " bytes";
+        abort.abort();
+        return finish(false, 0, null, entry.reason);
+      }
+      const reader = response.body ? response.body.getReader() : null;
+      const parts = [];
+      let size = 0;
+      while (reader) {
+        const chunk = await reader.read();
+        if (chunk.done) break;
+        size += chunk.value.length;
+        if (size > cap) {
+          entry.reason = "body larger than " + cap + " bytes";
+          abort.abort();
+          return finish(false, 0, null, entry.reason);
+        }
+        parts.push(chunk.value);
+      }
+      const body = new Uint8Array(size);
+      let at = 0;
+      for (const p of parts) { body.set(p, at); at += p.length; }
+      finish(true, response.status, body, "");
+    })
+    .catch(function (e) { finish(false, 0, null, entry.reason || String(e && e.message || e)); });
+};
+Module.vovavaFetchAbort = function (id) {
+  const entry = vovavaFetches.get(id);
+  vovavaFetches.delete(id);
+  if (entry) entry.abort.abort();
+};
+
+// --- pictures through the browser's decoder, in a worker --------------------
+let vovavaDecoder = null;
+Module.vovavaDecode = function (id, bytes) {
+  if (!vovavaDecoder) {
+    vovavaDecoder = new Worker(Module.locateFile ? Module.locateFile("decoder.js", "") : "decoder.js");
+    vovavaDecoder.onmessage = function (e) {
+      const m = e.data;
+      if (!m.pixels) { _vovava_decoded(m.id, 0, 0, 0); return; }
+      const pixels = new Uint8Array(m.pixels);
+      const ptr = _malloc(pixels.length);
+      HEAPU8.set(pixels, ptr);
+      _vovava_decoded(m.id, ptr, m.width, m.height);  // frees ptr
+    };
+  }
+  const copy = bytes.slice();
+  vovavaDecoder.postMessage({ id: id, bytes: copy.buffer }, [copy.buffer]);
+};
+
+// --- commands from the page (window.vovava.command) --------------------------
+let vovavaCurrent = null;
+Module.vovavaAnswer = function (ok, text) {
+  const c = vovavaCurrent;
+  vovavaCurrent = null;
+  if (c) (ok ? c.resolve : c.reject)(ok ? text : new Error(text));
+};
+Module.vovavaCommand = function (line) {
+  return new Promise(function (resolve, reject) {
+    vovavaCurrent = { resolve: resolve, reject: reject };
+    Module.vovavaWithString(String(line), function (p) { _vovava_command(p); });
+  });
+};
+
+// --- page events into the game ----------------------------------------------
+Module.vovavaAttachInput = function () {
+  const canvas = Module.canvas;
+  const toCanvas = function (e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * canvas.width / Math.max(1, r.width),
+            (e.clientY - r.top) * canvas.height / Math.max(1, r.height)];
+  };
+  const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+  const onPointer = function (e) {
+    const finger = e.pointerType === "mouse" ? 0 : 1;
+    if (e.type === "pointerdown") {
+      Module.vovavaStartSound();
+      if (finger) canvas.setPointerCapture(e.pointerId);
+    }
+    if (e.pointerType === "mouse" && e.button !== 0 && e.type !== "pointermove") return;
+    const p = toCanvas(e);
+    _vovava_pointer(phases[e.type], finger, e.pointerId, p[0], p[1]);
+    e.preventDefault();
+  };
+  for (const type in phases) canvas.addEventListener(type, onPointer, { passive: false });
+  // Escape is the back key, as on the desktop; the browser's back too.
+  window.addEventListener("keyup", function (e) {
+    if (e.key === "Escape") { e.preventDefault(); _vovava_back(); }
+  });
+  window.addEventListener("keydown", function () { Module.vovavaStartSound(); });
+  history.pushState({ vovava: true }, "");
+  window.addEventListener("popstate", function () {
+    history.pushState({ vovava: true }, "");
+    _vovava_back();
+  });
+  document.addEventListener("visibilitychange", function () {
+    _vovava_visibility(document.visibilityState === "hidden" ? 1 : 0);
+  });
+};
+
+// Browsers keep sound off until the first touch or key.
+Module.vovavaStartSound = function () {
+  const sdl = Module.SDL2;
+  if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+};

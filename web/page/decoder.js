@@ -1,0 +1,21 @@
+// Decodes the game's pictures with the browser's own decoder, away from the
+// page's frames: bytes in, straight-alpha RGBA rows out, one at a time, in order.
+let queue = Promise.resolve();
+self.onmessage = function (e) {
+  const job = e.data;
+  queue = queue.then(async function () {
+    try {
+      const bitmap = await createImageBitmap(new Blob([job.bytes]),
+        { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = canvas.getContext("2d", { willReadFrequently: true });
+      ctx.drawImage(bitmap, 0, 0);
+      const data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      bitmap.close();
+      self.postMessage({ id: job.id, width: canvas.width, height: canvas.height, pixels: data.buffer },
+        [data.buffer]);
+    } catch (err) {
+      self.postMessage({ id: job.id, pixels: null });
+    }
+  });
+};

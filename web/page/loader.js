@@ -1,0 +1,193 @@
+// Starts Vovava Animals in the page: checks what the browser can do, fetches
+// the game and the resource package the menu needs, starts the game, then
+// fetches each world's package in the background. Says plainly what went wrong
+// when something does, instead of leaving a blank canvas.
+(function () {
+  "use strict";
+  const canvas = document.getElementById("canvas");
+  const status = document.getElementById("status");
+  const message = document.getElementById("message");
+  const notice = document.getElementById("notice");
+
+  const text = {
+    noWasm: "This browser cannot run Vovava Animals: it has no WebAssembly. Please open the page in an up-to-date browser.",
+    noWebGL: "This browser cannot draw Vovava Animals: WebGL 2 is turned off or missing. Please turn on graphics acceleration or use another browser.",
+    part: (name) => "A part of the game could not be loaded (" + name + "). Please check the connection and reload the page.",
+    stopped: "The game stopped because of an error. Please reload the page.",
+    ended: "The game has closed. Reload the page to play again.",
+    notStarted: "The game could not start. Please reload the page.",
+    storageFull: "The browser's storage is full: you can go on playing, but your progress cannot be saved.",
+    storageFailed: "Your progress cannot be saved in this browser right now.",
+    storageUnreadable: "Your saved progress could not be read in this browser.",
+  };
+
+  function fail(what) {
+    status.hidden = true;
+    canvas.hidden = true;
+    message.textContent = what;
+    message.hidden = false;
+    document.title = "Vovava Animals - not started";
+  }
+  function tell(what) {
+    notice.textContent = what;
+    notice.hidden = !what;
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") return fail(text.noWasm);
+  if (!document.createElement("canvas").getContext("webgl2")) return fail(text.noWebGL);
+
+  // index.html?seed=N replays a run; ?lang=xx picks the language.
+  const query = new URLSearchParams(location.search);
+  const args = ["--assets", "/assets", "--data-dir", "/data", "--script", "-"];
+  const seed = query.get("seed");
+  if (seed !== null) {
+    if (/^[0-9]{1,20}$/.test(seed)) args.push("--seed", seed);
+    else console.warn("vovava: ignoring ?seed=" + seed + ": not a number");
+  }
+  // The game's own rule decides: a language it has, else the browser's, else English.
+  const lang = query.get("lang");
+
+  let set = "";
+  let manifest = null;
+  const parts = new Map();  // name -> Promise of the part's files being in place
+  const loaded = new Set();
+
+  async function fetchOk(url, as) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+    return as === "json" ? response.json() : response.arrayBuffer();
+  }
+
+  function makeDirs(path) {
+    let at = "";
+    for (const piece of path.split("/").slice(1, -1)) {
+      at += "/" + piece;
+      try { Module.FS.mkdir(at); } catch (e) { /* already there */ }
+    }
+  }
+
+  function loadPart(name) {
+    if (parts.has(name)) return parts.get(name);
+    const base = "packages/" + set + "/" + name;
+    const job = Promise.all([fetchOk(base + ".json", "json"), fetchOk(base + ".bin")])
+      .then(function (got) {
+        const index = got[0];
+        const bytes = new Uint8Array(got[1]);
+        for (const f of index.files) {
+          const path = "/assets/" + set + "/" + f.name;
+          makeDirs(path);
+          Module.FS.writeFile(path, bytes.subarray(f.offset, f.offset + f.size), { canOwn: true });
+        }
+        loaded.add(name);
+        if (Module.calledRun) Module.vovavaWithString(name, function (p) { Module._vovava_package_ready(p); });
+      })
+      .catch(function (err) {
+        console.error("vovava: package " + name + " failed: " + err);
+        fail(text.part(name));
+        throw err;
+      });
+    parts.set(name, job);
+    return job;
+  }
+
+  // What the game asks (engine ResourcePackages): parts not packaged on their own came first.
+  function isPartReady(name) {
+    return loaded.has(name) || !manifest.sets[set].parts.includes(name);
+  }
+
+  let commands = Promise.resolve();
+  let started = null;
+  const startedPromise = new Promise(function (resolve) { started = resolve; });
+  window.vovava = {
+    // One line of the game's script language; resolves once it is carried out
+    // (with what it printed: the JSON text for "dump -").
+    command: function (line) {
+      const run = commands.then(function () { return startedPromise; })
+        .then(function () { return Module.vovavaCommand(line); });
+      commands = run.catch(function () {});
+      return run;
+    },
+    ready: startedPromise,
+    // Resolves once every file the game wrote so far is stored (true) or failed to be (false).
+    saved: function () { return Module.vovavaSaved(); },
+    resourceSet: function () { return set; },
+    packagesLoaded: function () { return Array.from(loaded); },
+  };
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (line) { console.log(line); },
+    printErr: function (line) { console.warn(line); },
+    locateFile: function (file) { return file; },
+    // The game's code, fetched here so that a failed download is reported
+    // instead of ending as an unhandled error.
+    instantiateWasm: function (imports, done) {
+      fetch("vovava-animals.wasm")
+        .then(function (response) {
+          if (!response.ok) throw new Error("vovava-animals.wasm: HTTP " + response.status);
+          return WebAssembly.instantiateStreaming(response, imports);
+        })
+        .then(function (result) { done(result.instance, result.module); })
+        .catch(function (err) {
+          console.error("vovava: the game could not be loaded: " + err);
+          fail(text.part("vovava-animals.wasm"));
+        });
+      return {};
+    },
+    onAbort: function (what) {
+      console.error("vovava: the game stopped: " + what);
+      fail(text.stopped);
+    },
+    vovavaPackageReady: function (name) { return isPartReady(name); },
+    vovavaLoadPackage: function (name) { loadPart(name).catch(function () {}); },
+    vovavaEnded: function () { fail(text.ended); },
+    vovavaStorage: function (state) {
+      if (state === "full") tell(text.storageFull);
+      else if (state === "failed") tell(text.storageFailed);
+      else if (state === "unreadable") tell(text.storageUnreadable);
+      else if (state === "saved") tell("");
+    },
+    onRuntimeInitialized: function () {
+      // The picture set by the game's own rule for this canvas.
+      const height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1));
+      set = Module.UTF8ToString(Module._vovava_resource_set(height));
+      fetchOk("packages/manifest.json", "json")
+        .then(function (m) {
+          manifest = m;
+          return loadPart(manifest.first);
+        })
+        .then(function () {
+          status.hidden = true;
+          if (lang !== null) {
+            const known = Module.vovavaWithString(lang, function (p) { return Module._vovava_has_language(p); });
+            if (known) args.push("--language", lang);
+            else console.warn("vovava: no names in ?lang=" + lang + "; the browser's language decides");
+          }
+          Module.callMain(args);
+          // Running, its frames on the page's clock; otherwise main said why on the console.
+          if (!Module.vovavaRunning) {
+            fail(text.notStarted);
+            return;
+          }
+          Module.vovavaAttachInput();
+          started();
+          // Each world in the background, one after another, while the menu is up.
+          let next = Promise.resolve();
+          for (const name of manifest.sets[set].parts) {
+            next = next.then(function () { return loadPart(name); });
+          }
+          next.catch(function () {});
+        })
+        .catch(function (err) {
+          console.error("vovava: start failed: " + err);
+          if (message.hidden) fail(text.part(manifest ? manifest.first : "packages"));
+        });
+    },
+  };
+
+  const game = document.createElement("script");
+  game.src = "vovava-animals.js";
+  game.onerror = function () { fail(text.part("vovava-animals.js")); };
+  document.body.appendChild(game);
+})();
