@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -22,6 +23,9 @@ namespace engine {
 class StoredPropertyList {
 public:
     explicit StoredPropertyList(std::string path, std::size_t maxBytes = PropertyList::kMaxFileBytes);
+    // The list kept in `slot` for `path`, made afresh when the path has
+    // changed (another writable folder).
+    static StoredPropertyList& at(std::optional<StoredPropertyList>& slot, const std::string& path);
 
     const std::string& path() const { return path_; }
     const ValueMap& map();
