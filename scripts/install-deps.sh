@@ -16,6 +16,8 @@ packages=(
   # The Debian package and its checks: dpkg-shlibdeps, the desktop entry's and
   # the AppStream file's validators, and groff for the manual page.
   dpkg-dev desktop-file-utils appstream groff-base
+  # Playing the game in a window under Xvfb with a scripted mouse and keyboard.
+  xdotool
 )
 
 # --web: also what scripts/web.sh and the browser tests need (the WebAssembly

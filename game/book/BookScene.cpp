@@ -398,7 +398,9 @@ void BookScene::goToGameScene() {
 }
 
 void BookScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode != engine::KeyCode::Back || loadingShown) return;
+    // Once the close button has started the way back, the key must not start a second one.
+    if (keyCode != engine::KeyCode::Back || isLeaving()) return;
+    leaving = true;
     AppShell* shell = AppShell::shared();
     if (!shell) {
         // A book on its own (no shell): the close button's road.

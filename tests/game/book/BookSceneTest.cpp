@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -476,6 +477,50 @@ TEST_F(BookSceneTest, BackKeyAndCloseButtonReturnToTheMapThatOpenedTheBook) {
     Director::shared().keyReleased(KeyCode::Enter);
     frames(1);
     EXPECT_FALSE(Director::shared().isInTransition());
+}
+
+TEST_F(BookSceneTest, TheCloseButtonAndTheBackKeyTogetherGoBackOnce) {
+    AppShell shell;
+    struct Case {
+        const char* what;
+        double closeAt;  // seconds from the start; negative: not pressed
+        double backAt;
+    };
+    const Case cases[] = {
+        {"the back key while the close button dips", 0.0, 0.1},
+        {"the back key once the close button has acted", 0.0, 0.25},
+        {"the close button after the back key", 0.1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDirector();
+        BookScene* scene = openBook(1);
+        ASSERT_NE(scene, nullptr);
+        frames(1);
+        MenuItem* close = nullptr;
+        for (Node* n : scene->menuNode()->children())
+            if (auto* item = dynamic_cast<MenuItemImage*>(n); item && item->position().x < 1024) close = item;
+        ASSERT_NE(close, nullptr);
+        const Vec2 at = centreOf(close);
+        const double start = now();
+        const bool closeFirst = c.closeAt <= c.backAt;
+        auto act = [&](bool closeNow) {
+            if (closeNow) {
+                tap(at);
+            } else {
+                backKey();
+            }
+        };
+        act(closeFirst);
+        advance(std::max(c.closeAt, c.backAt) - (now() - start));
+        act(!closeFirst);
+        // One fade of a second, then the map stays: a second way back would
+        // fade the map out again.
+        advance(1.5);
+        EXPECT_TRUE(showsMap("GameScenePolar"));
+        advance(0.5);
+        EXPECT_TRUE(showsMap("GameScenePolar"));
+    }
 }
 
 }  // namespace
