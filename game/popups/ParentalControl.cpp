@@ -22,22 +22,23 @@ ParentalControl* ParentalControl::create() {
 void ParentalControl::initOptions() {
     Popup::initOptions();
 
-    box = engine::Button::create(kBoardPicture, kBoardPicture, kBoardPicture);
-    box->setPosition(center);
-    addChild(box);
+    engine::Menu* menu = setupBox(kBoardPicture);
     const engine::Size board = box->boundingBox().size;
 
     refreshProblem();
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setAnchorPoint({0, 0});
-    menu->setPosition(origin);
-    box->addChild(menu);
-
-    // Over the board's top-right corner.
-    closeItem = engine::MenuItemSprite::create(engine::Sprite::create(kClosePicture),
-                                               engine::Sprite::create(kClosePicture),
-                                               [this](engine::MenuItem* item) { closeTapped(item); });
+    // Over the board's top-right corner. Once the sum is solved the gate is on
+    // its way to the page; a key still in its press came first and is answered first.
+    closeItem = pressButton(
+        kClosePicture,
+        [this] {
+            if (!answered) hide();
+        },
+        [this] {
+            if (answered || closing || keyPending) return false;
+            closing = true;
+            return true;
+        });
     closeItem->setAnchorPoint({0.8f, 0.8f});
     closeItem->setPosition(board.width, board.height);
     menu->addChild(closeItem);
@@ -46,9 +47,15 @@ void ParentalControl::initOptions() {
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
             const int digit = i + 3 * (j - 1);
-            engine::MenuItem* item = engine::MenuItemSprite::create(
-                engine::Sprite::create(kKeyPicture), engine::Sprite::create(kKeyPicture),
-                [this, digit](engine::MenuItem* tapped) { keyTapped(tapped, digit); });
+            // From the right answer on, while a wrong one is shaken off, and
+            // once the gate is closing, keys do nothing.
+            engine::MenuItem* item = pressButton(
+                kKeyPicture, [this, digit] { numberButtonPressed(digit); },
+                [this] {
+                    if (answered || shaking || closing) return false;
+                    keyPending = true;
+                    return true;
+                });
             item->setTag(digit);
             const engine::Size k = item->boundingBox().size;
             float x = board.width * 0.5f;
@@ -101,24 +108,6 @@ void ParentalControl::createProblemLabel() {
 void ParentalControl::refreshProblem() {
     generateProblem();
     createProblemLabel();
-}
-
-void ParentalControl::keyTapped(engine::MenuItem* item, int digit) {
-    // From the right answer on, while a wrong one is shaken off, and once the
-    // gate is closing, keys do nothing.
-    if (answered || shaking || closing) return;
-    keyPending = true;
-    buttonTapped(item, engine::Call::create([this, digit] { numberButtonPressed(digit); }));
-}
-
-void ParentalControl::closeTapped(engine::MenuItem* item) {
-    // Once the sum is solved the gate is on its way to the page; a key still
-    // in its press came first and is answered first.
-    if (answered || closing || keyPending) return;
-    closing = true;
-    buttonTapped(item, engine::Call::create([this] {
-        if (!answered) hide();
-    }));
 }
 
 void ParentalControl::numberButtonPressed(int digit) {

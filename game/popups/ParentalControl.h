@@ -62,9 +62,6 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
-    void keyTapped(engine::MenuItem* item, int digit);
-    void closeTapped(engine::MenuItem* item);
-
     int answer = 0;
     std::string problemText;
     engine::Label* problemLabel = nullptr;  // child of the box

@@ -36,10 +36,14 @@ engine::Menu* Popup::setupBox(const std::string& picture) {
     return menu;
 }
 
-engine::MenuItemSprite* Popup::pressButton(const std::string& picture, std::function<void()> action) {
+engine::MenuItemSprite* Popup::pressButton(const std::string& picture, std::function<void()> action,
+                                           std::function<bool()> onPress) {
     return engine::MenuItemSprite::create(
         engine::Sprite::create(picture), engine::Sprite::create(picture),
-        [this, action = std::move(action)](engine::MenuItem* item) { buttonTapped(item, engine::Call::create(action)); });
+        [this, action = std::move(action), onPress = std::move(onPress)](engine::MenuItem* item) {
+            if (onPress && !onPress()) return;
+            buttonTapped(item, engine::Call::create(action));
+        });
 }
 
 void Popup::initEnded() {

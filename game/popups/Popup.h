@@ -56,7 +56,10 @@ public:
     // is the popup's choice), and on it, at its origin, the menu for its buttons.
     engine::Menu* setupBox(const std::string& picture);
     // A button of one picture whose tap runs `action` through the press effect.
-    engine::MenuItemSprite* pressButton(const std::string& picture, std::function<void()> action);
+    // With `onPress`, each tap asks it first: false drops the tap (no click,
+    // no dip, no action).
+    engine::MenuItemSprite* pressButton(const std::string& picture, std::function<void()> action,
+                                        std::function<bool()> onPress = {});
 
     static constexpr float kOpenSeconds = 0.3f;
     static constexpr float kHideSeconds = 0.2f;
