@@ -92,12 +92,23 @@ Vec2 ScrollView::minPosition() const {
 
 Vec2 ScrollView::maxPosition() const { return {0.0f, 0.0f}; }
 
+namespace {
+// A coordinate that is no number at all (a container placed from a broken
+// value) goes back to where the content rests, the upper limit.
+float clampAxis(float v, float lo, float hi) { return std::isnan(v) ? hi : std::clamp(v, lo, hi); }
+}  // namespace
+
 Vec2 ScrollView::clamped(Vec2 p) const {
     const Vec2 lo = minPosition(), hi = maxPosition();
     Vec2 c = p;
-    if (direction_ != Direction::Vertical) c.x = std::clamp(p.x, lo.x, hi.x);
-    if (direction_ != Direction::Horizontal) c.y = std::clamp(p.y, lo.y, hi.y);
+    if (direction_ != Direction::Vertical) c.x = clampAxis(p.x, lo.x, hi.x);
+    if (direction_ != Direction::Horizontal) c.y = clampAxis(p.y, lo.y, hi.y);
     return c;
+}
+
+Vec2 ScrollView::withNumbers(Vec2 p) const {
+    const Vec2 inside = clamped(p);
+    return {std::isnan(p.x) ? inside.x : p.x, std::isnan(p.y) ? inside.y : p.y};
 }
 
 Vec2 ScrollView::onAxes(Vec2 v) const {
@@ -130,7 +141,7 @@ void ScrollView::moveTouch(Touch* touch) {
     if (!dragging_ && onAxes(touch->location() - touchStart_).length() > kDragThreshold) dragging_ = true;
     if (delta == Vec2()) return;
 
-    const Vec2 current = innerPosition();
+    const Vec2 current = withNumbers(innerPosition());
     Vec2 p = current + delta;
     if (!bounce_) {
         p = clamped(p);
@@ -142,7 +153,7 @@ void ScrollView::moveTouch(Touch* touch) {
         if (inside.y != p.y) d.y *= kOverscrollResistance;
         p = current + d;
     }
-    pendingDelta_ += p - innerPosition();
+    pendingDelta_ += p - current;
     inner_->setPosition(p);
 }
 
@@ -184,7 +195,7 @@ void ScrollView::update(float dt) {
         pendingDelta_ = {};
         return;
     }
-    Vec2 p = innerPosition();
+    Vec2 p = withNumbers(innerPosition());
     if (coasting_) {
         p += velocity_ * dt;
         velocity_ = velocity_ * std::pow(kDecayPerSecond, dt);

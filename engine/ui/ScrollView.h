@@ -18,7 +18,8 @@ class TouchListener;
 // stops. Dragging and coasting keep the container within the view (the
 // container's edges never come inside the view's), unless bounce is on: then
 // it may be pulled past an edge with resistance and springs back when let
-// go. setInnerPosition places the container anywhere, without clamping.
+// go. setInnerPosition places the container anywhere, without clamping; a
+// coordinate that is no number comes back inside at the next frame.
 // The view draws no scroll bar and does not clip its content.
 //
 // Widgets inside the view (buttons) pass their touches on to it, so dragging
@@ -96,6 +97,9 @@ private:
     Vec2 minPosition() const;
     Vec2 maxPosition() const;
     Vec2 clamped(Vec2 p) const;
+    // `p` with an axis that is no number put back inside (the drag and the
+    // spring start from there); every other coordinate as it is.
+    Vec2 withNumbers(Vec2 p) const;
     Vec2 onAxes(Vec2 v) const;
 
     RefPtr<Node> inner_;

@@ -112,6 +112,31 @@ TEST_F(ScrollViewTest, PlacedByHandItIsNotClamped) {
     EXPECT_EQ(view->innerPosition(), Vec2(-2500, 0));
 }
 
+TEST_F(ScrollViewTest, AContainerPlacedAtNoNumberComesBackInside) {
+    const float nan = std::nanf("");
+    for (bool bounce : {false, true}) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (bounce ? "with bounce, " : "without bounce, ")
+                                            << (held ? "placed under the finger, then dragged" : "placed while still"));
+            view->setBounceEnabled(bounce);
+            view->setInnerPosition({-500, 0});
+            if (held) {
+                down({500, 250});
+                view->setInnerPosition({nan, 0});
+                for (float fx = 490; fx >= 450; fx -= 10) move({fx, 250});
+                up({450, 250});
+            } else {
+                view->setInnerPosition({nan, 0});
+            }
+            frames(120);
+            EXPECT_TRUE(std::isfinite(x()));
+            EXPECT_GE(x(), -2000.0f);
+            EXPECT_LE(x(), 0.0f);
+            EXPECT_FALSE(view->isScrolling());
+        }
+    }
+}
+
 TEST_F(ScrollViewTest, ChildrenGoIntoTheInnerContainer) {
     Node* child = Node::create();
     view->addChild(child, 3);
