@@ -44,7 +44,8 @@ void Repeat::updateExact(double t) {
         inner_->stop();
         if (++done_ < times_) inner_->startWithTarget(target_);
     }
-    if (done_ < times_) inner_->update(static_cast<float>(runs - done_));
+    // A run ended a hair before its time: the next one starts at 0, never below.
+    if (done_ < times_) inner_->update(static_cast<float>(std::max(0.0, runs - done_)));
 }
 
 RepeatForever* RepeatForever::create(TimedAction* inner) {

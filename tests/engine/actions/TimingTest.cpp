@@ -312,6 +312,26 @@ TEST_F(SequenceTiming, APartStartedAHairEarlySeesNoNegativeProgress) {
     }
 }
 
+// The same for a repeat: a run that ends a hair before its time starts the
+// next one, which must not be handed a progress below 0.
+TEST_F(RepeatCounts, ARunStartedAHairEarlySeesNoNegativeProgress) {
+    for (unsigned times : {2u, 3u, 100u}) {
+        for (double early : {9e-7, 5e-7, 1e-7, 0.0}) {
+            SCOPED_TRACE(testing::Message() << times << " runs, the second starts " << early << " run early");
+            std::vector<float> seen;
+            RefPtr<Repeat> probed(Repeat::create(ProgressProbe::create(1.0f, &seen), times));
+            probed->startWithTarget(node);
+            probed->update(static_cast<float>((1.0 - early) / times));
+            EXPECT_EQ(probed->completed(), 1u);
+            for (float s : seen) {
+                EXPECT_GE(s, 0.0f);
+                EXPECT_LE(s, 1.0f);
+            }
+            probed->stop();
+        }
+    }
+}
+
 // The falling leaves' swing, played for a minute of game time at every
 // duration it can draw: the rotation stays a number every frame.
 TEST_F(SequenceTiming, EasedSwingsInARepeatStayNumbersForAMinute) {
