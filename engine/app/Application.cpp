@@ -80,6 +80,7 @@ int Application::runMain(int argc, const char* const* argv, const std::string& b
 }
 
 int Application::run(const Settings& settings) {
+    if (!startText_.empty()) logLine(startTag_.c_str(), startText_);
     settings_ = settings;
     Director& director = Director::shared();
 

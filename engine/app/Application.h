@@ -55,6 +55,12 @@ public:
     void setVersionText(std::string text) { commandLine_.version = std::move(text); }
     // One of the game's own options, listed in the help after the engine's.
     void addOption(Option option) { commandLine_.options.push_back(std::move(option)); }
+    // The line logged (under `tag`) when a run starts; --help, --version and
+    // a wrong command line start nothing and log nothing.
+    void setStartLine(std::string tag, std::string text) {
+        startTag_ = std::move(tag);
+        startText_ = std::move(text);
+    }
     // The command line as the game has described it (no default resource roots).
     const CommandLine& commandLine() const { return commandLine_; }
     // The platform of the run in progress (null outside run()).
@@ -74,6 +80,8 @@ private:
     Settings settings_;
     std::string windowTitle_ = "Game";
     CommandLine commandLine_;
+    std::string startTag_;
+    std::string startText_;
     std::unique_ptr<Platform> platform_;
     std::chrono::steady_clock::time_point lastFrame_;  // the wall clock at the last frame
     bool inBackground_ = false;

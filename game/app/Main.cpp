@@ -4,7 +4,6 @@
 
 #include "app/AppShell.h"
 #include "common/Language.h"
-#include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -66,9 +65,10 @@ std::unique_ptr<AppShell> g_app;
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::logLine("main", "Vovava Animals starting");
     g_app.reset();  // a previous instance goes before the new one is made
     g_app = std::make_unique<AppShell>();
+    // Logged once the run starts: not for --help or --version.
+    g_app->setStartLine("main", "Vovava Animals starting");
     // The one look at the environment: the locale the names are spoken in
     // (in a web page, the browser's language).
 #ifdef __EMSCRIPTEN__

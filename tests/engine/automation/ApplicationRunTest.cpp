@@ -127,6 +127,40 @@ TEST(ApplicationRun, AFailedLaunchIsStatusOneAndTheEndOfTheScriptEndsTheRun) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "end frames=6 time=0.100 missing=0\n");
 }
 
+TEST(ApplicationRun, TheStartLineIsLoggedOnlyWhenARunStarts) {
+    const char* const kLine = "[main] tiny starting\n";
+    struct Case {
+        std::vector<const char*> args;
+        bool starts;
+    };
+    const std::string script = writeFile("start.txt", "wait 0.1\n");
+    const std::string data = tempPath("data");
+    const Case cases[] = {
+        {{"--help"}, false},
+        {{"--version"}, false},
+        {{"--bogus"}, false},
+        {{"--headless", "--data-dir", data.c_str(), "--script", script.c_str()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        TinyGame game;
+        game.setVersionText("tiny 1.0");
+        game.setStartLine("main", "tiny starting");
+        std::vector<const char*> argv{"tiny"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        game.runMain(static_cast<int>(argv.size()), argv.data(), ::testing::TempDir(), ::testing::TempDir());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        if (c.starts) {
+            EXPECT_EQ(err.rfind(kLine, 0), 0u) << "not the first line:\n" << err;
+        } else {
+            EXPECT_EQ(err.find(kLine), std::string::npos) << err;
+        }
+    }
+}
+
 TEST(SettingsParsing, OptionsAndTheirErrors) {
     const std::string assets = ::testing::TempDir();
     CommandLine line;
