@@ -223,7 +223,7 @@ void BookScene::setupScrollView() {
     page->setInnerContainerSize({getPolarWidth() + getAfricanWidth() + getHalloweenWidth(), visibleSize.height});
     // The book opens at its world's section, a little of the one before still in view.
     const float start = getSectionStart(world);
-    page->setInnerPosition({start > 0 ? -(start - kSectionLeadIn) : 0.0f, 0});
+    page->setInnerPosition({keptOnPage(start > 0 ? -(start - kSectionLeadIn) : 0.0f), 0});
     addChild(page, kPageZOrder);
 
     for (int id = 1; id <= kPhotoCount; ++id) addPhoto(id);
@@ -326,11 +326,15 @@ bool BookScene::isAnimalVisible(engine::Node* node) const {
 
 void BookScene::scrollToAnimal(engine::Node* node) {
     if (!node || !page || isAnimalVisible(node)) return;
-    // Kept on the page at both ends: the last photo would otherwise pull the
-    // page past its right edge, and the first drag would snap it back.
-    const float farthest = std::min(0.0f, visibleSize.width - page->innerContainerSize().width);
-    const float x = std::max(farthest, std::min(0.0f, 0.75f * visibleSize.width - node->position().x));
-    page->setInnerPosition({x, 0});
+    page->setInnerPosition({keptOnPage(0.75f * visibleSize.width - node->position().x), 0});
+}
+
+float BookScene::keptOnPage(float x) const {
+    // Kept on the page at both ends: the last photo (or, on the widest
+    // screens, the Halloween section's start) would otherwise pull the page
+    // past its right edge, and the first drag would snap it back.
+    const float farthest = page ? std::min(0.0f, visibleSize.width - page->innerContainerSize().width) : 0.0f;
+    return std::max(farthest, std::min(0.0f, x));
 }
 
 // --- every frame ---------------------------------------------------------------------

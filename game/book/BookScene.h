@@ -80,6 +80,8 @@ public:
     bool isAnimalVisible(engine::Node* node) const;
     // Off screen: the page jumps to put the node at three quarters of the screen.
     void scrollToAnimal(engine::Node* node);
+    // A page position with neither end of the page inside the screen.
+    float keptOnPage(float x) const;
 
     void photoAction(engine::Button* sender, engine::TouchEventType type);
     // Ignored while the last name still plays (1 s).

@@ -176,7 +176,9 @@ engine::ScrollView* GameScene::newMapView() const {
 void GameScene::fitMapView(engine::ScrollView* view) const {
     view->setContentSize({visibleSize.width, visibleSize.height});
     view->setInnerContainerSize({mapWidth_, visibleSize.height});
-    view->setInnerPosition({progressInfo ? progressInfo->getMapOffset() : 0.0f, 0});
+    // An offset saved on a narrower screen may reach past the map's end on this one.
+    const float saved = progressInfo ? progressInfo->getMapOffset() : 0.0f;
+    view->setInnerPosition({WorldMapAnimals::offsetInsideMap(saved, visibleSize.width, mapWidth_), 0});
 }
 
 void GameScene::addBookButton() {
@@ -282,7 +284,8 @@ bool GameScene::isLevelItemVisible(AnimalAnimation* animal) const {
 
 void GameScene::scrollToLevelItem(AnimalAnimation* animal) {
     if (!animal || !mapView_ || isLevelItemVisible(animal)) return;
-    const float offset = WorldMapAnimals::offsetShowing(animal, visibleSize.width);
+    const float offset = WorldMapAnimals::offsetInsideMap(WorldMapAnimals::offsetShowing(animal, visibleSize.width),
+                                                          visibleSize.width, mapView_->innerContainerSize().width);
     mapView_->setInnerPosition({offset, 0});
     store()->saveMapOffset(offset);
 }

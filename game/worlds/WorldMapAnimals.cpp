@@ -1,5 +1,6 @@
 #include "worlds/WorldMapAnimals.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animals/AnimalAnimation.h"
@@ -40,6 +41,12 @@ bool WorldMapAnimals::isVisible(const AnimalAnimation* animal, const engine::Scr
 
 float WorldMapAnimals::offsetShowing(const AnimalAnimation* animal, float viewWidth) {
     return kScrollTargetShare * viewWidth - (animal ? animal->position().x : 0.0f);
+}
+
+float WorldMapAnimals::offsetInsideMap(float offset, float viewWidth, float mapWidth) {
+    const float farthest = std::min(0.0f, viewWidth - mapWidth);
+    if (std::isnan(offset)) return 0.0f;
+    return std::clamp(offset, farthest, 0.0f);
 }
 
 void WorldMapAnimals::actRandomly(AnimalAnimation* animal) {

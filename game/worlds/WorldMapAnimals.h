@@ -37,6 +37,10 @@ public:
     static bool isVisible(const AnimalAnimation* animal, const engine::ScrollView* view, float viewWidth);
     // The inner-container x that puts the animal at three quarters of the view.
     static float offsetShowing(const AnimalAnimation* animal, float viewWidth);
+    // `offset` kept on the map: neither end of the landscape comes inside the
+    // view (on a wide screen the last level's place would otherwise show the
+    // map's end, and the first drag would snap back).
+    static float offsetInsideMap(float offset, float viewWidth, float mapWidth);
     // One time in eight the long animation, else the short one.
     static void actRandomly(AnimalAnimation* animal);
 

@@ -401,6 +401,21 @@ TEST_F(BookSceneTest, StartPositionAndScrollToNewPhotos) {
     }
 }
 
+TEST_F(BookSceneTest, OnTheWidestScreenTheHalloweenSectionOpensAtThePagesEnd) {
+    // 2560 x 1080: 3640.9 points across, so 200 points before the Halloween
+    // section would leave 141 past the page's right edge.
+    resetDirectorTo({2560, 1080}, {2048, 1536}, 1.0f);
+    const float width = Director::shared().visibleSize().width;
+    ASSERT_GT(width, 17700 - 14200.0f);
+    for (int world : {2, 3}) {
+        SCOPED_TRACE(world);
+        BookScene* scene = BookScene::create(world);
+        ASSERT_NE(scene, nullptr);
+        const float expected = world == 2 ? -7800.0f : width - 17700;
+        EXPECT_FLOAT_EQ(scene->pageView()->innerPosition().x, expected);
+    }
+}
+
 TEST_F(BookSceneTest, BackgroundsCrossFadeAndTitlesSwitchWithTheScroll) {
     BookScene* scene = openBook(1);
     ASSERT_NE(scene, nullptr);

@@ -40,6 +40,28 @@ TEST_F(PolarMapTapTest, TheOpenLevelOutOfViewIsBroughtToThreeQuartersOfTheScreen
     EXPECT_TRUE(map->isLevelItemVisible(animal(map, 15)));
 }
 
+TEST_F(PolarMapTapTest, TheMapNeverScrollsPastTheEndOfItsLandscape) {
+    // The last level stands 423 points before the map's end: three quarters
+    // of the view would show 89 points past it.
+    const float end = kViewWidth - kMapWidth;
+    struct Case {
+        const char* what;
+        float saved;
+    };
+    for (const Case& c : {Case{"the last level brought into view", 0.0f},
+                          Case{"an offset saved on a narrower screen", -6000.0f}}) {
+        SCOPED_TRACE(c.what);
+        setStates(doneUpTo(19));
+        polar()->saveMapOffset(c.saved);
+        GameScenePolar* map = openMap();
+        EXPECT_FLOAT_EQ(map->mapView()->innerPosition().x, end);
+        EXPECT_TRUE(map->isLevelItemVisible(animal(map, 20)));
+        if (c.saved == 0.0f) {
+            EXPECT_FLOAT_EQ(polar()->getMapOffset(), end);
+        }
+    }
+}
+
 TEST_F(PolarMapTapTest, TheOpenLevelAlreadyInViewKeepsTheSavedOffset) {
     setStates(doneUpTo(1));  // level 2 open, near the start
     polar()->saveMapOffset(-100.0f);
