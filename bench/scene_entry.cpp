@@ -6,13 +6,17 @@
 // from the start of the frame to the end of its sync.
 //
 // Prints one line per scene: frames from the tap until the scene was built,
-// the longest frame and the 99th percentile, the scene's textures once the
+// the longest frame and the 99th percentile, the time the scene took to
+// build and the pictures it decoded there on the main thread, the scene's textures once the
 // loading screen is gone, its screens of overdraw, and at the end the
-// process's peak memory. `bench_scene_entry` takes no arguments; run it as
-// scripts/perf-report.sh does (also under `taskset -c 0,1`).
+// process's peak memory. `bench_scene_entry [--detail]` (the screens of
+// each picture too); run it as scripts/perf-report.sh does (also under
+// `taskset -c 0,1`).
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -58,24 +63,42 @@ struct Target {
     std::function<Scene*()> make;
 };
 
-// How many screens' worth of pixels the queue covers (each quad clipped to the view).
-double overdraw(const RenderQueue& queue) {
+// How many screens' worth of pixels the queue draws (each quad's box
+// clipped to the view; quads left out by hideCovered do not count). With
+// `detail`, a line per picture: its screens, and whether it is opaque.
+double overdraw(const RenderQueue& queue, bool detail = false) {
     const Size view = Director::shared().visibleSize();
     const auto& v = queue.vertices();
+    const auto& idx = queue.indices();
     double area = 0;
-    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-        float x0 = v[i].position.x, x1 = x0, y0 = v[i].position.y, y1 = y0;
-        for (std::size_t k = 1; k < 4; ++k) {
-            x0 = std::min(x0, v[i + k].position.x);
-            x1 = std::max(x1, v[i + k].position.x);
-            y0 = std::min(y0, v[i + k].position.y);
-            y1 = std::max(y1, v[i + k].position.y);
+    std::map<std::string, std::array<double, 2>> byPicture;
+    for (const RenderBatch& b : queue.batches()) {
+        // Quads as addQuad lays them: six indices, the first three and the
+        // last one its four corners.
+        for (std::uint32_t i = 0; i + 6 <= b.indexCount; i += 6) {
+            const std::uint32_t* q = idx.data() + b.firstIndex + i;
+            const Vec2 c[4] = {v[b.firstVertex + q[0]].position, v[b.firstVertex + q[1]].position,
+                               v[b.firstVertex + q[2]].position, v[b.firstVertex + q[5]].position};
+            float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+            for (const Vec2& p : c) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            const float w = std::min(x1, view.width) - std::max(x0, 0.0f);
+            const float h = std::min(y1, view.height) - std::max(y0, 0.0f);
+            if (w > 0 && h > 0) {
+                area += static_cast<double>(w) * h;
+                if (detail) byPicture[b.texture ? b.texture->name() : "(colour)"][0] += static_cast<double>(w) * h;
+            }
         }
-        const float w = std::min(x1, view.width) - std::max(x0, 0.0f);
-        const float h = std::min(y1, view.height) - std::max(y0, 0.0f);
-        if (w > 0 && h > 0) area += static_cast<double>(w) * h;
+        if (detail) byPicture[b.texture ? b.texture->name() : "(colour)"][1] += b.indexCount / 6;
     }
-    return area / (static_cast<double>(view.width) * view.height);
+    const double screen = static_cast<double>(view.width) * view.height;
+    for (const auto& [name, sums] : byPicture)
+        std::printf("    %-44s %6.3f screens %4.0f quads\n", name.c_str(), sums[0] / screen, sums[1]);
+    return area / screen;
 }
 
 Scene* loadingScene(const std::string& picture) {
@@ -95,7 +118,8 @@ double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool detail = argc > 1 && std::string(argv[1]) == "--detail";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string assets = VOVAVA_BENCH_ASSETS_DIR;
     if (!std::filesystem::exists(assets + "/ipadhd/polar/map/map-bcg3-1.png")) {
@@ -131,8 +155,8 @@ int main() {
     };
 
     Director& d = Director::shared();
-    std::printf("%-18s %7s %9s %9s %9s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
-                "textures_MiB", "screens");
+    std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
+                "decodes", "textures_MiB", "screens");
     for (const Target& t : targets) {
         d.reset();
         d.setFrameSize({kFrameW, kFrameH});
@@ -163,13 +187,18 @@ int main() {
         bool ready = false;
         int waited = 0;
         double buildMs = 0;
+        std::size_t buildDecodes = 0;
         while (!ready) {
             if (waited == kLoadingFrames - 1)
                 d.whenPicturesReady([&] {
                     // Inside the frame, as in the game.
                     const auto b0 = Clock::now();
+                    const auto decodedBefore = TextureCache::shared().decodeCounts();
                     d.replaceSceneWithFade(t.make(), 1.0f);
                     buildMs = std::chrono::duration<double, std::milli>(Clock::now() - b0).count();
+                    const auto decodedAfter = TextureCache::shared().decodeCounts();
+                    buildDecodes = decodedAfter.onMainThread + decodedAfter.forImages - decodedBefore.onMainThread -
+                                   decodedBefore.forImages;
                     ready = true;
                 });
             frame();
@@ -185,8 +214,9 @@ int main() {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        std::printf("%-18s %7d %9.1f %9.1f %9.1f %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
-                    mib(gl->textureBytes()), overdraw(queue));
+        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
+                    buildDecodes, mib(gl->textureBytes()), overdraw(queue));
+        if (detail) overdraw(queue, true);
         std::fflush(stdout);
     }
     d.reset();

@@ -314,7 +314,12 @@ void Director::buildRenderQueue(RenderQueue& queue) {
     State& s = *state_;
     queue.setView({visibleOrigin(), visibleSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
-    if (!s.fade.active || s.fade.duration <= 0.0) return;
+    if (s.fade.active && s.fade.duration > 0.0) addFadeQuad(queue);
+    queue.hideCovered();
+}
+
+void Director::addFadeQuad(RenderQueue& queue) const {
+    const State& s = *state_;
     const Rgba tint(s.fade.color, static_cast<std::uint8_t>(std::lround(fadeCover() * 255)));
     const Vec2 o = visibleOrigin();
     const Size v = visibleSize();

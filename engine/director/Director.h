@@ -110,7 +110,8 @@ public:
     void setRenderer(Renderer* renderer);  // not owned; null means nothing is drawn
     Renderer* renderer() const;
     Rgba clearColor() const;
-    // What step 5 draws: the running scene, then the fade's quad. Filled
+    // What step 5 draws: the running scene, then the fade's quad, less what
+    // opaque quads cover (RenderQueue::hideCovered). Filled
     // whether or not a renderer draws pixels (benchmarks and draw-call counts).
     void buildRenderQueue(RenderQueue& queue);
     // How far the fade's quad covers the screen now: 0 clear .. 1 opaque.
@@ -145,6 +146,7 @@ private:
     // Steps 1-4 `steps` times, then 5 and 6 once.
     void runSteps(int steps);
     bool picturesReady() const;
+    void addFadeQuad(RenderQueue& queue) const;
     void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;

@@ -47,12 +47,6 @@ constexpr const char* kGLDriver = "opengles2";
 constexpr const char* kGLDriver = "opengl";
 #endif
 
-bool allOpaque(const std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
-    return !rgba.empty();
-}
-
 void setRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGLDriver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -139,7 +133,7 @@ std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, allOpaque(texture.pixels())};
+        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, texture.isOpaque()};
         texture.setBackendHandle(up, &destroyUploaded);
         live_->bytes += up->bytes;
         live_->peak = std::max(live_->peak, live_->bytes);

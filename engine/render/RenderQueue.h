@@ -30,6 +30,8 @@ struct RenderBatch {
     std::uint32_t vertexCount = 0;
     // Some u or v lies outside [0, 1]: the picture repeats.
     bool repeats = false;
+    // Only quads, laid out as addQuad lays them (four vertices, six indices each).
+    bool quads = true;
 };
 
 // What one frame draws, in draw order, built by the scene traversal and
@@ -55,6 +57,11 @@ public:
     }
     // Corners in order: bottom-left, bottom-right, top-left, top-right.
     void addQuad(Texture* texture, const RenderVertex (&corners)[4]);
+    // The part (u0, v0)-(u1, v1) of `texture` (v0 at the top) over the node's
+    // rectangle x0..x1, y0..y1 (y up): one quad, or for a tiled picture one
+    // per tile that shows something there, sharing their edges exactly.
+    void addPicture(Texture* texture, const Transform2D& nodeToWorld, const Rect& rect, float u0, float v0,
+                    float u1, float v1, Rgba tint);
     // Indices are relative to `vertices`; u, v outside [0, 1] repeat the picture.
     void addTriangles(Texture* texture, const RenderVertex* vertices, std::size_t vertexCount,
                       const std::uint32_t* indices, std::size_t indexCount);
@@ -88,6 +95,13 @@ public:
         return indices_;
     }
     const std::vector<RenderBatch>& batches() const { return batches_; }
+
+    // Leaves out every quad that lies wholly under opaque, axis-aligned quads
+    // (or the opaque bands of tiles) queued after it, which cover it whatever
+    // it shows, and cuts an axis-aligned quad that is mostly under them into
+    // the pieces that show. Run once the frame is queued; costs nothing when
+    // nothing opaque is queued.
+    void hideCovered();
 
 private:
     RenderBatch& batchFor(Texture* texture) {
@@ -128,6 +142,24 @@ private:
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     std::vector<RenderBatch> batches_;
+    void addCover(Rect box);
+    // The opaque band of a tile quad (world points), by the quad's first vertex.
+    struct Solid {
+        std::uint32_t vertex;
+        Rect rect;
+    };
+    std::vector<Solid> solids_;
+    // hideCovered's scratch, kept between frames: the covers found so far,
+    // and by quad what of it shows (all, nothing, or pieces).
+    struct Fate {
+        bool hidden = false;
+        std::uint32_t firstPiece = 0;
+        std::uint32_t pieceCount = 0;
+    };
+    void rebuildWithFates();
+    std::vector<Rect> covers_;
+    std::vector<Rect> pieces_;
+    std::vector<Fate> fate_;
     float viewMinX_ = -1e30f, viewMinY_ = -1e30f, viewMaxX_ = 1e30f, viewMaxY_ = 1e30f;
 };
 

@@ -16,4 +16,63 @@ Texture* Texture::createWithPixels(std::string name, int widthPx, int heightPx,
     });
 }
 
+Texture* Texture::createTiled(std::string name, TiledPixels tiles, float contentScale) {
+    if (contentScale <= 0.0f || tiles.columns <= 0 || tiles.rows <= 0 ||
+        tiles.tiles.size() != static_cast<std::size_t>(tiles.columns) * tiles.rows)
+        return nullptr;
+    return makeAutoreleased<Texture>([&](Texture& t) {
+        t.name_ = name;
+        t.widthPx_ = tiles.width;
+        t.heightPx_ = tiles.height;
+        t.contentScale_ = contentScale;
+        t.tileSize_ = tiles.tileSize;
+        t.columns_ = tiles.columns;
+        t.rows_ = tiles.rows;
+        bool opaque = true;
+        t.tiles_.reserve(tiles.tiles.size());
+        for (PictureTile& piece : tiles.tiles) {
+            Tile tile;
+            tile.x = piece.x;
+            tile.y = piece.y;
+            tile.width = piece.width;
+            tile.height = piece.height;
+            opaque = opaque && piece.fill == PictureTile::Fill::Opaque;
+            if (piece.fill != PictureTile::Fill::Empty && piece.storedWidth > 0 && piece.storedHeight > 0) {
+                const float w = static_cast<float>(piece.storedWidth), h = static_cast<float>(piece.storedHeight);
+                tile.u0 = piece.left / w;
+                tile.v0 = piece.top / h;
+                tile.u1 = (piece.left + piece.width) / w;
+                tile.v1 = (piece.top + piece.height) / h;
+                tile.content = Rect(static_cast<float>(piece.contentX), static_cast<float>(piece.contentY),
+                                    static_cast<float>(piece.contentWidth), static_cast<float>(piece.contentHeight));
+                tile.solid = Rect(static_cast<float>(piece.solidX), static_cast<float>(piece.solidY),
+                                  static_cast<float>(piece.solidWidth), static_cast<float>(piece.solidHeight));
+                Texture* own = createWithPixels(name, piece.storedWidth, piece.storedHeight, std::move(piece.rgba),
+                                                contentScale);
+                if (!own) return false;
+                own->opaque_ = piece.fill == PictureTile::Fill::Opaque ? 1 : 0;
+                tile.texture = own;
+            }
+            t.tiles_.push_back(std::move(tile));
+        }
+        t.opaque_ = opaque ? 1 : 0;
+        return true;
+    });
+}
+
+bool Texture::isOpaque() const {
+    if (opaque_ < 0) {
+        if (pixels_.empty()) return false;  // gone before anyone asked
+        opaque_ = fillOf(pixels_.data(), pixels_.size() / 4) == PictureTile::Fill::Opaque ? 1 : 0;
+    }
+    return opaque_ == 1;
+}
+
+Texture* Texture::nextWithPixels() const {
+    if (!pixels_.empty()) return const_cast<Texture*>(this);
+    for (const Tile& tile : tiles_)
+        if (tile.texture && !tile.texture->pixels_.empty()) return tile.texture.get();
+    return nullptr;
+}
+
 }  // namespace engine

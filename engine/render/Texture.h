@@ -7,17 +7,22 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PictureTiles.h"
 
 namespace engine {
 
 // A picture ready to draw. Holds its RGBA pixels (4 bytes a pixel, rows from
 // the top, straight alpha) until a renderer uploads them; the null renderer
 // never does. Size in points = pixels / the content scale at creation.
+// A big picture is held as tiles instead (see PictureTiles.h), each a
+// texture of its own; the picture itself then holds no pixels.
 class Texture : public Ref {
 public:
     // Takes the pixels; `name` is the resource name as the game asked for it.
     static Texture* createWithPixels(std::string name, int widthPx, int heightPx,
                                      std::vector<std::uint8_t> rgba, float contentScale);
+    // Takes the tiles; the empty ones are left out.
+    static Texture* createTiled(std::string name, TiledPixels tiles, float contentScale);
 
     const std::string& name() const { return name_; }
     int pixelWidth() const { return widthPx_; }
@@ -25,9 +30,36 @@ public:
     float contentScale() const { return contentScale_; }
     Size contentSize() const { return {widthPx_ / contentScale_, heightPx_ / contentScale_}; }
 
-    // CPU pixels, empty once a renderer has uploaded and dropped them.
+    // CPU pixels, empty once a renderer has uploaded and dropped them (and
+    // always for a tiled picture).
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    void dropPixels() { std::vector<std::uint8_t>().swap(pixels_); }
+    // Whether every pixel is fully opaque, found while the pixels are here
+    // (false when they went unread).
+    bool isOpaque() const;
+    void dropPixels() {
+        isOpaque();
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
+
+    // A tile of a big picture: its texture (null when nothing shows there),
+    // the picture's pixels it stands for and where they lie in that texture;
+    // in picture pixels, the part worth drawing and a part that is wholly
+    // opaque (zero size when there is none).
+    struct Tile {
+        RefPtr<Texture> texture;
+        int x = 0, y = 0, width = 0, height = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        Rect content;
+        Rect solid;
+    };
+    bool isTiled() const { return !tiles_.empty(); }
+    int tileSize() const { return tileSize_; }
+    int tileColumns() const { return columns_; }
+    int tileRows() const { return rows_; }
+    // Row by row from the top.
+    const std::vector<Tile>& tiles() const { return tiles_; }
+    // A texture (itself or one of its tiles) that still holds pixels to upload, or null.
+    Texture* nextWithPixels() const;
 
     // The renderer's own object for this texture (opaque here), destroyed
     // with the texture through the deleter the renderer gave.
@@ -43,6 +75,10 @@ private:
     int heightPx_ = 0;
     float contentScale_ = 1.0f;
     std::vector<std::uint8_t> pixels_;
+    // -1 not known yet, else 0 or 1.
+    mutable std::int8_t opaque_ = -1;
+    std::vector<Tile> tiles_;
+    int tileSize_ = 0, columns_ = 0, rows_ = 0;
     std::unique_ptr<void, void (*)(void*)> backend_{nullptr, [](void*) {}};
 };
 

@@ -19,6 +19,7 @@ Image* Image::create(const std::string& name) {
         reportMissingResource(name);
         return nullptr;
     }
+    if (Image* kept = TextureCache::shared().keptImage(name)) return kept;
     // A picture the texture cache holds and no renderer has taken yet has its
     // pixels at hand already: copying them beats decoding the file again
     // (a scene often builds its sprites and their hit-test images together).
@@ -30,6 +31,7 @@ Image* Image::create(const std::string& name) {
         });
     }
     auto pixels = decodeFile(path);
+    TextureCache::shared().countImageDecode();
     if (!pixels) {
         reportMissingResource(name);  // unreadable counts as missing for the game
         return nullptr;
@@ -37,6 +39,17 @@ Image* Image::create(const std::string& name) {
     return makeAutoreleased<Image>([&](Image& image) {
         image.name_ = name;
         image.pixels_ = std::move(*pixels);
+        return true;
+    });
+}
+
+Image* Image::createWithPixels(std::string name, ImagePixels pixels) {
+    if (pixels.width < 0 || pixels.height < 0 ||
+        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
+        return nullptr;
+    return makeAutoreleased<Image>([&](Image& image) {
+        image.name_ = std::move(name);
+        image.pixels_ = std::move(pixels);
         return true;
     });
 }

@@ -21,8 +21,11 @@ struct ImagePixels {
 class Image : public Ref {
 public:
     // By resource name (through FileUtils); autoreleased, or null when the
-    // file is absent or cannot be decoded.
+    // file is absent or cannot be decoded. The image a texture cache load
+    // kept (TextureCache::Keep) is handed out as it is, never decoded again.
     static Image* create(const std::string& name);
+    // Takes decoded pixels; null when their size does not match.
+    static Image* createWithPixels(std::string name, ImagePixels pixels);
     // Any thread: decodes a full path (JPG alpha is 255).
     static std::optional<ImagePixels> decodeFile(const std::string& fullPath);
 

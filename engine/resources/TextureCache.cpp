@@ -35,9 +35,32 @@ void TextureCache::setContentScale(float scale) {
     if (scale > 0.0f) contentScale_ = scale;
 }
 
-Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath,
-                                   int w, int h, std::vector<std::uint8_t> rgba) {
-    Texture* texture = Texture::createWithPixels(name, w, h, std::move(rgba), contentScale_);
+std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& fullPath, Keep keep) {
+    return prepare(Image::decodeFile(fullPath), keep);
+}
+
+std::optional<TextureCache::Decoded> TextureCache::prepare(std::optional<ImagePixels> pixels, Keep keep) {
+    if (!pixels) return std::nullopt;
+    Decoded out;
+    if (needsTiles(pixels->width, pixels->height)) {
+        out.tiles = cutIntoTiles(pixels->width, pixels->height, pixels->rgba);
+        if (keep == Keep::Texture) return out;  // the whole picture goes
+    }
+    out.whole = std::move(*pixels);
+    return out;
+}
+
+Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded,
+                                   Keep keep) {
+    ImagePixels& whole = decoded.whole;
+    if (keep == Keep::TextureAndImage) {
+        // The image takes the whole picture; a small texture needs its own copy.
+        ImagePixels forImage = decoded.tiles ? std::move(whole) : whole;
+        if (Image* image = Image::createWithPixels(name, std::move(forImage))) images_[fullPath] = image;
+    }
+    Texture* texture = decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_)
+                                     : Texture::createWithPixels(name, whole.width, whole.height,
+                                                                 std::move(whole.rgba), contentScale_);
     if (texture) {
         textures_[fullPath] = texture;
         uploadOrder_.push_back(fullPath);
@@ -54,16 +77,16 @@ Texture* TextureCache::addImage(const std::string& name) {
     auto hit = textures_.find(path);
     if (hit != textures_.end()) return hit->second.get();
     if (inFlight_.count(path)) return complete(path, takeNow(path));
-    auto pixels = Image::decodeFile(path);
+    auto decoded = decode(path, Keep::Texture);
     ++mainThreadDecodes_;
-    if (!pixels) {
+    if (!decoded) {
         reportMissingResource(name);
         return nullptr;
     }
-    return makeTexture(name, path, pixels->width, pixels->height, std::move(pixels->rgba));
+    return makeTexture(name, path, std::move(*decoded), Keep::Texture);
 }
 
-void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> done) {
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> done, Keep keep) {
     std::string path = FileUtils::shared().fullPathFor(name);
     if (path.empty()) {
         reportMissingResource(name);
@@ -81,25 +104,32 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     auto waiting = inFlight_.find(path);
     if (waiting != inFlight_.end()) {
         if (done) waiting->second.callbacks.push_back(std::move(done));
+        if (keep == Keep::TextureAndImage && waiting->second.keep != keep) {
+            waiting->second.keep = keep;
+            std::lock_guard<std::mutex> lock(jobMutex_);
+            for (Job& job : jobs_)
+                if (job.fullPath == path) job.keep = keep;
+        }
         return;
     }
     Waiting& entry = inFlight_[path];
     entry.name = name;
+    entry.keep = keep;
     if (done) entry.callbacks.push_back(std::move(done));
 #ifdef __EMSCRIPTEN__
     // A web page has no worker threads: the browser's own decoder does the
     // work, away from the page's frames.
-    PictureDecoder::shared().decode(path, [this, path](std::optional<ImagePixels> pixels) {
+    PictureDecoder::shared().decode(path, [this, path, keep](std::optional<ImagePixels> pixels) {
         {
             std::lock_guard<std::mutex> lock(jobMutex_);
             ++workerDecodes_;
         }
-        complete(path, std::move(pixels));
+        complete(path, prepare(std::move(pixels), keep));
     });
 #else
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
-        jobs_.push_back({name, path});
+        jobs_.push_back({name, path, keep});
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     jobReady_.notify_one();
@@ -116,7 +146,7 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        auto pixels = Image::decodeFile(job.fullPath);
+        auto pixels = decode(job.fullPath, job.keep);
         {
             std::lock_guard<std::mutex> lock(jobMutex_);
             if (stopping_) return;
@@ -128,21 +158,23 @@ void TextureCache::workerLoop() {
     }
 }
 
-std::optional<ImagePixels> TextureCache::takeNow(const std::string& fullPath) {
+std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fullPath) {
 #ifdef __EMSCRIPTEN__
     // The page's decoder cannot be waited for: decoded here, and its copy is
     // dropped when it comes.
     ++mainThreadDecodes_;
-    return Image::decodeFile(fullPath);
+    auto waiting = inFlight_.find(fullPath);
+    return decode(fullPath, waiting != inFlight_.end() ? waiting->second.keep : Keep::Texture);
 #endif
     std::unique_lock<std::mutex> lock(jobMutex_);
     auto queued = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.fullPath == fullPath; });
     if (queued != jobs_.end()) {
         // Not started: decoded here instead of waiting behind the others.
+        const Keep keep = queued->keep;
         jobs_.erase(queued);
         lock.unlock();
         ++mainThreadDecodes_;
-        return Image::decodeFile(fullPath);
+        return decode(fullPath, keep);
     }
     jobDone_.wait(lock, [&] { return stopping_ || finished_.count(fullPath) > 0; });
     auto done = finished_.find(fullPath);
@@ -150,10 +182,11 @@ std::optional<ImagePixels> TextureCache::takeNow(const std::string& fullPath) {
     return std::move(finished_.extract(done).mapped());
 }
 
-Texture* TextureCache::complete(const std::string& fullPath, std::optional<ImagePixels> pixels) {
+Texture* TextureCache::complete(const std::string& fullPath, std::optional<Decoded> pixels) {
     auto waiting = inFlight_.find(fullPath);
     if (waiting == inFlight_.end()) return find(fullPath);
     const std::string name = waiting->second.name;
+    const Keep keep = waiting->second.keep;
     std::vector<std::function<void(Texture*)>> callbacks = std::move(waiting->second.callbacks);
     inFlight_.erase(waiting);
     Texture* texture = nullptr;
@@ -161,17 +194,17 @@ Texture* TextureCache::complete(const std::string& fullPath, std::optional<Image
     if (hit != textures_.end()) {
         texture = hit->second.get();
     } else if (pixels) {
-        texture = makeTexture(name, fullPath, pixels->width, pixels->height, std::move(pixels->rgba));
+        texture = makeTexture(name, fullPath, std::move(*pixels), keep);
     } else {
         reportMissingResource(name);
     }
-    RefPtr<Texture> keep = texture;  // a callback may purge the cache
+    RefPtr<Texture> held = texture;  // a callback may purge the cache
     for (auto& callback : callbacks) callback(texture);
     return texture;
 }
 
 void TextureCache::collect(const std::string& fullPath) {
-    std::optional<ImagePixels> pixels;
+    std::optional<Decoded> pixels;
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
         auto done = finished_.find(fullPath);
@@ -195,27 +228,43 @@ Texture* TextureCache::find(const std::string& name) {
     return hit == textures_.end() ? nullptr : hit->second.get();
 }
 
+Image* TextureCache::keptImage(const std::string& name) {
+    std::string path = FileUtils::shared().fullPathFor(name);
+    if (path.empty()) return nullptr;
+    auto hit = images_.find(path);
+    return hit == images_.end() ? nullptr : hit->second.get();
+}
+
 Texture* TextureCache::nextWaitingUpload() {
     while (!uploadOrder_.empty()) {
         auto hit = textures_.find(uploadOrder_.front());
-        if (hit != textures_.end() && !hit->second->pixels().empty()) return hit->second.get();
+        if (hit != textures_.end())
+            if (Texture* next = hit->second->nextWithPixels()) return next;
         uploadOrder_.pop_front();  // gone, or uploaded when first drawn
     }
     return nullptr;
 }
 
-void TextureCache::removeUnused() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
+namespace {
+template <class Map> void removeOnlyHeld(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
         if (it->second->referenceCount() == 1) {
-            it = textures_.erase(it);
+            it = map.erase(it);
         } else {
             ++it;
         }
     }
 }
+}  // namespace
+
+void TextureCache::removeUnused() {
+    removeOnlyHeld(textures_);
+    removeOnlyHeld(images_);
+}
 
 void TextureCache::removeAll() {
     textures_.clear();
+    images_.clear();
     uploadOrder_.clear();
 }
 
@@ -223,7 +272,9 @@ std::size_t TextureCache::loadsInFlight() const { return inFlight_.size(); }
 
 TextureCache::DecodeCounts TextureCache::decodeCounts() const {
     std::lock_guard<std::mutex> lock(jobMutex_);
-    return {workerDecodes_, mainThreadDecodes_};
+    return {workerDecodes_, mainThreadDecodes_, imageDecodes_};
 }
+
+void TextureCache::countImageDecode() { ++imageDecodes_; }
 
 }  // namespace engine

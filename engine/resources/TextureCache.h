@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/PictureTiles.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
 
@@ -21,10 +22,15 @@ namespace engine {
 // the content scale (set by the director). Main thread, except for the decoding
 // of asynchronous loads, which runs on the cache's own worker thread. Every
 // picture is decoded once: a picture asked for now while the worker has it
-// is taken from the worker, not decoded a second time.
+// is taken from the worker, not decoded a second time. A big picture is cut
+// into tiles on the same thread that decodes it (see PictureTiles.h).
 class TextureCache {
 public:
     static TextureCache& shared();
+
+    // What a load keeps: the texture, or also an image of the same decode
+    // for pixel reads (hit tests), which Image::create then hands out.
+    enum class Keep { Texture, TextureAndImage };
 
     // Loads now, or returns the cached texture; null (logged as a missing
     // resource) when the picture is absent or unreadable. A picture on its
@@ -33,7 +39,10 @@ public:
     // Decodes on the worker and adds to the cache on the main thread (through
     // TaskQueue::main()); `done` is called there with the texture or null.
     // A picture already cached or already being loaded is not loaded again.
-    void addImageAsync(const std::string& name, std::function<void(Texture*)> done = {});
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> done = {},
+                       Keep keep = Keep::Texture);
+    // The image kept by a load that asked for it, or null.
+    Image* keptImage(const std::string& name);
     // The cached texture for a name, or null; loads nothing.
     Texture* find(const std::string& name);
     // Waits for every asynchronous load and adds it to the cache now, with its
@@ -44,23 +53,27 @@ public:
     void setContentScale(float scale);
     float contentScale() const { return contentScale_; }
 
-    // Drops the textures that only the cache holds.
+    // Drops the textures (and kept images) that only the cache holds.
     void removeUnused();
     void removeAll();
     std::size_t size() const { return textures_.size(); }
     // Asynchronous loads not yet added to the cache.
     std::size_t loadsInFlight() const;
 
-    // Pictures decoded so far: by the worker, and on the main thread (a
-    // frame that waits for the file).
+    // Pictures decoded so far: by the worker, on the main thread (a frame
+    // that waits for the file), and by Image::create for pixel reads of a
+    // picture no load kept an image of (also on the main thread).
     struct DecodeCounts {
         std::size_t onWorker = 0;
         std::size_t onMainThread = 0;
+        std::size_t forImages = 0;
     };
     DecodeCounts decodeCounts() const;
+    void countImageDecode();
 
-    // The oldest cached texture that still holds its pixels (not yet uploaded
-    // by a renderer), or null: renderers upload these a part each frame.
+    // The oldest cached texture (or tile of a tiled one) that still holds
+    // its pixels (not yet uploaded by a renderer), or null: renderers upload
+    // these a part each frame.
     Texture* nextWaitingUpload();
 
     ~TextureCache();
@@ -70,32 +83,43 @@ private:
     struct Job {
         std::string name;
         std::string fullPath;
+        Keep keep = Keep::Texture;
     };
     struct Waiting {
         std::string name;
+        Keep keep = Keep::Texture;
         std::vector<std::function<void(Texture*)>> callbacks;
     };
+    // A picture as the worker leaves it: cut into tiles when it is big, and
+    // whole when it is small or an image of it is kept.
+    struct Decoded {
+        ImagePixels whole;
+        std::optional<TiledPixels> tiles;
+    };
+    static std::optional<Decoded> decode(const std::string& fullPath, Keep keep);
+    static std::optional<Decoded> prepare(std::optional<ImagePixels> pixels, Keep keep);
     void workerLoop();
     // The decoded pixels of a load in flight, now: from the worker's results,
     // off its list (decoded here), or waited for while the worker decodes it.
-    std::optional<ImagePixels> takeNow(const std::string& fullPath);
+    std::optional<Decoded> takeNow(const std::string& fullPath);
     // A load in flight ends: the texture (made unless one exists) and its callbacks.
-    Texture* complete(const std::string& fullPath, std::optional<ImagePixels> pixels);
+    Texture* complete(const std::string& fullPath, std::optional<Decoded> pixels);
     void collect(const std::string& fullPath);
-    Texture* makeTexture(const std::string& name, const std::string& fullPath,
-                         int w, int h, std::vector<std::uint8_t> rgba);
+    Texture* makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded, Keep keep);
 
     float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
+    std::map<std::string, RefPtr<Image>> images_;      // by full path, kept for pixel reads
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first
     std::size_t mainThreadDecodes_ = 0;
+    std::size_t imageDecodes_ = 0;
 
     mutable std::mutex jobMutex_;
     std::condition_variable jobReady_;
     std::condition_variable jobDone_;
     std::deque<Job> jobs_;
-    std::map<std::string, std::optional<ImagePixels>> finished_;  // decoded, not yet collected
+    std::map<std::string, std::optional<Decoded>> finished_;  // decoded, not yet collected
     std::size_t workerDecodes_ = 0;
     bool stopping_ = false;
     std::thread worker_;

@@ -68,7 +68,7 @@ void Sprite::cacheQuad() {
     const Size picture = texture->contentSize();
     if (picture.width <= 0 || picture.height <= 0) return;
     if (rect_.minX() >= 0 && rect_.minY() >= 0 && rect_.maxX() <= picture.width && rect_.maxY() <= picture.height) {
-        singleQuad_ = true;
+        singleQuad_ = !texture->isTiled();
         u0_ = rect_.minX() / picture.width;
         v0_ = rect_.minY() / picture.height;
         u1_ = rect_.maxX() / picture.width;
@@ -107,7 +107,8 @@ void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
     const Size picture = texture->contentSize();
     if (picture.width <= 0 || picture.height <= 0) return;
 
-    // Repeat: cut the rectangle at the picture's edges, one quad per tile.
+    // Repeat: cut the rectangle at the picture's edges, one quad per repeat
+    // (or per shown tile of each repeat of a tiled picture).
     const float fx = size.width / rect_.size.width;
     const float fy = size.height / rect_.size.height;
     struct Span {
@@ -129,7 +130,7 @@ void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
     spans(rect_.minX(), rect_.size.width, picture.width, xs);
     spans(rect_.minY(), rect_.size.height, picture.height, ys);
     int tiles = 0;
-    RenderVertex corners[4];
+    const Rgba tint(displayedColor(), drawOpacity());
     for (const Span& y : ys) {
         // Picture rows run from the top; node y runs from the bottom.
         const float top = size.height - (y.from - rect_.minY()) * fy;
@@ -138,8 +139,8 @@ void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
             if (++tiles > kMaxTiles) return;
             const float left = (x.from - rect_.minX()) * fx;
             const float right = (x.to - rect_.minX()) * fx;
-            quadCorners(nodeToWorld, {left, bottom, right - left, top - bottom}, corners, x.t0, y.t0, x.t1, y.t1);
-            queue.addQuad(texture, corners);
+            queue.addPicture(texture, nodeToWorld, {left, bottom, right - left, top - bottom}, x.t0, y.t0, x.t1, y.t1,
+                             tint);
         }
     }
 }

@@ -48,7 +48,7 @@ private:
     // Works out the one-quad case once per texture or rectangle (pictures
     // never change size), not once per frame.
     void cacheQuad();
-    // Everything but the one-quad case: kept out of draw() so the usual
+    // Everything but the one-quad case (repeats, tiled pictures): kept out of draw() so the usual
     // sprite's draw stays a few instructions.
     [[gnu::noinline]] void drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld);
 

@@ -143,9 +143,8 @@ void Button::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
     const Picture& picture = shown();
     if (!picture.texture) return;
     const Size size = contentSize();
-    RenderVertex corners[4];
-    quadCorners(nodeToWorld, Rect(0, 0, size.width, size.height), corners);
-    queue.addQuad(picture.texture.get(), corners);
+    queue.addPicture(picture.texture.get(), nodeToWorld, Rect(0, 0, size.width, size.height), 0, 0, 1, 1,
+                     Rgba(displayedColor(), drawOpacity()));
 }
 
 void Button::fillDump(NodeDumpExtras& extras) const {

@@ -36,8 +36,7 @@ void AnimalAnimation::initWithAnimalId(int id, int displayState) {
     state = displayState;
     animationLocked = false;
 
-    bool showsMapPicture = state == 1 || state == 2;
-    picture = engine::Sprite::create(showsMapPicture ? emptyFrameName() : firstFrameName());
+    picture = engine::Sprite::create(AnimalFrames::pictureForState(animalId, state));
     if (!picture) return;
     addChild(picture);
 

@@ -197,6 +197,10 @@ std::string AnimalFrames::emptyFrameName(int animalId) {
     return picturePrefix(animalId) + ".png";
 }
 
+std::string AnimalFrames::pictureForState(int animalId, int state) {
+    return state == 1 || state == 2 ? emptyFrameName(animalId) : firstFrameName(animalId);
+}
+
 std::string AnimalFrames::firstFrameName(int animalId) {
     if (isPolar(animalId)) return "polar/animals/full/" + Defaults::convert_to_string(animalId) + "/01.png";
     return picturePrefix(animalId) + "-1.png";

@@ -21,6 +21,9 @@ public:
     static std::string emptyFrameName(int animalId);
     // The resting picture of the finished animal (frame 1).
     static std::string firstFrameName(int animalId);
+    // What an animal shows in a progress state: the map picture while open
+    // (1, 2), its first frame otherwise.
+    static std::string pictureForState(int animalId, int state);
 
     // A new list each call; the random repeat counts are drawn while it is built.
     static std::vector<std::string> longActionFrameNames(int animalId);

@@ -25,10 +25,14 @@ BubblesSprite* BubblesSprite::create() {
     return makeAutoreleased<BubblesSprite>([](BubblesSprite& s) { return s.init(); });
 }
 
+std::vector<std::string> BubblesSprite::pictures() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kPictures; ++n) out.push_back("polar/effects/bubbles/bb" + std::to_string(n) + ".png");
+    return out;
+}
+
 void BubblesSprite::setupEffect() {
-    std::vector<std::string> pictures;
-    for (int n = 1; n <= kPictures; ++n) pictures.push_back("polar/effects/bubbles/bb" + std::to_string(n) + ".png");
-    loadBatches(pictures);
+    loadBatches(pictures());
 }
 
 float BubblesSprite::weightedRandomElementScale() { return scaleFromBands(kScaleBands); }

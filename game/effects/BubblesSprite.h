@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "effects/EffectSprite.h"
 
 // Rising bubbles: three every 2 seconds from below the bottom edge, climbing
@@ -7,6 +10,8 @@
 // over the top third of the area and gone at its top.
 class BubblesSprite : public EffectSprite {
 public:
+    // Every picture it draws (for the preload).
+    static std::vector<std::string> pictures();
     static constexpr int kPictures = 9;
     static BubblesSprite* create();
 

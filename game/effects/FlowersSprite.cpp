@@ -23,10 +23,14 @@ FlowersSprite* FlowersSprite::create() {
     return makeAutoreleased<FlowersSprite>([](FlowersSprite& s) { return s.init(); });
 }
 
+std::vector<std::string> FlowersSprite::pictures() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kPictures; ++n) out.push_back("african/effects/flr-" + std::to_string(n) + ".png");
+    return out;
+}
+
 void FlowersSprite::setupEffect() {
-    std::vector<std::string> pictures;
-    for (int n = 1; n <= kPictures; ++n) pictures.push_back("african/effects/flr-" + std::to_string(n) + ".png");
-    loadBatches(pictures);
+    loadBatches(pictures());
 }
 
 float FlowersSprite::weightedRandomElementScale() { return scaleFromBands(kScaleBands); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "effects/EffectSprite.h"
 
 // Drifting flowers: two every 2 seconds, growing from nothing and floating up
@@ -7,6 +10,8 @@
 // starts with flowers already on their way.
 class FlowersSprite : public EffectSprite {
 public:
+    // Every picture it draws (for the preload).
+    static std::vector<std::string> pictures();
     static constexpr int kPictures = 7;
     static FlowersSprite* create();
 

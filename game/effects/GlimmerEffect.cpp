@@ -16,8 +16,11 @@ GlimmerEffect* GlimmerEffect::create(int n) {
     });
 }
 
+std::string GlimmerEffect::basePicture(int n) { return "halloween/effects/" + std::to_string(n) + "-base.png"; }
+std::string GlimmerEffect::topPicture(int n) { return "halloween/effects/" + std::to_string(n) + "-top.png"; }
+
 void GlimmerEffect::setupEffect(int n) {
-    const std::string base = "halloween/effects/" + std::to_string(n) + "-base.png";
+    const std::string base = basePicture(n);
     baseButton_ = Button::create(base, base, base);
     if (baseButton_) {
         // A tap on the glimmer still reaches the map below it.
@@ -25,7 +28,7 @@ void GlimmerEffect::setupEffect(int n) {
         baseButton_->setTouchHandler([this](Button* sender, TouchEventType type) { buttonAction(sender, type); });
         addChild(baseButton_.get());
     }
-    topSprite_ = Sprite::create("halloween/effects/" + std::to_string(n) + "-top.png");
+    topSprite_ = Sprite::create(topPicture(n));
     if (topSprite_) addChild(topSprite_.get());
 }
 

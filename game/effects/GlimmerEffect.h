@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -12,6 +14,9 @@ public:
     static constexpr const char* kChangeKey = "switchState";
     static constexpr unsigned kChangeRepeats = 100000;
     static GlimmerEffect* create(int n);
+    // The pictures of glimmer `n` (for the preload).
+    static std::string basePicture(int n);
+    static std::string topPicture(int n);
 
     virtual void setupEffect(int n);
 

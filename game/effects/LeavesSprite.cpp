@@ -36,10 +36,14 @@ LeavesSprite* LeavesSprite::create(int theme) {
     });
 }
 
+std::vector<std::string> LeavesSprite::pictures() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kPictures; ++n) out.push_back("polar/effects/leaves/" + std::to_string(n) + ".png");
+    return out;
+}
+
 void LeavesSprite::setupEffect() {
-    std::vector<std::string> pictures;
-    for (int n = 1; n <= kPictures; ++n) pictures.push_back("polar/effects/leaves/" + std::to_string(n) + ".png");
-    loadBatches(pictures);
+    loadBatches(pictures());
 }
 
 float LeavesSprite::weightedRandomElementScale() { return scaleFromBands(kScaleBands); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "effects/EffectSprite.h"
 #include "engine/core/Color.h"
 
@@ -9,6 +12,8 @@
 // pictures' own colours. A wide area starts with leaves already on their way.
 class LeavesSprite : public EffectSprite {
 public:
+    // Every picture it draws (for the preload).
+    static std::vector<std::string> pictures();
     static constexpr int kPictures = 7;
     static LeavesSprite* create(int theme);
 

@@ -22,10 +22,14 @@ SnowSprite* SnowSprite::create() {
     return makeAutoreleased<SnowSprite>([](SnowSprite& s) { return s.init(); });
 }
 
+std::vector<std::string> SnowSprite::pictures() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= kPictures; ++n) out.push_back("polar/effects/snow/sf-" + std::to_string(n) + ".png");
+    return out;
+}
+
 void SnowSprite::setupEffect() {
-    std::vector<std::string> pictures;
-    for (int n = 1; n <= kPictures; ++n) pictures.push_back("polar/effects/snow/sf-" + std::to_string(n) + ".png");
-    loadBatches(pictures);
+    loadBatches(pictures());
 }
 
 float SnowSprite::weightedRandomElementScale() { return scaleFromBands(kScaleBands); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "effects/EffectSprite.h"
 
 // Falling snow: 20 to 40 flakes every 2 seconds, drifting right from above the
@@ -7,6 +10,8 @@
 // fading out on the way. Small flakes fall slower.
 class SnowSprite : public EffectSprite {
 public:
+    // Every picture it draws (for the preload).
+    static std::vector<std::string> pictures();
     static constexpr int kPictures = 6;
     static SnowSprite* create();
 

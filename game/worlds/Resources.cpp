@@ -1,17 +1,38 @@
 #include "worlds/Resources.h"
 
 #include <string>
+#include <vector>
 
+#include "animals/AnimalFrames.h"
 #include "common/Defaults.h"
+#include "effects/BubblesSprite.h"
+#include "effects/FlowersSprite.h"
+#include "effects/GlimmerEffect.h"
+#include "effects/LeavesSprite.h"
+#include "effects/SnowSprite.h"
 #include "common/WorldInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/TextureCache.h"
+#include "levels/LevelSceneHalloween.h"
+#include "worlds/GameScene.h"
+#include "progress/GameProgressInfo.h"
 
 namespace {
 
 void sound(const std::string& file) { engine::AudioEngine::shared().preloadEffect(file); }
 void picture(const std::string& file) { engine::TextureCache::shared().addImageAsync(file); }
+// A picture the level also reads pixel by pixel (hit tests): one decode for both.
+void pictureAndImage(const std::string& file) {
+    engine::TextureCache::shared().addImageAsync(file, {}, engine::TextureCache::Keep::TextureAndImage);
+}
 std::string number(int n) { return Defaults::convert_to_string(n); }
+void pictures(const std::vector<std::string>& files) {
+    for (const std::string& file : files) picture(file);
+}
+// The close and sound buttons every map and level shows.
+void corners() {
+    for (const char* file : {"ui/close.png", "ui/sound-on.png", "ui/sound-off.png"}) picture(file);
+}
 
 }  // namespace
 
@@ -21,6 +42,10 @@ void Resources::preloadResourcesForGameScenePolar() {
     for (int i = 1; i <= 2; ++i) picture("polar/map/map-bcg1-" + number(i) + ".png");
     for (int i = 1; i <= 3; ++i) picture("polar/map/map-bcg2-" + number(i) + ".png");
     for (int i = 1; i <= 3; ++i) picture("polar/map/map-bcg3-" + number(i) + ".png");
+    pictures(SnowSprite::pictures());
+    pictures(BubblesSprite::pictures());
+    picture("polar/effects/light2.png");
+    picture("polar/effects/hat.png");
 }
 
 void Resources::preloadResourcesForGameSceneAfrican() {
@@ -29,6 +54,8 @@ void Resources::preloadResourcesForGameSceneAfrican() {
     for (int i = 1; i <= 4; ++i) picture("african/map/savannah-map3-" + number(i) + ".png");
     picture("african/map/savannah-map4.png");
     picture("african/map/savannah-map5.png");
+    picture("african/map/savannah-map1.png");
+    pictures(FlowersSprite::pictures());
 }
 
 void Resources::preloadResourcesForGameSceneHalloween() {
@@ -36,6 +63,12 @@ void Resources::preloadResourcesForGameSceneHalloween() {
     for (const char* piece : {"map1-1", "map2-1", "map3-1", "map4-1", "map4-2", "map5", "map-left", "map-left2",
                               "map-right", "map-right2"})
         picture(std::string("halloween/map/halloween-") + piece + ".png");
+    for (int n = 1; n <= 4; ++n) {
+        picture(GlimmerEffect::basePicture(n));
+        picture(GlimmerEffect::topPicture(n));
+    }
+    picture("halloween/effects/witch.png");
+    pictures(LeavesSprite::pictures());
 }
 
 void Resources::preloadResourcesForWorldMap(int world) {
@@ -45,6 +78,16 @@ void Resources::preloadResourcesForWorldMap(int world) {
         case WorldInfo::kHalloween: preloadResourcesForGameSceneHalloween(); break;
         default: break;
     }
+    corners();
+    picture(GameScene::kBookPicture);
+    picture(GameScene::kNewPhotoBookPicture);
+    if (const WorldInfo* markers = WorldInfo::find(world))
+        for (const char* file : {markers->doneMarker, markers->openMarker, markers->lockedMarker}) picture(file);
+    // Each animal as the map will show it, from the progress as it stands.
+    const WorldInfo* info = WorldInfo::find(world);
+    GameProgressInfo* progress = info ? GameProgressInfo::getSharedGameInfo(world) : nullptr;
+    for (int level = 1; progress && level <= info->levelCount; ++level)
+        picture(AnimalFrames::pictureForState(info->animalId(level), progress->getLevelState(level)));
 }
 
 void Resources::preloadResourcesForBookScene() {
@@ -65,7 +108,8 @@ void Resources::preloadResourcesForLevelPolar(int level) {
     picture("ui/name-bg.png");
     picture("ui/sound-icon.png");
     picture("ui/next-button.png");
-    for (int k = 1; k <= 10; ++k) picture(cut + "-cut-" + number(k) + ".png");
+    for (int k = 1; k <= 10; ++k) pictureAndImage(cut + "-cut-" + number(k) + ".png");
+    corners();
 }
 
 void Resources::preloadResourcesForLevelAfrican(int level) {
@@ -74,9 +118,16 @@ void Resources::preloadResourcesForLevelAfrican(int level) {
     sound("sounds/transition.mp3");
     picture("african/animals/" + number(level) + "-puzzle.png");
     picture("african/animals/" + number(level) + "-bg.png");
+    corners();
 }
 
 void Resources::preloadResourcesForLevelHalloween(int level) {
     sound("sounds/sparcles.mp3");
     picture("halloween/animals/" + number(level) + "-bg.png");
+    for (int k = 1; k <= LevelSceneHalloween::kDots; ++k) {
+        picture("halloween/ui/" + number(k) + "-off.png");
+        picture("halloween/ui/" + number(k) + "-on.png");
+    }
+    picture("ui/hand.png");
+    corners();
 }

@@ -16,6 +16,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/render/PictureTiles.h"
 
 using namespace engine;
 
@@ -265,6 +266,54 @@ TEST_F(Resources, FinishLoadsAddsEveryPreloadNowWithItsCallbacks) {
     first->dropPixels();
     ASSERT_NE(cache.nextWaitingUpload(), nullptr);
     EXPECT_EQ(cache.nextWaitingUpload()->name(), "polar/map/map-bcg3-1.jpg");
+}
+
+// A picture read pixel by pixel as well as drawn (hit tests) is decoded once
+// for both, whichever way its load ends; a big one is cut into tiles, which
+// wait for the renderer one by one.
+TEST_F(Resources, ALoadThatKeepsAnImageDecodesOnceForTextureAndImage) {
+    const int big = kPictureTileSize * 2 + 10;
+    ASSERT_TRUE(savePicture(dir / "ipadhd/ui/big.png", big, 20, [](int x, int) {
+        return x < kPictureTileSize + 5 ? Rgba{0, 0, 0, 0} : Rgba{9, 8, 7, 255};
+    }));
+    auto& cache = TextureCache::shared();
+    struct Case {
+        const char* name;
+        bool waitForWorker;
+        bool tiled;
+    } cases[] = {{"ui/pic.png", true, false}, {"ui/pic.png", false, false}, {"ui/big.png", true, true},
+                 {"ui/big.png", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.waitForWorker ? " from the worker" : " taken at once"));
+        cache.removeAll();
+        const auto before = cache.decodeCounts();
+        cache.addImageAsync(c.name, {}, TextureCache::Keep::TextureAndImage);
+        if (c.waitForWorker) {
+            ASSERT_TRUE(pumpUntil([&] { return cache.loadsInFlight() == 0; }));
+        }
+        Texture* texture = cache.addImage(c.name);
+        ASSERT_NE(texture, nullptr);
+        RefPtr<Image> image = Image::create(c.name);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image.get(), cache.keptImage(c.name));
+        EXPECT_EQ(image->width(), texture->pixelWidth());
+        const auto after = cache.decodeCounts();
+        EXPECT_EQ(after.onWorker + after.onMainThread - before.onWorker - before.onMainThread, 1u);
+        EXPECT_EQ(texture->isTiled(), c.tiled);
+        if (c.tiled) {
+            EXPECT_EQ(image->pixelAt(big - 1, 3).r, 9) << "the image is the whole picture";
+            EXPECT_FALSE(texture->tiles()[0].texture) << "the clear tile is not kept";
+            Texture* waiting = cache.nextWaitingUpload();
+            ASSERT_EQ(waiting, texture->tiles()[1].texture.get());
+            waiting->dropPixels();
+            EXPECT_EQ(cache.nextWaitingUpload(), texture->tiles()[2].texture.get());
+        }
+    }
+    // The kept image goes with the cache's other unused pictures.
+    AutoreleasePool::shared().drain();
+    ASSERT_NE(cache.keptImage("ui/big.png"), nullptr);
+    cache.removeUnused();
+    EXPECT_EQ(cache.keptImage("ui/big.png"), nullptr);
 }
 
 TEST_F(Resources, AnimationsTakeFramesFromTheCacheAndSkipMissingOnes) {

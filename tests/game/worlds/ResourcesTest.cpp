@@ -21,23 +21,55 @@ struct Preload {
     std::vector<std::string> pictures;  // distinct
 };
 
+// "<prefix>1<suffix>" .. "<prefix>n<suffix>".
+std::vector<std::string> numbered(const std::string& prefix, int n, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (int k = 1; k <= n; ++k) out.push_back(prefix + std::to_string(k) + suffix);
+    return out;
+}
+
+void add(std::vector<std::string>& to, const std::vector<std::string>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+const std::vector<std::string> kCorners = {"ui/close.png", "ui/sound-on.png", "ui/sound-off.png"};
+
 std::vector<Preload> preloads() {
     std::vector<Preload> out;
-    out.push_back({"polar map", Resources::preloadResourcesForGameScenePolar, {"sounds/click.mp3"},
-                   {"polar/map/map-bcg1-1.png", "polar/map/map-bcg1-2.png", "polar/map/map-bcg2-1.png",
-                    "polar/map/map-bcg2-2.png", "polar/map/map-bcg2-3.png", "polar/map/map-bcg3-1.png",
-                    "polar/map/map-bcg3-2.png", "polar/map/map-bcg3-3.png"}});
-    out.push_back({"savannah map", Resources::preloadResourcesForGameSceneAfrican, {"sounds/click.mp3"},
-                   {"african/map/savannah-map2-1.png", "african/map/savannah-map2-2.png",
-                    "african/map/savannah-map2-3.png", "african/map/savannah-map3-1.png",
-                    "african/map/savannah-map3-2.png", "african/map/savannah-map3-3.png",
-                    "african/map/savannah-map3-4.png", "african/map/savannah-map4.png",
-                    "african/map/savannah-map5.png"}});
-    Preload halloween{"Halloween map", [] { Resources::preloadResourcesForWorldMap(3); }, {"sounds/click.mp3"}, {}};
+    Preload polar{"polar map", Resources::preloadResourcesForGameScenePolar, {"sounds/click.mp3"},
+                  {"polar/map/map-bcg1-1.png", "polar/map/map-bcg1-2.png", "polar/map/map-bcg2-1.png",
+                   "polar/map/map-bcg2-2.png", "polar/map/map-bcg2-3.png", "polar/map/map-bcg3-1.png",
+                   "polar/map/map-bcg3-2.png", "polar/map/map-bcg3-3.png", "polar/effects/light2.png",
+                   "polar/effects/hat.png"}};
+    add(polar.pictures, numbered("polar/effects/snow/sf-", 6, ".png"));
+    add(polar.pictures, numbered("polar/effects/bubbles/bb", 9, ".png"));
+    out.push_back(polar);
+    Preload savannah{"savannah map", Resources::preloadResourcesForGameSceneAfrican, {"sounds/click.mp3"},
+                     {"african/map/savannah-map2-1.png", "african/map/savannah-map2-2.png",
+                      "african/map/savannah-map2-3.png", "african/map/savannah-map3-1.png",
+                      "african/map/savannah-map3-2.png", "african/map/savannah-map3-3.png",
+                      "african/map/savannah-map3-4.png", "african/map/savannah-map4.png",
+                      "african/map/savannah-map5.png", "african/map/savannah-map1.png"}};
+    add(savannah.pictures, numbered("african/effects/flr-", 7, ".png"));
+    out.push_back(savannah);
+    Preload halloween{"Halloween map", Resources::preloadResourcesForGameSceneHalloween, {"sounds/click.mp3"}, {}};
     for (const char* piece : {"map1-1", "map2-1", "map3-1", "map4-1", "map4-2", "map5", "map-left", "map-left2",
                               "map-right", "map-right2"})
         halloween.pictures.push_back(std::string("halloween/map/halloween-") + piece + ".png");
+    for (int n = 1; n <= 4; ++n) {
+        halloween.pictures.push_back("halloween/effects/" + std::to_string(n) + "-base.png");
+        halloween.pictures.push_back("halloween/effects/" + std::to_string(n) + "-top.png");
+    }
+    halloween.pictures.push_back("halloween/effects/witch.png");
+    add(halloween.pictures, numbered("polar/effects/leaves/", 7, ".png"));
     out.push_back(halloween);
+    // The whole map: its landscape, and what its progress shows (fresh: the
+    // first animal open, the rest locked).
+    Preload world{"Halloween world map", [] { Resources::preloadResourcesForWorldMap(3); }, {"sounds/click.mp3"},
+                  halloween.pictures};
+    add(world.pictures, kCorners);
+    add(world.pictures, {"ui/book/01.png", "ui/book/07.png", "ui/star-on2.png", "ui/arrow2.png", "ui/star2.png"});
+    for (int level = 1; level <= 8; ++level)
+        world.pictures.push_back("halloween/animals/" + std::to_string(level) + ".png");
+    out.push_back(world);
     Preload book{"book", Resources::preloadResourcesForBookScene, {}, {}};
     for (int n = 1; n <= 20; ++n) {
         book.sounds.push_back("sounds/" + std::to_string(n) + ".mp3");
@@ -50,12 +82,19 @@ std::vector<Preload> preloads() {
                   {"polar/animals/cut/12-full.png", "polar/animals/cut/12-bg.png", "polar/animals/cut/12-empty.png",
                    "ui/name-bg.png", "ui/sound-icon.png", "ui/next-button.png"}};
     for (int k = 1; k <= 10; ++k) level.pictures.push_back("polar/animals/cut/12-cut-" + std::to_string(k) + ".png");
+    add(level.pictures, kCorners);
     out.push_back(level);
-    out.push_back({"savannah level 5", [] { Resources::preloadResourcesForLevelAfrican(5); },
-                   {"sounds/25.mp3", "sounds/sparcles.mp3", "sounds/transition.mp3"},
-                   {"african/animals/5-puzzle.png", "african/animals/5-bg.png"}});
-    out.push_back({"Halloween level 4", [] { Resources::preloadResourcesForLevelHalloween(4); },
-                   {"sounds/sparcles.mp3"}, {"halloween/animals/4-bg.png"}});
+    Preload savannahLevel{"savannah level 5", [] { Resources::preloadResourcesForLevelAfrican(5); },
+                          {"sounds/25.mp3", "sounds/sparcles.mp3", "sounds/transition.mp3"},
+                          {"african/animals/5-puzzle.png", "african/animals/5-bg.png"}};
+    add(savannahLevel.pictures, kCorners);
+    out.push_back(savannahLevel);
+    Preload halloweenLevel{"Halloween level 4", [] { Resources::preloadResourcesForLevelHalloween(4); },
+                           {"sounds/sparcles.mp3"}, {"halloween/animals/4-bg.png", "ui/hand.png"}};
+    add(halloweenLevel.pictures, numbered("halloween/ui/", 10, "-off.png"));
+    add(halloweenLevel.pictures, numbered("halloween/ui/", 10, "-on.png"));
+    add(halloweenLevel.pictures, kCorners);
+    out.push_back(halloweenLevel);
     return out;
 }
 
@@ -101,7 +140,7 @@ TEST_F(ResourcesTest, MissingFilesAreOnlyNoted) {
     Resources::preloadResourcesForLevelPolar(3);
     waitForPictures();
     EXPECT_EQ(TextureCache::shared().size(), 0u);
-    EXPECT_EQ(missingResourceCount(), 16u + 2u);
+    EXPECT_EQ(missingResourceCount(), 16u + 3u + 2u);
     EXPECT_EQ(preloadedSounds().size(), 2u);
 }
 

@@ -1,0 +1,140 @@
+#include "engine/render/PictureTiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+bool needsTiles(int width, int height, int tileSize) {
+    return tileSize > 0 && (width > tileSize || height > tileSize);
+}
+
+PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels) {
+    bool anySeen = false, anyClear = false;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t a = rgba[4 * i + 3];
+        anySeen = anySeen || a != 0;
+        anyClear = anyClear || a != 255;
+        if (anySeen && anyClear) return PictureTile::Fill::Mixed;
+    }
+    if (!anySeen) return PictureTile::Fill::Empty;
+    return PictureTile::Fill::Opaque;
+}
+
+namespace {
+
+// Where anything shows and the widest opaque band of one tile (see PictureTile).
+void measure(PictureTile& t) {
+    const int w = t.storedWidth, h = t.storedHeight;
+    auto alpha = [&](int x, int y) { return t.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; };
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    std::vector<std::uint8_t> rowSolid(h, 1), columnSolid(w, 1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = alpha(x, y);
+            if (a != 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+            if (a != 255) {
+                rowSolid[y] = 0;
+                columnSolid[x] = 0;
+            }
+        }
+    }
+    // In stored pixels, then shown in the picture: the shown pixels lie at
+    // [left, left + width) of the stored ones.
+    auto toShown = [&](int from, int to, int lead, int shown, int origin, int& outFrom, int& outLength) {
+        from = std::max(from - lead, 0);
+        to = std::min(to - lead, shown);
+        outFrom = origin + from;
+        outLength = std::max(0, to - from);
+    };
+    if (maxX >= 0) {
+        toShown(minX - 1, maxX + 2, t.left, t.width, t.x, t.contentX, t.contentWidth);
+        toShown(minY - 1, maxY + 2, t.top, t.height, t.y, t.contentY, t.contentHeight);
+    }
+    // The longest run of solid rows (or columns), less a pixel at each end
+    // where filtering mixes in the pixel beyond.
+    auto longestRun = [](const std::vector<std::uint8_t>& solid, int& from, int& to) {
+        from = to = 0;
+        for (std::size_t i = 0; i < solid.size();) {
+            if (!solid[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < solid.size() && solid[j]) ++j;
+            if (static_cast<int>(j - i) > to - from) {
+                from = static_cast<int>(i);
+                to = static_cast<int>(j);
+            }
+            i = j;
+        }
+        const int len = to - from;
+        if (len < 3) return 0;
+        ++from;
+        --to;
+        return len - 2;
+    };
+    int r0, r1, c0, c1;
+    const int rows = longestRun(rowSolid, r0, r1), columns = longestRun(columnSolid, c0, c1);
+    if (rows > 0 && rows * w >= columns * h) {
+        toShown(0, w, t.left, t.width, t.x, t.solidX, t.solidWidth);
+        toShown(r0, r1, t.top, t.height, t.y, t.solidY, t.solidHeight);
+    } else if (columns > 0) {
+        toShown(c0, c1, t.left, t.width, t.x, t.solidX, t.solidWidth);
+        toShown(0, h, t.top, t.height, t.y, t.solidY, t.solidHeight);
+    }
+    if (t.solidWidth == 0 || t.solidHeight == 0) t.solidWidth = t.solidHeight = 0;
+}
+
+}  // namespace
+
+TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba, int tileSize) {
+    TiledPixels out;
+    if (width <= 0 || height <= 0 || tileSize <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        return out;
+    out.width = width;
+    out.height = height;
+    out.tileSize = tileSize;
+    out.columns = (width + tileSize - 1) / tileSize;
+    out.rows = (height + tileSize - 1) / tileSize;
+    out.tiles.resize(static_cast<std::size_t>(out.columns) * out.rows);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int r = 0; r < out.rows; ++r) {
+        for (int c = 0; c < out.columns; ++c) {
+            PictureTile& t = out.tiles[static_cast<std::size_t>(r) * out.columns + c];
+            t.x = c * tileSize;
+            t.y = r * tileSize;
+            t.width = std::min(tileSize, width - t.x);
+            t.height = std::min(tileSize, height - t.y);
+            t.left = t.x > 0 ? 1 : 0;
+            t.top = t.y > 0 ? 1 : 0;
+            const int x0 = t.x - t.left, y0 = t.y - t.top;
+            const int x1 = std::min(width, t.x + t.width + 1), y1 = std::min(height, t.y + t.height + 1);
+            t.storedWidth = x1 - x0;
+            t.storedHeight = y1 - y0;
+            t.rgba.resize(static_cast<std::size_t>(t.storedWidth) * t.storedHeight * 4);
+            const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
+            for (int y = 0; y < t.storedHeight; ++y)
+                std::memcpy(t.rgba.data() + y * storedRow, rgba.data() + (y0 + y) * rowBytes + x0 * 4, storedRow);
+            t.fill = fillOf(t.rgba.data(), static_cast<std::size_t>(t.storedWidth) * t.storedHeight);
+            if (t.fill == PictureTile::Fill::Empty) {
+                std::vector<std::uint8_t>().swap(t.rgba);
+            } else if (t.fill == PictureTile::Fill::Opaque) {
+                t.contentX = t.solidX = t.x;
+                t.contentY = t.solidY = t.y;
+                t.contentWidth = t.solidWidth = t.width;
+                t.contentHeight = t.solidHeight = t.height;
+            } else {
+                measure(t);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

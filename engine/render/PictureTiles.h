@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Big pictures are cut into square tiles when they are decoded: a tile with
+// nothing in it is never kept or uploaded, a tile with no see-through pixel
+// is drawn without blending and hides what lies under it, and a sprite of a
+// big picture draws only the tiles it shows.
+constexpr int kPictureTileSize = 128;
+
+// One tile: the picture's pixels it shows, plus a one-pixel border taken
+// from its neighbours so that linear filtering across a seam reads what the
+// whole picture holds there.
+struct PictureTile {
+    enum class Fill : std::uint8_t { Empty, Opaque, Mixed };
+    // The pixels shown, in the picture (rows from the top).
+    int x = 0, y = 0, width = 0, height = 0;
+    // The stored pixels: the shown ones from column `left`, row `top` (0 or 1).
+    int storedWidth = 0, storedHeight = 0, left = 0, top = 0;
+    // Of the stored pixels, border included (an edge that is only half
+    // covered still needs blending).
+    Fill fill = Fill::Empty;
+    // Within the shown pixels, in the picture: where anything shows (with a
+    // pixel to spare for filtering), and a band wholly opaque even after
+    // filtering (full rows or full columns of the tile; none when width or
+    // height is 0). A drawn tile needs only the first; the second hides what lies under it.
+    int contentX = 0, contentY = 0, contentWidth = 0, contentHeight = 0;
+    int solidX = 0, solidY = 0, solidWidth = 0, solidHeight = 0;
+    std::vector<std::uint8_t> rgba;  // RGBA rows from the top; none when empty
+};
+
+struct TiledPixels {
+    int width = 0, height = 0;
+    int tileSize = kPictureTileSize;
+    int columns = 0, rows = 0;
+    std::vector<PictureTile> tiles;  // row by row from the top
+};
+
+// Whether a picture of this size is cut (it is larger than one tile either way).
+bool needsTiles(int width, int height, int tileSize = kPictureTileSize);
+
+// Cuts RGBA pixels (width x height, rows from the top) into tiles of
+// `tileSize`; the last column and row hold what is left.
+TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba,
+                         int tileSize = kPictureTileSize);
+
+// Empty when every alpha is 0, opaque when every alpha is 255.
+PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels);
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/PictureTiles.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+// w x h RGBA pixels whose alpha at (x, y) is alpha(x, y); colour from the place.
+std::vector<std::uint8_t> pixels(int w, int h, const std::function<std::uint8_t(int, int)>& alpha) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = 7;
+            p[3] = alpha(x, y);
+        }
+    return out;
+}
+
+const PictureTile& at(const TiledPixels& t, int column, int row) { return t.tiles[row * t.columns + column]; }
+
+TEST(PictureTiles, OnlyPicturesLargerThanOneTileAreCut) {
+    struct Case {
+        int w, h;
+        bool cut;
+    } cases[] = {{16, 16, false}, {16, 17, true}, {17, 3, true}, {1, 1, false}, {0, 40, true}};
+    for (const Case& c : cases) EXPECT_EQ(needsTiles(c.w, c.h, 16), c.cut) << c.w << "x" << c.h;
+}
+
+TEST(PictureTiles, TilesCoverThePictureWithABorderFromTheirNeighbours) {
+    const int w = 40, h = 20;
+    const auto rgba = pixels(w, h, [](int, int) { return 255; });
+    const TiledPixels t = cutIntoTiles(w, h, rgba, 16);
+    ASSERT_EQ(t.columns, 3);
+    ASSERT_EQ(t.rows, 2);
+    struct Case {
+        int column, row;
+        int x, y, width, height;
+        int storedWidth, storedHeight, left, top;
+    } cases[] = {
+        {0, 0, 0, 0, 16, 16, 17, 17, 0, 0},   // a border right and below
+        {1, 0, 16, 0, 16, 16, 18, 17, 1, 0},  // on both sides
+        {2, 0, 32, 0, 8, 16, 9, 17, 1, 0},    // what is left at the right edge
+        {2, 1, 32, 16, 8, 4, 9, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << c.column << "," << c.row);
+        const PictureTile& tile = at(t, c.column, c.row);
+        EXPECT_EQ(tile.x, c.x);
+        EXPECT_EQ(tile.y, c.y);
+        EXPECT_EQ(tile.width, c.width);
+        EXPECT_EQ(tile.height, c.height);
+        EXPECT_EQ(tile.storedWidth, c.storedWidth);
+        EXPECT_EQ(tile.storedHeight, c.storedHeight);
+        EXPECT_EQ(tile.left, c.left);
+        EXPECT_EQ(tile.top, c.top);
+        // The stored pixel (0, 0) is the picture's pixel one step up and left of the shown ones.
+        ASSERT_EQ(tile.rgba.size(), static_cast<std::size_t>(c.storedWidth) * c.storedHeight * 4);
+        EXPECT_EQ(tile.rgba[0], c.x - c.left);
+        EXPECT_EQ(tile.rgba[1], c.y - c.top);
+    }
+}
+
+TEST(PictureTiles, EachTileIsEmptyOpaqueOrMixedBorderIncluded) {
+    // 32 x 16 in 8-pixel tiles: column 0 clear, column 1 clear but beside an
+    // opaque column, column 2 opaque but beside a half-clear one, column 3 half clear.
+    const auto rgba = pixels(32, 8, [](int x, int y) -> std::uint8_t {
+        if (x < 16) return 0;
+        if (x < 24) return 255;
+        return y < 4 ? 0 : 255;
+    });
+    const TiledPixels t = cutIntoTiles(32, 8, rgba, 8);
+    ASSERT_EQ(t.columns, 4);
+    EXPECT_EQ(at(t, 0, 0).fill, PictureTile::Fill::Empty);
+    EXPECT_TRUE(at(t, 0, 0).rgba.empty()) << "an empty tile keeps no pixels";
+    EXPECT_EQ(at(t, 1, 0).fill, PictureTile::Fill::Mixed) << "its border shows the opaque neighbour";
+    EXPECT_EQ(at(t, 2, 0).fill, PictureTile::Fill::Mixed) << "its border reaches the clear rows";
+    EXPECT_EQ(at(t, 3, 0).fill, PictureTile::Fill::Mixed);
+
+    const auto solid = pixels(32, 8, [](int, int) { return 255; });
+    for (const PictureTile& tile : cutIntoTiles(32, 8, solid, 8).tiles) EXPECT_EQ(tile.fill, PictureTile::Fill::Opaque);
+}
+
+TEST(PictureTiles, AMixedTileKnowsWhereItShowsAndWhereItIsSolid) {
+    // One 32 x 32 tile (in a 33-wide picture, so it is cut): a filled box
+    // from (10, 4) to (20, 30), opaque from row 12 on, faint above.
+    const auto rgba = pixels(33, 32, [](int x, int y) -> std::uint8_t {
+        if (x < 10 || x >= 20 || y < 4 || y >= 30) return 0;
+        return y >= 12 ? 255 : 40;
+    });
+    const PictureTile& tile = cutIntoTiles(33, 32, rgba, 32).tiles[0];
+    ASSERT_EQ(tile.fill, PictureTile::Fill::Mixed);
+    // What shows, a pixel to spare each way for filtering.
+    EXPECT_EQ(tile.contentX, 9);
+    EXPECT_EQ(tile.contentY, 3);
+    EXPECT_EQ(tile.contentWidth, 12);
+    EXPECT_EQ(tile.contentHeight, 28);
+    // No row is solid across the tile; columns 10-19 are solid only in part,
+    // so there is no band at all.
+    EXPECT_EQ(tile.solidWidth, 0);
+
+    // Rows 8-31 solid across the whole tile: the band is those rows less a pixel at each end.
+    const auto ground = pixels(33, 32, [](int, int y) -> std::uint8_t { return y >= 8 ? 255 : 0; });
+    const PictureTile& low = cutIntoTiles(33, 32, ground, 32).tiles[0];
+    EXPECT_EQ(low.solidX, 0);
+    EXPECT_EQ(low.solidWidth, 32);
+    EXPECT_EQ(low.solidY, 9);
+    EXPECT_EQ(low.solidHeight, 32 - 9 - 1);
+}
+
+TEST(PictureTiles, ATiledTextureHoldsOnlyTheTilesThatShow) {
+    const auto rgba = pixels(40, 20, [](int x, int) -> std::uint8_t { return x < 17 ? 0 : 255; });
+    RefPtr<Texture> texture = Texture::createTiled("big.png", cutIntoTiles(40, 20, rgba, 16), 2.0f);
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->isTiled());
+    EXPECT_EQ(texture->pixelWidth(), 40);
+    EXPECT_FLOAT_EQ(texture->contentSize().width, 20.0f);
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_FALSE(texture->isOpaque());
+    ASSERT_EQ(texture->tiles().size(), 6u);
+    EXPECT_FALSE(texture->tiles()[0].texture) << "nothing shows in the first column";
+    const Texture::Tile& middle = texture->tiles()[1];
+    ASSERT_TRUE(middle.texture);
+    EXPECT_FALSE(middle.texture->isOpaque()) << "its first columns are clear";
+    ASSERT_TRUE(texture->tiles()[2].texture);
+    EXPECT_TRUE(texture->tiles()[2].texture->isOpaque());
+    // The shown pixels 16..31 lie one stored pixel in, of 18.
+    EXPECT_FLOAT_EQ(middle.u0, 1.0f / 18);
+    EXPECT_FLOAT_EQ(middle.u1, 17.0f / 18);
+    EXPECT_EQ(texture->nextWithPixels(), middle.texture.get()) << "the first tile left to upload";
+    AutoreleasePool::shared().drain();
+}
+
+}  // namespace
