@@ -1,6 +1,9 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <vector>
 
@@ -362,6 +365,12 @@ void Director::runWhenPicturesReady() {
     std::vector<std::function<void()>> ready;
     ready.swap(s.whenPicturesReady);
     for (auto& callback : ready) callback();
+#if defined(__GLIBC__)
+    // The decodes' buffers are free now, much of it in the worker's own
+    // heap, which would otherwise keep it from the rest of the game; a frame
+    // later, away from the frame that builds the scene.
+    TaskQueue::main().post([] { malloc_trim(0); });
+#endif
 }
 
 // --- input -------------------------------------------------------------------
