@@ -198,7 +198,12 @@ std::uint64_t Director::frameCount() const { return state_->frames; }
 Scheduler& Director::scheduler() { return state_->scheduler; }
 ActionManager& Director::actionManager() { return state_->actions; }
 EventDispatcher& Director::eventDispatcher() { return state_->dispatcher; }
-void Director::setRenderer(Renderer* renderer) { state_->renderer = renderer; }
+void Director::setRenderer(Renderer* renderer) {
+    state_->renderer = renderer;
+    // Pictures wait for a drawing renderer's uploads; with none they would wait for ever.
+    if (!state_->destroying)
+        TextureCache::shared().setDecodeAhead(renderer && renderer->drawsPixels() ? kDecodeAheadBytes : 0);
+}
 Renderer* Director::renderer() const { return state_->renderer; }
 Rgba Director::clearColor() const { return {0, 0, 0, 255}; }
 
@@ -262,6 +267,7 @@ void Director::runSteps(int steps) {
         buildRenderQueue(s.queue);
         s.renderer->render(s.queue, designToPixels(), clearColor());
         s.renderer->uploadWaiting(kUploadBytesPerFrame);
+        TextureCache::shared().refreshBacklog();
     }
 
     s.inFrame = false;
@@ -412,7 +418,7 @@ void Director::reset() {
     s.design = {2048, 1536};
     s.time = 0.0;
     s.frames = 0;
-    s.renderer = nullptr;
+    setRenderer(nullptr);
     if (s.destroying)
         s.contentScale = 1.0f;
     else
