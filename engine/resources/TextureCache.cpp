@@ -214,9 +214,8 @@ std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fu
     jobDone_.wait(lock, [&] { return stopping_ || finished_.count(fullPath) > 0; });
     auto done = finished_.find(fullPath);
     if (done == finished_.end()) return std::nullopt;
-    auto taken = std::move(finished_.extract(done).mapped());
-    finishedBytes_ -= taken ? bytesOf(taken->whole, taken->tiles) : 0;
-    return taken;
+    finishedBytes_ -= done->second ? bytesOf(done->second->whole, done->second->tiles) : 0;
+    return std::move(finished_.extract(done).mapped());
 }
 
 Texture* TextureCache::complete(const std::string& fullPath, std::optional<Decoded> pixels) {
@@ -246,8 +245,8 @@ void TextureCache::collect(const std::string& fullPath) {
         std::lock_guard<std::mutex> lock(jobMutex_);
         auto done = finished_.find(fullPath);
         if (done == finished_.end()) return;  // already taken by a load that could not wait
+        finishedBytes_ -= done->second ? bytesOf(done->second->whole, done->second->tiles) : 0;
         pixels = std::move(finished_.extract(done).mapped());
-        finishedBytes_ -= pixels ? bytesOf(pixels->whole, pixels->tiles) : 0;
     }
     complete(fullPath, std::move(pixels));
 }
