@@ -40,7 +40,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 constexpr int kMaxRedirects = 5;
 
-// Why the game may not go there, or "" when it may.
+// Why a request may not go there, or "" when it may.
 std::string refusal(const std::string& url) {
     const std::optional<Url> parsed = parseUrl(url);
     if (!parsed) return "not a web address";

@@ -7,8 +7,8 @@
 namespace engine {
 
 // An absolute web address as a browser reads it. One parser for every place
-// that decides where the game may go (the HTTP client, the URL opener, the
-// store-link test), so they cannot disagree about a host.
+// that decides where a program may go (the HTTP client, the URL opener, a
+// program's own tests of a link), so they cannot disagree about a host.
 struct Url {
     std::string scheme;  // lower case: "https"
     std::string host;    // lower case, decoded; IPv6 in brackets: "[::1]"
@@ -25,7 +25,7 @@ std::optional<Url> parseUrl(std::string_view text);
 
 // 127.0.0.0/8, [::1] and localhost.
 bool isLoopbackHost(std::string_view host);
-// Where the game may send a request or a child: https, or plain http to this
+// Where a request may go or a page may be opened: https, or plain http to this
 // machine only (test servers).
 bool isSecureOrLoopback(const Url& url);
 

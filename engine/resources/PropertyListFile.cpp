@@ -122,7 +122,7 @@ const char* statusName(ReadStatus status) {
 
 ReadResult read(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
-    // Non-blocking: a pipe put in the file's place must not hang the game.
+    // Non-blocking: a pipe put in the file's place must not hang the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;

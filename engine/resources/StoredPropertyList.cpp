@@ -14,6 +14,11 @@ using PropertyList::ReadStatus;
 StoredPropertyList::StoredPropertyList(std::string path, std::size_t maxBytes)
     : path_(std::move(path)), maxBytes_(maxBytes) {}
 
+StoredPropertyList& StoredPropertyList::at(std::optional<StoredPropertyList>& slot, const std::string& path) {
+    if (!slot || slot->path() != path) slot.emplace(path);
+    return *slot;
+}
+
 const ValueMap& StoredPropertyList::map() {
     refresh();
     return map_;

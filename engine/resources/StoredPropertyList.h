@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -8,20 +9,23 @@
 
 namespace engine {
 
-// A property-list file the game keeps its progress in: read once, kept in
+// A property-list file a program keeps what it saves in: read once, kept in
 // memory, written through on every change. The file stays the truth: when it
-// changes behind the game's back (another program, a test), the next use
+// changes behind the program's back (another program, a test), the next use
 // reads it again. Damage costs what is damaged and never a good file:
 // - a missing file is an empty map (a first run);
 // - a damaged one gives the entries that can still be read, and is set aside
 //   as "<name>.damaged-<time>" before it is first written over;
 // - one that exists but cannot be read (an I/O error, not a file) gives an
 //   empty map, and writes are refused until it reads again, so a passing
-//   failure never turns saved progress into a first run.
+//   failure never turns what was saved into a first run.
 // Temporary files of saves cut short are removed on first use. Main thread only.
 class StoredPropertyList {
 public:
     explicit StoredPropertyList(std::string path, std::size_t maxBytes = PropertyList::kMaxFileBytes);
+    // The list kept in `slot` for `path`, made afresh when the path has
+    // changed (another writable folder).
+    static StoredPropertyList& at(std::optional<StoredPropertyList>& slot, const std::string& path);
 
     const std::string& path() const { return path_; }
     const ValueMap& map();

@@ -122,9 +122,9 @@ void ParentalControl::closeTapped(engine::MenuItem* item) {
 }
 
 void ParentalControl::numberButtonPressed(int digit) {
-    // A key pressed just before the close key must not stop the closing
-    // (its bounce would end the shrink, and the gate would stay for good).
     keyPending = false;
+    // Once the gate is closing a key must not stop that (its bounce would end
+    // the shrink, and the gate would stay for good).
     if (answered || shaking || closing || isHiding() || !box) return;
     if (digit == answer) {
         answered = true;

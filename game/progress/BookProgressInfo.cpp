@@ -21,16 +21,6 @@ bool flagOf(const ValueMap& map, const std::string& key) {
     // Only a real boolean counts: anything else is treated as never unlocked.
     return isFlag(map, key) && map.at(key).asBool();
 }
-
-engine::StoredPropertyList& fileAt(std::optional<engine::StoredPropertyList>& file, const std::string& path) {
-    if (!file || file->path() != path) file.emplace(path);
-    return *file;
-}
-
-// The game carries on after a failed write: the store keeps the old file intact.
-void save(engine::StoredPropertyList& file, const ValueMap& map) {
-    if (!file.write(map)) engine::logLine(kTag, "book not saved to " + file.path());
-}
 }  // namespace
 
 BookProgressInfo* BookProgressInfo::getInstance() {
@@ -44,9 +34,11 @@ std::string BookProgressInfo::getBookInitPath() const {
     return engine::FileUtils::shared().writablePath() + "bookInit.xml";
 }
 
-engine::StoredPropertyList& BookProgressInfo::bookFile() const { return fileAt(book_, getBookPath()); }
+engine::StoredPropertyList& BookProgressInfo::bookFile() const { return engine::StoredPropertyList::at(book_, getBookPath()); }
 
-engine::StoredPropertyList& BookProgressInfo::shownFile() const { return fileAt(shown_, getBookInitPath()); }
+engine::StoredPropertyList& BookProgressInfo::shownFile() const {
+    return engine::StoredPropertyList::at(shown_, getBookInitPath());
+}
 
 ValueMap BookProgressInfo::getBook() const { return bookFile().map(); }
 
@@ -75,8 +67,8 @@ void BookProgressInfo::setupBook() {
         if (!flagOf(shown, key)) book[kNewKey] = Value(true);
     }
     progress->worldId = world;
-    save(bookFile(), book);
-    save(shownFile(), shown);
+    bookFile().write(book);
+    shownFile().write(shown);
 }
 
 bool BookProgressInfo::getPhotoState(int id) const {
@@ -89,13 +81,13 @@ void BookProgressInfo::unlockPhoto(int id) {
     std::string key = Defaults::convert_to_string(id);
     if (flagOf(book, key)) return;
     book[key] = Value(true);
-    save(bookFile(), book);
+    bookFile().write(book);
 }
 
 void BookProgressInfo::setNew(bool flag) {
     ValueMap book = getBook();
     book[kNewKey] = Value(flag);
-    save(bookFile(), book);
+    bookFile().write(book);
 }
 
 bool BookProgressInfo::getNewState() const { return flagOf(bookFile().map(), kNewKey); }
@@ -104,4 +96,5 @@ bool BookProgressInfo::getShownPhotoState(int id) const {
     return flagOf(shownFile().map(), Defaults::convert_to_string(id));
 }
 
-void BookProgressInfo::saveShownState() { save(shownFile(), getBook()); }
+// The game carries on after a failed write: the store says why and keeps the old file.
+void BookProgressInfo::saveShownState() { shownFile().write(getBook()); }

@@ -46,17 +46,6 @@ int stateOf(const ValueMap& map, int levelId, int fallback, StateRule valid = is
 
 // A scroll offset: 0 or to the left, and a number (a NaN blanks the map).
 bool isValidOffset(const Value& v) { return v.isNumber() && std::isfinite(v.asDouble()) && v.asDouble() <= 0.0; }
-
-// One file of the store, made again when the writable folder changes.
-engine::StoredPropertyList& fileAt(std::optional<engine::StoredPropertyList>& file, const std::string& path) {
-    if (!file || file->path() != path) file.emplace(path);
-    return *file;
-}
-
-// The game carries on after a failed write: the store keeps the old file intact.
-void save(engine::StoredPropertyList& file, const ValueMap& map) {
-    if (!file.write(map)) engine::logLine(kTag, "progress not saved to " + file.path());
-}
 }  // namespace
 
 GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
@@ -90,17 +79,22 @@ std::string GameProgressInfo::getMapInitPath() const {
     return engine::FileUtils::shared().writablePath() + "gamePolarInit.xml";
 }
 
-engine::StoredPropertyList& GameProgressInfo::progressFile() const { return fileAt(progress_, getMapPath()); }
+engine::StoredPropertyList& GameProgressInfo::progressFile() const {
+    return engine::StoredPropertyList::at(progress_, getMapPath());
+}
 
-engine::StoredPropertyList& GameProgressInfo::shownFile() const { return fileAt(shown_, getMapInitPath()); }
+engine::StoredPropertyList& GameProgressInfo::shownFile() const {
+    return engine::StoredPropertyList::at(shown_, getMapInitPath());
+}
 
 ValueMap GameProgressInfo::getMap() const { return progressFile().map(); }
 
 ValueMap GameProgressInfo::getMapInit() const { return shownFile().map(); }
 
-void GameProgressInfo::saveMap(const ValueMap& map) const { save(progressFile(), map); }
+// The game carries on after a failed write: the store says why and keeps the old file.
+void GameProgressInfo::saveMap(const ValueMap& map) const { progressFile().write(map); }
 
-void GameProgressInfo::saveMapInit(const ValueMap& map) const { save(shownFile(), map); }
+void GameProgressInfo::saveMapInit(const ValueMap& map) const { shownFile().write(map); }
 
 std::string GameProgressInfo::getMapOffsetKey() const { return "polar_map_offset_" + worldName(worldId); }
 

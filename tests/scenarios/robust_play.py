@@ -126,7 +126,8 @@ def scenario_gate_no_server(game, _server):
     page = one(d, "MoreGamesScene")
     expect("The games cannot be shown right now." in texts(d, page),
            "no friendly note on a page without a server: %r" % texts(d, page))
-    game.send("shot %s" % os.path.join(os.path.dirname(game.audio_log), "no-server.png"))
+    if game.keep_pictures:  # to look at; the GL driver's own allocations would upset a leak check
+        game.send("shot %s" % os.path.join(os.path.dirname(game.audio_log), "no-server.png"))
     close_page(game, d)
 
 
@@ -241,6 +242,7 @@ def main():
         prepare(data)
     server = UpdateServer() if with_server else None
     game = Game(options.exe, options.assets, data, work, ["--more-games-host", server.url] if server else [])
+    game.keep_pictures = bool(options.keep)
     status = 0
     try:
         play(game, server)

@@ -1,6 +1,7 @@
 // The 44 animals: a resting picture built from our own drawing (or an emoji) with a sticker edge,
 // then every action frame as a pose of it, the blink overlays, the map silhouette, the memory
 // card, and the polar cut sets and savannah puzzles that are cut from the same picture.
+#include "AnimalPortrait.h"
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PartCentres.h"
@@ -78,7 +79,7 @@ const AnimalStyle& style(int id) {
         {"1f408-200d-2b1b", Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
         {"1f577", Motion::Hop, Shape::Pairs, {}},  // 38 spider
         {"1f987", Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},  // 39 bat
-        {"1f426-200d-2b1b", Motion::Lean, Shape::Ramp, {{10.67, 8.989, 2.0}}},  // 40 raven
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 40 raven (drawn)
         {nullptr, Motion::Hop, Shape::Ramp, {}},  // 41 toad (drawn)
         {"1f400", Motion::Lean, Shape::Ramp, {{8, 23, 1}}},  // 42 rat
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 43 owl (drawn)
@@ -95,6 +96,7 @@ struct RestPicture {
     PixelBox box;
     double pivotX = 0, pivotY = 0;     // feet: the point the poses turn and squash about
     std::vector<Eye> eyes;             // in frame pixels
+    std::vector<Rgba> lids;            // the colour of each eye's closed lid
     double headX = 0, headY = 0;       // where a glint goes when the eyes are unknown
     double hopRoom = 0;
 };
@@ -111,18 +113,6 @@ int alphaAt(cairo_surface_t* s, int x, int y) {
     int stride;
     uint32_t* p = pixels(s, stride);
     return int(p[y * stride + x] >> 24);
-}
-
-// Thickens the silhouette of src by radius, painted in colour, onto c.
-void paintEdge(const Canvas& c, cairo_surface_t* src, double radius, const Rgba& colour) {
-    cairo_t* cr = c.cr();
-    c.setColor(colour);
-    for (double rr : {radius, radius * 0.55}) {
-        for (int i = 0; i < 20; ++i) {
-            double a = i * 2 * M_PI / 20;
-            cairo_mask_surface(cr, src, rr * std::cos(a), rr * std::sin(a));
-        }
-    }
 }
 
 // Distance (in probe pixels) from every probe pixel to the nearest opaque one.
@@ -192,6 +182,40 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
             }
 }
 
+Rgba sampleColour(cairo_surface_t* s, double x, double y) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int ix = std::clamp(int(x), 0, w - 1), iy = std::clamp(int(y), 0, h - 1);
+    int stride;
+    uint32_t v = pixels(s, stride)[iy * stride + ix];
+    double a = (v >> 24) / 255.0;
+    if (a < 0.9) return {0, 0, 0, 0};
+    return {((v >> 16) & 255) / 255.0 / a, ((v >> 8) & 255) / 255.0 / a, (v & 255) / 255.0 / a, 1};
+}
+
+// The colour a closed eye's lid takes: the paint that surrounds the eye most, read from the
+// animal alone, so neither the sticker edge nor a small mark beside the eye (a comb, a stripe)
+// colours the lid.
+Rgba lidColour(cairo_surface_t* animal, const Eye& e) {
+    struct Bucket {
+        int count = 0;
+        double r = 0, g = 0, b = 0;
+    };
+    std::vector<Bucket> buckets(16 * 16 * 16);
+    for (double k : {1.4, 1.55, 1.7})
+        for (int i = 0; i < 32; ++i) {
+            const double a = i * 2 * M_PI / 32;
+            Rgba c = sampleColour(animal, e.x + k * e.r * std::cos(a), e.y + k * e.r * std::sin(a));
+            if (c.a == 0) continue;
+            auto q = [](double v) { return std::clamp(int(v * 16), 0, 15); };
+            Bucket& bk = buckets[size_t(q(c.r) * 256 + q(c.g) * 16 + q(c.b))];
+            ++bk.count, bk.r += c.r, bk.g += c.g, bk.b += c.b;
+        }
+    auto most = std::max_element(buckets.begin(), buckets.end(),
+                                 [](const Bucket& x, const Bucket& y) { return x.count < y.count; });
+    if (most->count == 0) return hex(0xD9C2A0);  // an eye with no paint round it: a neutral skin
+    return {most->r / most->count, most->g / most->count, most->b / most->count, 1};
+}
+
 RestPicture buildRest(const Context& ctx, int id) {
     const AnimalStyle& st = style(id);
     const int world = rn::animalWorld(id);
@@ -199,9 +223,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     const double W = size.width, H = size.height;
     // Our drawings carry their final colours and face left already.
     const AnimalDrawing* drawing = ctx.drawings.find(id);
-    if (!drawing && !st.code)
-        throw std::runtime_error("animal " + std::to_string(id) + " has no drawing in animals/ and no emoji");
-    const std::string svg = drawing ? drawing->svg : ctx.emoji.svg(st.code);
+    const std::string svg = animalSvg(ctx, id);
     std::vector<Eye> eyes = st.eyes;
     if (drawing) {
         eyes.clear();
@@ -242,7 +264,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     cairo_surface_flush(body.surface());
 
     Canvas edgeLayer(size.width, size.height);
-    paintEdge(edgeLayer, body.surface(), edge, edgeColour(world));
+    paintStickerEdge(edgeLayer, body.surface(), edge, edgeColour(world));
 
     if (world == 1) {
         // Every part must be opaque at its centre, or a touch on its start slot cannot pick it.
@@ -270,7 +292,10 @@ RestPicture buildRest(const Context& ctx, int id) {
     r.box = opaqueBox(r.image.get());
     r.pivotX = (r.box.x0 + r.box.x1) / 2.0;
     r.pivotY = r.box.y1;
-    for (const Eye& e : eyes) r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
+    for (const Eye& e : eyes) {
+        r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
+        r.lids.push_back(lidColour(body.surface(), r.eyes.back()));
+    }
     r.headX = flip > 0 ? r.box.x0 + r.box.width() * 0.24 : r.box.x1 - r.box.width() * 0.24;
     r.headY = r.box.y0 + r.box.height() * 0.24;
     r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
@@ -375,16 +400,6 @@ Surface drawPose(const RestPicture& rest, const Pose& pose, int w, int h) {
     return c.takeSurface();
 }
 
-Rgba sampleColour(cairo_surface_t* s, double x, double y) {
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    int ix = std::clamp(int(x), 0, w - 1), iy = std::clamp(int(y), 0, h - 1);
-    int stride;
-    uint32_t v = pixels(s, stride)[iy * stride + ix];
-    double a = (v >> 24) / 255.0;
-    if (a < 0.9) return {0, 0, 0, 0};
-    return {((v >> 16) & 255) / 255.0 / a, ((v >> 8) & 255) / 255.0 / a, (v & 255) / 255.0 / a, 1};
-}
-
 void drawGlint(const Canvas& c, double x, double y, double r) {
     c.radialGlow(x, y, r * 1.6, hex(0xFFFFFF, 0.8), hex(0xFFF7C2, 0));
     c.star(x, y, r, r * 0.22, 4, 0);
@@ -408,10 +423,7 @@ Surface drawBlink(const RestPicture& rest, int variant, int w, int h) {
     for (size_t i = 0; i < rest.eyes.size(); ++i) {
         const Eye& e = rest.eyes[i];
         if (variant == 3 && i > 0) break;
-        Rgba skin = sampleColour(rest.image.get(), e.x, e.y - e.r * 2.3);
-        if (skin.a == 0) skin = sampleColour(rest.image.get(), e.x + e.r * 2.3, e.y);
-        if (skin.a == 0) skin = sampleColour(rest.image.get(), e.x - e.r * 2.3, e.y);
-        if (skin.a == 0) skin = hex(0xD9C2A0);
+        const Rgba& skin = rest.lids[i];
         if (variant == 2) {  // upper lid half way down
             cairo_save(cr);
             cairo_rectangle(cr, e.x - e.r * 1.4, e.y - e.r * 1.4, e.r * 2.8, e.r * 1.4);
@@ -427,7 +439,9 @@ Surface drawBlink(const RestPicture& rest, int variant, int w, int h) {
         cairo_curve_to(cr, e.x - e.r * 0.5, ly + e.r * 0.6, e.x + e.r * 0.5, ly + e.r * 0.6, e.x + e.r * 1.2, ly - e.r * 0.2);
         cairo_set_line_width(cr, std::max(2.0, e.r * 0.42));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        c.setColor(hex(0x292F33));
+        // the lash line is dark, or lighter than the lid on a dark animal (raven, cat), so it shows
+        const double light = 0.3 * skin.r + 0.59 * skin.g + 0.11 * skin.b;
+        c.setColor(light < 0.3 ? mix(skin, hex(0xFFFFFF), 0.4) : hex(0x292F33));
         cairo_stroke(cr);
     }
     return c.takeSurface();
@@ -582,6 +596,13 @@ void generateAnimal(const Context& ctx, int id) {
 }
 
 }  // namespace
+
+std::string animalSvg(const Context& ctx, int id) {
+    if (const AnimalDrawing* drawing = ctx.drawings.find(id)) return drawing->svg;
+    const char* code = style(id).code;
+    if (!code) throw std::runtime_error("animal " + std::to_string(id) + " has no drawing in animals/ and no emoji");
+    return ctx.emoji.svg(code);
+}
 
 void addAnimalJobs(JobList& jobs, const Context& ctx) {
     for (int id = 1; id <= rn::animalCount; ++id) {

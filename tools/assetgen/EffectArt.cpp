@@ -1,5 +1,6 @@
 // Drifting effects, the polar decorations, the Halloween visitors and glimmers, the numbered
 // dots and the writing mascot.
+#include "AnimalPortrait.h"
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PictureSizes.h"
@@ -195,7 +196,8 @@ void visitors(const Context& ctx) {
     {
         PictureSize s = pictureSize("halloween/effects/spider.png");
         Canvas c(s.width, s.height);
-        emojiAt(ctx, c, "1f577", s.width / 2.0, s.height / 2.0, s.width);
+        // the game's spider (animal 38), from the same picture as the animal itself
+        renderSvg(c.cr(), animalSvg(ctx, 38), 0, (s.height - s.width) / 2.0, s.width);
         ctx.out.savePicture("halloween/effects/spider.png", c);
     }
 }

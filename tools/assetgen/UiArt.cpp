@@ -1,5 +1,6 @@
 // Buttons, markers, plates, popups, the photo book's pieces, the parental lock, more games,
 // the menu and the title pictures.
+#include "AnimalPortrait.h"
 #include "Generator.h"
 #include "Landscapes.h"
 #include "PictureSizes.h"
@@ -268,8 +269,10 @@ void loadingScreen(const Context& ctx, const std::string& name, int world) {
     cairo_set_line_width(c.cr(), 14);
     c.setColor(hex(0xFFFFFF));
     cairo_stroke(c.cr());
-    static const char* animals[] = {"1f4d6", "1f43b-200d-2744-fe0f", "1f981", "1f383"};
-    emojiAt(ctx, c, animals[world], s.width / 2.0, s.height * 0.45, s.height * 0.42);
+    // each world's loading screen shows one of its animals: the polar bear, the lion, the owl
+    static const int animals[] = {0, 20, 36, 43};
+    if (world == 0) emojiAt(ctx, c, "1f4d6", s.width / 2.0, s.height * 0.45, s.height * 0.42);
+    else drawAnimalPortrait(ctx, c, animals[world], s.width / 2.0, s.height * 0.67, s.width * 0.6, s.height * 0.5);
     Rgba outline = hex(0x3A3A3A, 0.6);
     c.text("Loading...", s.width / 2.0, s.height * 0.82, 96, hex(0xFFFFFF), &outline, 10, s.width * 0.8);
     ctx.out.savePicture(name, c);
@@ -283,10 +286,10 @@ void worldCongrats(const Context& ctx, int world) {
     board(c, 0, 0, s.width, s.height, 80, top, bottom, hex(0xFFFFFF), 18);
     Rgba outline = hex(0xC2185B);
     c.text("Hooray!", s.width / 2.0, s.height * 0.2, 180, hex(0xFFD43B), &outline, 16);
-    static const char* trio[3][3] = {{"1f43b-200d-2744-fe0f", "1f9ad", "1f98a"},
-                                     {"1f981", "1f992", "1f418"},
-                                     {"1f408-200d-2b1b", "1f987", "1f383"}};
-    for (int i = 0; i < 3; ++i) emojiAt(ctx, c, trio[world - 1][i], s.width * (0.25 + 0.25 * i), s.height * 0.55, 300);
+    // three of the world's animals: polar bear, seal, arctic fox; lion, giraffe, elephant; cat, owl, bat
+    static const int trio[3][3] = {{20, 17, 4}, {36, 23, 31}, {37, 43, 39}};
+    for (int i = 0; i < 3; ++i)
+        drawAnimalPortrait(ctx, c, trio[world - 1][i], s.width * (0.25 + 0.25 * i), s.height * 0.72, 330, 340, i == 0);
     Rgba text = world == 3 ? hex(0xFFFFFF) : ink;
     c.text("You found every animal!", s.width / 2.0, s.height * 0.84, 80, text, nullptr, 0, s.width * 0.85);
     ctx.out.savePicture(rn::congratsPicture(world), c);
@@ -311,7 +314,7 @@ void bookFrames(const Context& ctx) {
         cairo_stroke(cr);
         if (k == 7) {  // a photo on the page and a sparkle: a new photo waits
             c.fillRect(spine + W * 0.06, top + H * 0.1, W * 0.3, H * 0.4, hex(0x9ED0F0));
-            emojiAt(ctx, c, "1f43b-200d-2744-fe0f", spine + W * 0.21, top + H * 0.3, H * 0.34);
+            drawAnimalPortrait(ctx, c, 20, spine + W * 0.21, top + H * 0.48, W * 0.28, H * 0.36);
             c.star(W * 0.86, H * 0.16, 26, 8, 4, 0);
             c.setColor(hex(0xFFD43B));
             cairo_fill(cr);
@@ -454,7 +457,7 @@ void moreGames(const Context& ctx) {
     {
         PictureSize s = pictureSize("moregames/whale.png");
         Canvas c(s.width, s.height);
-        emojiAt(ctx, c, "1f433", s.width / 2.0, s.height / 2.0, s.width * 0.95);
+        drawAnimalPortrait(ctx, c, 15, s.width / 2.0, s.height * 0.92, s.width * 0.95, s.height * 0.85);
         ctx.out.savePicture("moregames/whale.png", c);
     }
     {
@@ -527,25 +530,36 @@ void menuPictures(const Context& ctx) {
         cairo_fill(c.cr());
         ctx.out.savePicture("games/bg.png", c);
     }
+    // One big figure and two small ones on each world's logo: an animal of the game by its id,
+    // or a thing of the world as an emoji.
+    struct Figure {
+        int animal;
+        const char* emoji;
+    };
     struct Logo {
         const char* name;
         const char* title;
         unsigned top, bottom;
-        const char* emoji[3];
+        Figure figures[3];
     };
     const Logo logos[] = {
-        {"games/african-logo.png", "Savannah", 0xFFD98A, 0xE9963A, {"1f981", "1f992", "1f418"}},
-        {"games/memories-logo.png", "Memory", 0xC9F1C1, 0x58B85C, {"1f0cf", "1f43c", "1f438"}},
-        {"games/halloween-logo.png", "Halloween", 0x7B4FC0, 0x2C1656, {"1f383", "1f987", "1f47b"}},
-        {"games/ny-logo.png", "Winter", 0xD4EEFF, 0x6FB3E8, {"1f43b-200d-2744-fe0f", "1f427", "2744"}},
+        {"games/african-logo.png", "Savannah", 0xFFD98A, 0xE9963A, {{36, nullptr}, {23, nullptr}, {31, nullptr}}},
+        {"games/memories-logo.png", "Memory", 0xC9F1C1, 0x58B85C, {{0, "1f0cf"}, {10, nullptr}, {41, nullptr}}},
+        {"games/halloween-logo.png", "Halloween", 0x7B4FC0, 0x2C1656, {{43, nullptr}, {39, nullptr}, {0, "1f383"}}},
+        {"games/ny-logo.png", "Winter", 0xD4EEFF, 0x6FB3E8, {{20, nullptr}, {4, nullptr}, {0, "2744"}}},
     };
     for (const Logo& l : logos) {
         PictureSize s = pictureSize("games/logo");
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 90, hex(l.top), hex(l.bottom), hex(0xFFFFFF), 22);
-        emojiAt(ctx, c, l.emoji[0], s.width * 0.5, s.height * 0.42, 420);
-        emojiAt(ctx, c, l.emoji[1], s.width * 0.2, s.height * 0.66, 200);
-        emojiAt(ctx, c, l.emoji[2], s.width * 0.8, s.height * 0.66, 200);
+        const double place[3][3] = {{0.5, 0.42, 420}, {0.2, 0.66, 200}, {0.8, 0.66, 200}};  // centre x, y; size
+        for (int i = 0; i < 3; ++i) {
+            const Figure& f = l.figures[i];
+            const double x = s.width * place[i][0], y = s.height * place[i][1], size = place[i][2];
+            // the small animal on the left turns to face the middle
+            if (f.animal) drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * (i ? 1.15 : 1.0), size * (i ? 1.05 : 0.95), i == 1);
+            else emojiAt(ctx, c, f.emoji, x, y, size);
+        }
         Rgba outline = hex(0x3A2A1A, 0.75);
         c.text(l.title, s.width / 2.0, s.height * 0.86, 110, hex(0xFFFFFF), &outline, 12, s.width * 0.86);
         ctx.out.savePicture(l.name, c);
@@ -563,9 +577,16 @@ void menuPictures(const Context& ctx) {
         Rgba outline = hex(0x1E5FA8);
         c.text("Vovava", s.width / 2.0, s.height * 0.34, 330, hex(0xFFD43B), &outline, 28);
         c.text("Animals", s.width / 2.0, s.height * 0.56, 230, hex(0xFFFFFF), &outline, 22);
-        const char* parade[] = {"1f43b-200d-2744-fe0f", "1f981", "1f992", "1f427", "1f98a", "1f418", "1f408-200d-2b1b", "1f989"};
-        // in the middle 2048 points, the part every screen shape shows
-        for (int i = 0; i < 8; ++i) emojiAt(ctx, c, parade[i], s.width / 2.0 + (i - 3.5) * 250, s.height * 0.82, 240);
+        // a parade of the three worlds' animals: polar bear, arctic fox, lion, giraffe, zebra,
+        // elephant, cat and owl, in the middle 2048 points, the part every screen shape shows
+        // (each as high as suits it: the owl and the cat smaller than the giraffe)
+        const struct {
+            int animal;
+            double height;
+        } parade[] = {{20, 290}, {4, 240}, {36, 280}, {23, 310}, {27, 280}, {31, 280}, {37, 230}, {43, 220}};
+        for (int i = 0; i < 8; ++i)
+            drawAnimalPortrait(ctx, c, parade[i].animal, s.width / 2.0 + (i - 3.5) * 250, s.height * 0.93, 245,
+                               parade[i].height);
         ctx.out.savePicture("game-logo.png", c);
     }
 }

@@ -1,6 +1,7 @@
 // Every animal picture is the animal with a thin sticker edge round it, and nothing more: no bar,
 // lump or tongue of edge colour reaching out past the animal's outline (the polar puzzles once
-// had such bridges out to their part centres).
+// had such bridges out to their part centres). A closed eye's lid, too, takes the animal's own
+// paint round the eye, never the edge's colour or a small mark beside the eye.
 #include "tools/assetgen/ResourceNames.h"
 #include "tools/assetgen/StickerEdge.h"
 
@@ -94,6 +95,95 @@ SDL_Surface* loadRgba(const fs::path& file) {
     return rgba;
 }
 
+
+struct Colour {
+    int r = 0, g = 0, b = 0;
+    int count = 0;
+};
+
+int colourDistance(const Colour& a, const Colour& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The most frequent colour among pixels, in buckets of 16 levels per channel, averaged.
+class ColourCount {
+public:
+    ColourCount() : buckets_(16 * 16 * 16) {}
+    void add(const uint8_t* p) {
+        Colour& c = buckets_[size_t((p[0] >> 4) * 256 + (p[1] >> 4) * 16 + (p[2] >> 4))];
+        c.r += p[0], c.g += p[1], c.b += p[2], ++c.count;
+    }
+    Colour most() const {
+        Colour m = *std::max_element(buckets_.begin(), buckets_.end(),
+                                     [](const Colour& x, const Colour& y) { return x.count < y.count; });
+        if (m.count > 0) m.r /= m.count, m.g /= m.count, m.b /= m.count;
+        return m;
+    }
+
+private:
+    std::vector<Colour> buckets_;
+};
+
+// The edge's own colour, as written: near-white animals (a snowy owl's face) are only a few
+// levels darker.
+constexpr int sameColour = 2;
+
+struct Lid {
+    Colour lid;    // the lid's own colour
+    Colour round;  // the animal's paint just round it
+    int x = 0, y = 0;
+};
+
+// Each closed lid of a blink overlay (a connected patch, nearly all opaque; a glint's soft glow
+// is not a lid) with the colour of the still frame's paint in a ring just outside it.
+std::vector<Lid> closedLids(SDL_Surface* still, SDL_Surface* blink, unsigned edgeColour) {
+    const int w = blink->w, h = blink->h;
+    auto at = [](SDL_Surface* s, int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    std::vector<int> patch(size_t(w) * h, -1);
+    std::vector<Lid> lids;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (at(blink, x0, y0)[3] == 0 || patch[size_t(y0) * w + x0] >= 0) continue;
+            const int id = int(lids.size()) + 1000;
+            std::vector<int> todo{y0 * w + x0}, pixels;
+            patch[size_t(y0) * w + x0] = id;
+            while (!todo.empty()) {
+                const int i = todo.back();
+                todo.pop_back();
+                pixels.push_back(i);
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = i % w + dx, ny = i / w + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || patch[size_t(ny) * w + nx] >= 0 || at(blink, nx, ny)[3] == 0)
+                        continue;
+                    patch[size_t(ny) * w + nx] = id;
+                    todo.push_back(ny * w + nx);
+                }
+            }
+            ColourCount own;
+            int opaque = 0;
+            for (int i : pixels)
+                if (at(blink, i % w, i / w)[3] >= 250) ++opaque, own.add(at(blink, i % w, i / w));
+            if (opaque < 30 || opaque < int(pixels.size()) / 2) continue;
+            // the ring: 2 to 6 pixels outside the lid, where the still frame shows the animal
+            ColourCount round;
+            int cx = 0, cy = 0;
+            for (int i : pixels) cx += i % w, cy += i / w;
+            for (int i : pixels) {
+                for (int d = 2; d <= 6; d += 2)
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
+                        const int nx = i % w + dx * d, ny = i / w + dy * d;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || at(blink, nx, ny)[3] != 0) continue;
+                        const uint8_t* p = at(still, nx, ny);
+                        const bool edge = std::abs(p[0] - int(edgeColour >> 16 & 255)) <= sameColour &&
+                                          std::abs(p[1] - int(edgeColour >> 8 & 255)) <= sameColour &&
+                                          std::abs(p[2] - int(edgeColour & 255)) <= sameColour;
+                        if (p[3] >= 250 && !edge) round.add(p);
+                    }
+            }
+            lids.push_back({own.most(), round.most(), cx / int(pixels.size()), cy / int(pixels.size())});
+        }
+    return lids;
+}
 }  // namespace
 
 TEST(AnimalSticker, NoEdgeColourReachesPastTheAnimal) {
@@ -111,4 +201,34 @@ TEST(AnimalSticker, NoEdgeColourReachesPastTheAnimal) {
                                    << stray.x << ", " << stray.y << ") of " << s->w << " x " << s->h;
         SDL_FreeSurface(s);
     }
+}
+
+TEST(AnimalSticker, ClosedEyesTakeTheAnimalsOwnPaint) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
+    int lidsSeen = 0;
+    for (int id = 1; id <= rn::animalCount; ++id) {
+        const std::vector<int> blinks = rn::animalBlinkFrames(id);
+        if (blinks.empty()) continue;
+        const std::string name = rn::animalFrameName(id, blinks.front());  // the first blink shuts every eye
+        SCOPED_TRACE(name);
+        SDL_Surface* still = loadRgba(assetsDir / "ipadhd" / rn::animalFirstFrame(id));
+        SDL_Surface* blink = loadRgba(assetsDir / "ipadhd" / name);
+        ASSERT_NE(still, nullptr) << SDL_GetError();
+        ASSERT_NE(blink, nullptr) << SDL_GetError();
+        const unsigned edgeColour = assetgen::stickerEdgeColour(rn::animalWorld(id));
+        const Colour edge{int(edgeColour >> 16 & 255), int(edgeColour >> 8 & 255), int(edgeColour & 255)};
+        for (const Lid& l : closedLids(still, blink, edgeColour)) {
+            ++lidsSeen;
+            EXPECT_GT(colourDistance(l.lid, edge), sameColour) << "animal " << id << ": the lid at (" << l.x << ", " << l.y
+                                                      << ") has the sticker edge's colour";
+            ASSERT_GT(l.round.count, 0) << "animal " << id << ": no paint round the lid at (" << l.x << ", " << l.y << ")";
+            EXPECT_LE(colourDistance(l.lid, l.round), 24)
+                << "animal " << id << ": the lid at (" << l.x << ", " << l.y << ") is (" << l.lid.r << ", " << l.lid.g << ", "
+                << l.lid.b << ") on paint of (" << l.round.r << ", " << l.round.g << ", " << l.round.b << ")";
+        }
+        SDL_FreeSurface(still);
+        SDL_FreeSurface(blink);
+    }
+    // most animals close real eyes; only those whose eyes are unknown show a glint instead
+    EXPECT_GT(lidsSeen, 30);
 }
