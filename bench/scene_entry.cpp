@@ -8,11 +8,12 @@
 // Prints one line per scene: frames from the tap until the scene was built,
 // the longest frame and the 99th percentile, the time the scene took to
 // build and the pictures it decoded there on the main thread, the scene's textures once the
-// loading screen is gone, its screens of overdraw, and at the end the
-// process's peak memory. `bench_scene_entry [--detail]` (the screens of
+// loading screen is gone, its screens of overdraw and the process's memory
+// then, and at the end the process's peak memory. `bench_scene_entry [--detail]` (the screens of
 // each picture too); run it as scripts/perf-report.sh does (also under
 // `taskset -c 0,1`).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -116,6 +117,16 @@ Scene* loadingScene(const std::string& picture) {
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
+// The process's resident memory now (MiB), from /proc.
+double residentMiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,8 +166,9 @@ int main(int argc, char** argv) {
     };
 
     Director& d = Director::shared();
-    std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
-                "decodes", "textures_MiB", "screens");
+    std::printf("memory before any scene (GL renderer at %d x %d) %.0f MiB\n", kFrameW, kFrameH, residentMiB());
+    std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s %9s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
+                "decodes", "textures_MiB", "screens", "rss_MiB");
     for (const Target& t : targets) {
         d.reset();
         d.setFrameSize({kFrameW, kFrameH});
@@ -214,8 +226,8 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.2f\n", t.name, waited, sorted.back(), p99, buildMs,
-                    buildDecodes, mib(gl->textureBytes()), overdraw(queue));
+        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.2f %9.0f\n", t.name, waited, sorted.back(), p99,
+                    buildMs, buildDecodes, mib(gl->textureBytes()), overdraw(queue), residentMiB());
         if (detail) overdraw(queue, true);
         std::fflush(stdout);
     }

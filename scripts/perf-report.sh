@@ -7,7 +7,8 @@ set -euo pipefail
 build="${1:-build}"
 bench="$build/bench"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-for exe in bench_scene_entry bench_render_sprites bench_scene_frame bench_polar_level bench_polar_map; do
+for exe in bench_scene_entry bench_render_sprites bench_scene_frame bench_polar_level bench_polar_map \
+    bench_gl_texture_memory; do
   [[ -x "$bench/$exe" ]] || { echo "missing $bench/$exe: cmake --build $build -j4" >&2; exit 1; }
 done
 
@@ -16,9 +17,12 @@ run() {
   if [[ "$cores" == all ]]; then "$@"; else taskset -c "$cores" "$@"; fi
 }
 
+echo "=== what a GL texture costs beside its pixels (memory, one run)"
+"$bench/bench_gl_texture_memory" 2>/dev/null
+
 for cores in all 0,1; do
   echo "=== cores: $cores"
-  echo "--- scene entry at 2048 x 1536 (frames, textures, overdraw, peak memory)"
+  echo "--- scene entry at 2048 x 1536 (frames, decodes, textures, overdraw, memory; --detail: by picture)"
   run "$cores" "$bench/bench_scene_entry" 2>/dev/null
   echo "--- draw path: engine over a bare SDL_RenderGeometry loop"
   run "$cores" "$bench/bench_render_sprites" --benchmark_filter=EngineOverBare 2>/dev/null | grep BM_

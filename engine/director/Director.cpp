@@ -1,6 +1,9 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <vector>
 
@@ -195,7 +198,12 @@ std::uint64_t Director::frameCount() const { return state_->frames; }
 Scheduler& Director::scheduler() { return state_->scheduler; }
 ActionManager& Director::actionManager() { return state_->actions; }
 EventDispatcher& Director::eventDispatcher() { return state_->dispatcher; }
-void Director::setRenderer(Renderer* renderer) { state_->renderer = renderer; }
+void Director::setRenderer(Renderer* renderer) {
+    state_->renderer = renderer;
+    // Pictures wait for a drawing renderer's uploads; with none they would wait for ever.
+    if (!state_->destroying)
+        TextureCache::shared().setDecodeAhead(renderer && renderer->drawsPixels() ? kDecodeAheadBytes : 0);
+}
 Renderer* Director::renderer() const { return state_->renderer; }
 Rgba Director::clearColor() const { return {0, 0, 0, 255}; }
 
@@ -259,6 +267,7 @@ void Director::runSteps(int steps) {
         buildRenderQueue(s.queue);
         s.renderer->render(s.queue, designToPixels(), clearColor());
         s.renderer->uploadWaiting(kUploadBytesPerFrame);
+        TextureCache::shared().refreshBacklog();
     }
 
     s.inFrame = false;
@@ -362,6 +371,12 @@ void Director::runWhenPicturesReady() {
     std::vector<std::function<void()>> ready;
     ready.swap(s.whenPicturesReady);
     for (auto& callback : ready) callback();
+#if defined(__GLIBC__)
+    // The decodes' buffers are free now, much of it in the worker's own
+    // heap, which would otherwise keep it from the rest of the game; a frame
+    // later, away from the frame that builds the scene.
+    TaskQueue::main().post([] { malloc_trim(0); });
+#endif
 }
 
 // --- input -------------------------------------------------------------------
@@ -403,7 +418,7 @@ void Director::reset() {
     s.design = {2048, 1536};
     s.time = 0.0;
     s.frames = 0;
-    s.renderer = nullptr;
+    setRenderer(nullptr);
     if (s.destroying)
         s.contentScale = 1.0f;
     else

@@ -128,6 +128,8 @@ public:
     // What a renderer uploads of the waiting pictures in one frame, after the
     // draw: a map's pictures take a few dozen frames instead of one long one.
     static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+    // How far the texture cache's worker may decode ahead of those uploads.
+    static constexpr std::size_t kDecodeAheadBytes = 24u << 20;
 
     // --- input, in design points; queued and dispatched at step 1 -----------
     void touchBegan(int id, Vec2 point);

@@ -91,6 +91,28 @@ void measure(PictureTile& t) {
     if (t.solidWidth == 0 || t.solidHeight == 0) t.solidWidth = t.solidHeight = 0;
 }
 
+// A mixed tile keeps only what shows (with its border): it then shows the
+// content box, and its stored pixels are that box and a pixel around it.
+void cropToContent(PictureTile& t, int width, int height, const std::vector<std::uint8_t>& picture) {
+    if (t.contentWidth <= 0 || t.contentHeight <= 0) return;
+    if (t.contentWidth == t.width && t.contentHeight == t.height) return;
+    t.x = t.contentX;
+    t.y = t.contentY;
+    t.width = t.contentWidth;
+    t.height = t.contentHeight;
+    const int x0 = std::max(0, t.x - 1), y0 = std::max(0, t.y - 1);
+    const int x1 = std::min(width, t.x + t.width + 1), y1 = std::min(height, t.y + t.height + 1);
+    t.left = t.x - x0;
+    t.top = t.y - y0;
+    t.storedWidth = x1 - x0;
+    t.storedHeight = y1 - y0;
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(t.storedWidth) * t.storedHeight * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4, storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
+    for (int y = 0; y < t.storedHeight; ++y)
+        std::memcpy(kept.data() + y * storedRow, picture.data() + (y0 + y) * rowBytes + x0 * 4, storedRow);
+    t.rgba = std::move(kept);
+}
+
 }  // namespace
 
 TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba, int tileSize) {
@@ -131,6 +153,7 @@ TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>&
                 t.contentHeight = t.solidHeight = t.height;
             } else {
                 measure(t);
+                cropToContent(t, width, height, rgba);
             }
         }
     }

@@ -13,7 +13,8 @@ constexpr int kPictureTileSize = 128;
 
 // One tile: the picture's pixels it shows, plus a one-pixel border taken
 // from its neighbours so that linear filtering across a seam reads what the
-// whole picture holds there.
+// whole picture holds there. A tile partly clear shows (and keeps) only the
+// box where something shows.
 struct PictureTile {
     enum class Fill : std::uint8_t { Empty, Opaque, Mixed };
     // The pixels shown, in the picture (rows from the top).

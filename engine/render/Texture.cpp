@@ -68,6 +68,13 @@ bool Texture::isOpaque() const {
     return opaque_ == 1;
 }
 
+std::size_t Texture::heldPixelBytes() const {
+    std::size_t bytes = pixels_.size();
+    for (const Tile& tile : tiles_)
+        if (tile.texture) bytes += tile.texture->pixels_.size();
+    return bytes;
+}
+
 Texture* Texture::nextWithPixels() const {
     if (!pixels_.empty()) return const_cast<Texture*>(this);
     for (const Tile& tile : tiles_)

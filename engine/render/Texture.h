@@ -60,6 +60,8 @@ public:
     const std::vector<Tile>& tiles() const { return tiles_; }
     // A texture (itself or one of its tiles) that still holds pixels to upload, or null.
     Texture* nextWithPixels() const;
+    // The CPU pixels it and its tiles still hold.
+    std::size_t heldPixelBytes() const;
 
     // The renderer's own object for this texture (opaque here), destroyed
     // with the texture through the deleter the renderer gave.

@@ -136,12 +136,44 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
 #endif
 }
 
+namespace {
+std::size_t bytesOf(const ImagePixels& whole, const std::optional<TiledPixels>& tiles) {
+    std::size_t bytes = whole.rgba.size();
+    if (tiles)
+        for (const PictureTile& t : tiles->tiles) bytes += t.rgba.size();
+    return bytes;
+}
+}  // namespace
+
+void TextureCache::setDecodeAhead(std::size_t bytes) {
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        decodeAhead_ = bytes;
+    }
+    jobReady_.notify_all();
+}
+
+void TextureCache::refreshBacklog() {
+    std::size_t held = 0;
+    for (const std::string& path : uploadOrder_) {
+        auto hit = textures_.find(path);
+        if (hit != textures_.end()) held += hit->second->heldPixelBytes();
+    }
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        backlog_ = held + finishedBytes_;
+    }
+    jobReady_.notify_all();
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
         {
             std::unique_lock<std::mutex> lock(jobMutex_);
-            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            jobReady_.wait(lock, [this] {
+                return stopping_ || (!jobs_.empty() && (decodeAhead_ == 0 || backlog_ < decodeAhead_));
+            });
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
@@ -150,6 +182,9 @@ void TextureCache::workerLoop() {
         {
             std::lock_guard<std::mutex> lock(jobMutex_);
             if (stopping_) return;
+            const std::size_t bytes = pixels ? bytesOf(pixels->whole, pixels->tiles) : 0;
+            finishedBytes_ += bytes;
+            backlog_ += bytes;
             finished_[job.fullPath] = std::move(pixels);
             ++workerDecodes_;
         }
@@ -179,6 +214,7 @@ std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fu
     jobDone_.wait(lock, [&] { return stopping_ || finished_.count(fullPath) > 0; });
     auto done = finished_.find(fullPath);
     if (done == finished_.end()) return std::nullopt;
+    finishedBytes_ -= done->second ? bytesOf(done->second->whole, done->second->tiles) : 0;
     return std::move(finished_.extract(done).mapped());
 }
 
@@ -209,6 +245,7 @@ void TextureCache::collect(const std::string& fullPath) {
         std::lock_guard<std::mutex> lock(jobMutex_);
         auto done = finished_.find(fullPath);
         if (done == finished_.end()) return;  // already taken by a load that could not wait
+        finishedBytes_ -= done->second ? bytesOf(done->second->whole, done->second->tiles) : 0;
         pixels = std::move(finished_.extract(done).mapped());
     }
     complete(fullPath, std::move(pixels));

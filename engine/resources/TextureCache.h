@@ -71,6 +71,14 @@ public:
     DecodeCounts decodeCounts() const;
     void countImageDecode();
 
+    // At most about this many decoded bytes wait for a renderer to upload
+    // them before the worker pauses (0: no limit, for when nothing uploads):
+    // decoding far ahead of the uploads would hold a scene's pictures twice.
+    void setDecodeAhead(std::size_t bytes);
+    // Counts again what waits for upload, once a frame after the uploads,
+    // and lets the worker go on when it has room.
+    void refreshBacklog();
+
     // The oldest cached texture (or tile of a tiled one) that still holds
     // its pixels (not yet uploaded by a renderer), or null: renderers upload
     // these a part each frame.
@@ -120,6 +128,9 @@ private:
     std::condition_variable jobDone_;
     std::deque<Job> jobs_;
     std::map<std::string, std::optional<Decoded>> finished_;  // decoded, not yet collected
+    std::size_t finishedBytes_ = 0;
+    std::size_t backlog_ = 0;      // decoded bytes not yet uploaded, as last counted
+    std::size_t decodeAhead_ = 0;  // 0: no limit
     std::size_t workerDecodes_ = 0;
     bool stopping_ = false;
     std::thread worker_;

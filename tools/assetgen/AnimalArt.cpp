@@ -115,14 +115,15 @@ int alphaAt(cairo_surface_t* s, int x, int y) {
     return int(p[y * stride + x] >> 24);
 }
 
-// Distance (in probe pixels) from every probe pixel to the nearest opaque one.
-std::vector<float> distanceField(cairo_surface_t* probe) {
+// Distance (in probe pixels) from every probe pixel to the nearest opaque one, or with
+// toOpaque false, to the nearest clear one: how deep inside the paint a point lies.
+std::vector<float> distanceField(cairo_surface_t* probe, bool toOpaque = true) {
     int w = cairo_image_surface_get_width(probe), h = cairo_image_surface_get_height(probe), stride;
     const uint32_t* p = pixels(probe, stride);
     const float far = 1e6f;
     std::vector<float> d(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) d[size_t(y) * w + x] = (p[y * stride + x] >> 24) > 128 ? 0 : far;
+        for (int x = 0; x < w; ++x) d[size_t(y) * w + x] = ((p[y * stride + x] >> 24) > 128) == toOpaque ? 0 : far;
     auto relax = [&](int x, int y, int dx, int dy, float cost) {
         int nx = x + dx, ny = y + dy;
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
@@ -142,12 +143,13 @@ std::vector<float> distanceField(cairo_surface_t* probe) {
 
 // Places the picture in a polar frame so that as many puzzle part centres as possible fall on it:
 // tries placements (an emoji also mirrored and stretched) and keeps the one that leaves the fewest
-// centres off.
+// centres off, then (for our drawings) the fewest only under the sticker edge, then the largest.
 void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double W, double H, double edge,
                       bool ownDrawing, double& sx, double& sy, double& ox, double& oy, double& flip) {
     const int pw = cairo_image_surface_get_width(probe);
     const double unit = pw / 36.0;  // probe pixels per emoji unit
     std::vector<float> dist = distanceField(probe);
+    std::vector<float> depth = distanceField(probe, false);
     const double bx0 = pb.x0 / unit, by0 = pb.y0 / unit, bw = pb.width() / unit, bh = pb.height() / unit;
     const double baseX = W * 0.92 / bw, baseY = H * 0.92 / bh;
     // Room for the sticker edge inside the frame, so it is never cut off at the border.
@@ -172,9 +174,15 @@ void fitToPartCentres(int id, cairo_surface_t* probe, const PixelBox& pb, double
                             const auto& c = rn::polarPartCentres[id - 1][k];
                             double vx = (c.x * W - tox) / (f * cx), vy = ((1 - c.y) * H - toy) / cy;
                             int ix = int(vx * unit), iy = int(vy * unit);
-                            double dpx = (ix < 0 || iy < 0 || ix >= pw || iy >= pw) ? 1e4 : dist[size_t(iy) * pw + ix];
-                            double d = dpx / unit * (cx + cy) / 2;  // frame pixels
-                            score += d <= edge * 0.7 ? 1e6 : -d;
+                            const bool off = ix < 0 || iy < 0 || ix >= pw || iy >= pw;
+                            const double toFrame = (cx + cy) / 2 / unit;  // probe pixels to frame pixels
+                            const double d = (off ? 1e4 : dist[size_t(iy) * pw + ix]) * toFrame;
+                            const double in = (off ? 0 : depth[size_t(iy) * pw + ix]) * toFrame;
+                            // Covered first: on the picture or under its sticker edge (all an
+                            // emoji can do). Then our drawings put their own paint under as
+                            // many centres as they can, comfortably inside the outline.
+                            score += d <= edge * 0.7 ? 1e8 : -d;
+                            if (ownDrawing && in >= edge * 0.5) score += 1e5;
                         }
                         score += contentW * contentH * 1e-3 - std::fabs(cx / cy - 1) * 200;
                         if (score > best) best = score, sx = cx, sy = cy, ox = tox, oy = toy, flip = f;

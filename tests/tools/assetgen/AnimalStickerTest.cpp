@@ -1,7 +1,9 @@
 // Every animal picture is the animal with a thin sticker edge round it, and nothing more: no bar,
 // lump or tongue of edge colour reaching out past the animal's outline (the polar puzzles once
 // had such bridges out to their part centres). A closed eye's lid, too, takes the animal's own
-// paint round the eye, never the edge's colour or a small mark beside the eye.
+// paint round the eye, never the edge's colour or a small mark beside the eye. And a polar animal
+// drawn by us holds each puzzle part's centre in its own paint, not only under the edge.
+#include "tools/assetgen/PartCentres.h"
 #include "tools/assetgen/ResourceNames.h"
 #include "tools/assetgen/StickerEdge.h"
 
@@ -29,6 +31,32 @@ struct Stray {
     int x = 0, y = 0;  // the one farthest from the animal
     double distance = 0;
 };
+
+// The clear pixels round the picture and the edge-coloured ones joined to them: the sticker edge.
+// What is left is the animal, pale patches it encloses (a glint, a snowy owl's face) included.
+template <class IsEdge>
+std::vector<char> outsideTheAnimal(SDL_Surface* s, const IsEdge& isEdge) {
+    const int w = s->w, h = s->h;
+    auto at = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+    std::vector<char> outside(size_t(w) * h, 0);
+    std::vector<int> todo;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y)[3] < 8) outside[size_t(y) * w + x] = 1, todo.push_back(y * w + x);
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const int x = i % w, y = i / w;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || outside[size_t(ny) * w + nx]) continue;
+            if (!isEdge(at(nx, ny))) continue;
+            outside[size_t(ny) * w + nx] = 1;
+            todo.push_back(ny * w + nx);
+        }
+    }
+    return outside;
+}
 
 // Pixels of the edge colour that lie farther than `reach` from any pixel of the animal itself.
 Stray strayEdge(SDL_Surface* s, unsigned edgeColour, double reach) {
@@ -58,23 +86,7 @@ Stray strayEdge(SDL_Surface* s, unsigned edgeColour, double reach) {
         for (int x = w - 1; x >= 0; --x) relax(x, y, 1, 0, 1), relax(x, y, 0, 1, 1), relax(x, y, 1, 1, 1.414f), relax(x, y, -1, 1, 1.414f);
     // Only edge colour that is reached from outside the picture counts: a pale patch enclosed by
     // the animal's own colours (a snowy owl's face) is part of the animal.
-    std::vector<char> outside(size_t(w) * h, 0);
-    std::vector<int> todo;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (at(x, y)[3] < 8) outside[size_t(y) * w + x] = 1, todo.push_back(y * w + x);
-    while (!todo.empty()) {
-        const int i = todo.back();
-        todo.pop_back();
-        const int x = i % w, y = i / w;
-        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || outside[size_t(ny) * w + nx]) continue;
-            if (!isEdge(at(nx, ny))) continue;
-            outside[size_t(ny) * w + nx] = 1;
-            todo.push_back(ny * w + nx);
-        }
-    }
+    const std::vector<char> outside = outsideTheAnimal(s, isEdge);
     Stray stray;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -231,4 +243,40 @@ TEST(AnimalSticker, ClosedEyesTakeTheAnimalsOwnPaint) {
     }
     // most animals close real eyes; only those whose eyes are unknown show a glint instead
     EXPECT_GT(lidsSeen, 30);
+}
+
+TEST(AnimalSticker, OurPolarDrawingsHoldEveryPartCentreInTheirOwnPaint) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
+    const fs::path drawings = fs::path(VOVAVA_SOURCE_DIR) / "tools" / "assetgen" / "animals";
+    int checked = 0;
+    for (int id = 1; id <= 20; ++id) {
+        bool drawn = false;  // an emoji may lean on its edge; our drawings are made to cover their centres
+        for (const auto& f : fs::directory_iterator(drawings))
+            drawn = drawn || f.path().filename().string().rfind(std::to_string(id) + "-", 0) == 0;
+        if (!drawn) continue;
+        ++checked;
+        SDL_Surface* s = loadRgba(assetsDir / "ipadhd" / rn::animalFirstFrame(id));
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        const unsigned edge = assetgen::stickerEdgeColour(1);
+        const std::vector<char> outside = outsideTheAnimal(s, [&](const uint8_t* p) {
+            return std::abs(p[0] - int(edge >> 16 & 255)) <= sameColour && std::abs(p[1] - int(edge >> 8 & 255)) <= sameColour &&
+                   std::abs(p[2] - int(edge & 255)) <= sameColour;
+        });
+        auto paint = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+            const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            return p[3] >= 250 && !outside[size_t(y) * s->w + x];
+        };
+        // comfortably: the paint reaches a little way round the centre, as far as half the edge
+        const int r = int(assetgen::stickerEdgeWidth(s->w, s->h) * 0.5);
+        for (int k = 0; k < rn::polarPartCount; ++k) {
+            const auto& c = rn::polarPartCentres[id - 1][k];
+            const int x = int(c.x * s->w), y = int((1 - c.y) * s->h);
+            EXPECT_TRUE(paint(x, y) && paint(x - r, y) && paint(x + r, y) && paint(x, y - r) && paint(x, y + r))
+                << "animal " << id << ": the centre of part " << k + 1 << " (" << x << ", " << y
+                << ") is not inside the animal's own paint";
+        }
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GT(checked, 0) << "no polar drawings in " << drawings;
 }
