@@ -188,18 +188,20 @@ int Application::runFrames(std::unique_ptr<ScriptRunner> owned) {
         hooks.screenshot = [this](const std::string& path) { return platform_->saveScreenshot(path); };
         script->setHooks(std::move(hooks));
     }
-    int status = 0;
+    loopStatus_ = 0;
     lastFrame_ = std::chrono::steady_clock::now();
-    platform_->runLoop([this, script, &status] {
+    // Nothing on this stack is captured by reference: in a browser it is gone
+    // while the loop still runs.
+    platform_->runLoop([this, script] {
         const bool go = runFrame(script.get());
-        if (script && script->status() == ScriptRunner::Status::Failed) status = 2;
+        if (script && script->status() == ScriptRunner::Status::Failed) loopStatus_ = 2;
         return go;
     });
     if (script) {
         std::fputs((ScriptRunner::closingLine() + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
-    return status;
+    return loopStatus_;
 }
 
 bool Application::runFrame(ScriptRunner* script) {

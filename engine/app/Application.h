@@ -76,6 +76,7 @@ private:
     CommandLine commandLine_;
     std::unique_ptr<Platform> platform_;
     std::chrono::steady_clock::time_point lastFrame_;  // the wall clock at the last frame
+    int loopStatus_ = 0;                               // the frame loop's exit status
     bool inBackground_ = false;
 };
 

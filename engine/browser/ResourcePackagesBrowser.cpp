@@ -39,7 +39,12 @@ void ResourcePackages::whenReady(const std::string& part, std::function<void()> 
     }
     auto& list = waiting()[part];
     list.push_back(std::move(ready));
-    if (list.size() == 1) EM_ASM({ Module.vovavaLoadPackage(UTF8ToString($0)); }, part.c_str());
+    if (list.size() == 1) EM_ASM({ Module.vovavaLoadPackage(UTF8ToString($0), false); }, part.c_str());
+}
+
+void ResourcePackages::prefetch(const std::string& part) {
+    if (isReady(part)) return;
+    EM_ASM({ Module.vovavaLoadPackage(UTF8ToString($0), true); }, part.c_str());
 }
 
 }  // namespace engine

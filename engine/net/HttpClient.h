@@ -37,7 +37,8 @@ struct HttpRequest {
 // verified. The response is handed to the main task queue, so `onResponse`
 // runs on the main thread during the frame. After shutdown() (or at exit) no
 // callback runs any more: requests still waiting are dropped and a transfer in
-// flight is cut short.
+// flight is cut short. In a web page the browser's fetch does the transfers,
+// side by side, under the same rules (engine/browser/HttpClientBrowser.cpp).
 class HttpClient {
 public:
     static HttpClient& shared();

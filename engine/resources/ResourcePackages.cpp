@@ -6,6 +6,8 @@ namespace engine {
 
 bool ResourcePackages::isReady(const std::string&) { return true; }
 
+void ResourcePackages::prefetch(const std::string&) {}
+
 void ResourcePackages::whenReady(const std::string&, std::function<void()> ready) {
     TaskQueue::main().post(std::move(ready));
 }

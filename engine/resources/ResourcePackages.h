@@ -17,6 +17,9 @@ public:
     // once its files can be read (at the next frame when they already can).
     // A part that cannot be loaded never becomes ready: the page says so.
     static void whenReady(const std::string& part, std::function<void()> ready);
+    // Asks for a part that will soon be needed; nothing waits for it. Parts
+    // asked for this way arrive one after another, in the order asked.
+    static void prefetch(const std::string& part);
 };
 
 }  // namespace engine

@@ -50,6 +50,8 @@ void GameMenu::onEnter() {
     // frames included.
     engine::AnimationCache::shared().removeAll();
     engine::Director::shared().purgeCachedData();
+    // In a web page the worlds' pictures come after the menu, while it is up.
+    for (const WorldInfo& world : WorldInfo::all()) engine::ResourcePackages::prefetch(world.name);
 }
 
 void GameMenu::onExit() {

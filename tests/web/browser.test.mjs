@@ -150,7 +150,8 @@ async function toMenu(game) {
   await game.wait(1.2);  // the fade in
 }
 
-async function openPolarMap(game) {
+// Brings the polar logo into view in the menu and taps it.
+async function openPolarLogoTap(game) {
   let d = await game.dump();
   let logo;
   for (let i = 0; i < 6; i++) {
@@ -163,6 +164,10 @@ async function openPolarMap(game) {
   }
   assert.ok(onScreen(logo.box, d), "the polar logo never came into view");
   await game.tap(d, centre(logo.box));
+}
+
+async function openPolarMap(game) {
+  await openPolarLogoTap(game);
   await game.until((x) => isMap(x) && !one(x, "GameMenu"), "the polar map after the menu", 20);
   await game.wait(0.6);  // the fade
   return game.dump();
@@ -275,6 +280,31 @@ test("the menu, polar level 1 played with touches, and the level still done afte
   // The browser's back button is the back key: from the map to the menu.
   await page.evaluate(() => history.back());
   await game.until((x) => isMenu(x) && !isMap(x), "the menu after the browser's back", 10);
+  assert.deepEqual(page.errors, []);
+});
+
+test("a world still on its way shows its loading picture until its package is there", async () => {
+  const browser = await launch();
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+  await page.setRequestInterception(true);
+  let held = null;
+  page.on("request", (r) => (/packages\/ipad\/polar\.bin$/.test(r.url()) ? (held = r) : r.continue()));
+  await page.goto(origin + "/?seed=1");
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  await openPolarLogoTap(game);
+  const loading = (d) => all(d).some((n) => n.texture === "polar/ui/loading.png" && n.visible);
+  const d = await game.until(loading, "the polar loading picture", 5);
+  await game.wait(4);  // far longer than the loading picture's own time
+  const still = await game.dump();
+  assert.ok(loading(still) && !isMap(still), "the map opened before its pictures were there");
+  assert.ok(held, "the polar package was never asked for");
+  await held.continue();
+  await game.until((x) => isMap(x) && !one(x, "GameMenu"), "the polar map once its package came", 20);
+  assert.ok(d.time < still.time);
   assert.deepEqual(page.errors, []);
 });
 

@@ -557,7 +557,8 @@ void menuPictures(const Context& ctx) {
             const Figure& f = l.figures[i];
             const double x = s.width * place[i][0], y = s.height * place[i][1], size = place[i][2];
             // the small animal on the left turns to face the middle
-            if (f.animal) drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * (i ? 1.15 : 1.0), size * (i ? 1.05 : 0.95), i == 1);
+            const double wide = i ? 1.15 : 1.0, high = i ? 1.05 : 0.95;
+            if (f.animal) drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * wide, size * high, i == 1);
             else emojiAt(ctx, c, f.emoji, x, y, size);
         }
         Rgba outline = hex(0x3A2A1A, 0.75);

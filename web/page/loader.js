@@ -1,7 +1,8 @@
 // Starts Vovava Animals in the page: checks what the browser can do, fetches
-// the game and the resource package the menu needs, starts the game, then
-// fetches each world's package in the background. Says plainly what went wrong
-// when something does, instead of leaving a blank canvas.
+// the game and the resource package the menu needs, starts the game, and
+// fetches each world's package when the game asks (the menu asks for all of
+// them, one after another, once it is up). Says plainly what went wrong when
+// something does, instead of leaving a blank canvas.
 (function () {
   "use strict";
   const canvas = document.getElementById("canvas");
@@ -51,6 +52,7 @@
   let manifest = null;
   const parts = new Map();  // name -> Promise of the part's files being in place
   const loaded = new Set();
+  let prefetching = Promise.resolve();
 
   async function fetchOk(url, as) {
     const response = await fetch(url);
@@ -140,7 +142,12 @@
       fail(text.stopped);
     },
     vovavaPackageReady: function (name) { return isPartReady(name); },
-    vovavaLoadPackage: function (name) { loadPart(name).catch(function () {}); },
+    // The game asks for a part it waits for (soon false: at once) or will
+    // need soon (one after another, behind the ones asked before).
+    vovavaLoadPackage: function (name, soon) {
+      if (!soon) { loadPart(name).catch(function () {}); return; }
+      prefetching = prefetching.then(function () { return loadPart(name); }).catch(function () {});
+    },
     vovavaEnded: function () { fail(text.ended); },
     vovavaStorage: function (state) {
       if (state === "full") tell(text.storageFull);
@@ -172,12 +179,6 @@
           }
           Module.vovavaAttachInput();
           started();
-          // Each world in the background, one after another, while the menu is up.
-          let next = Promise.resolve();
-          for (const name of manifest.sets[set].parts) {
-            next = next.then(function () { return loadPart(name); });
-          }
-          next.catch(function () {});
         })
         .catch(function (err) {
           console.error("vovava: start failed: " + err);
