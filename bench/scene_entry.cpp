@@ -1,14 +1,15 @@
 // Scene entry as a child sees it, at 2048 x 1536 through the offscreen OpenGL
-// renderer: a loading screen whose picture keeps moving, the tap that starts
-// the next scene's preload, the frames until its pictures are decoded and
-// uploaded, the fade into the scene and three seconds of it. Every frame is
+// renderer, six scenes one after the other: a loading screen over the scene
+// before, its picture moving, the tap that starts the next scene's preload,
+// the frames until its pictures are decoded and uploaded, the fade into the
+// scene and three seconds of it. Every frame is
 // presented and synced (llvmpipe drops work nobody waits for), and timed
 // from the start of the frame to the end of its sync.
 //
 // Prints one line per scene: frames from the tap until the scene was built,
 // the longest frame and the 99th percentile, the time the scene took to
-// build and the pictures it decoded there on the main thread, the scene's textures once the
-// loading screen is gone, its screens of overdraw and the process's memory
+// build and the pictures it decoded there on the main thread, the textures
+// alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
 // then, and at the end the process's peak memory. `bench_scene_entry [--detail]` (the screens of
 // each picture too); run it as scripts/perf-report.sh does (also under
 // `taskset -c 0,1`).
@@ -102,17 +103,19 @@ double overdraw(const RenderQueue& queue, bool detail = false) {
     return area / screen;
 }
 
-Scene* loadingScene(const std::string& picture) {
-    Scene* scene = Scene::create();
-    scene->addChild(ColorLayer::create(Rgba(0, 0, 0, 255), Director::shared().visibleSize()));
+// The loading screen, laid over the scene that is running (as the game
+// does): black, with a picture that keeps turning.
+Node* loadingScreen(const std::string& picture) {
+    Node* screen = Node::create();
+    screen->addChild(ColorLayer::create(Rgba(0, 0, 0, 255), Director::shared().visibleSize()));
     if (Sprite* sprite = Sprite::create(picture)) {
         sprite->setPosition(kFrameW / 2.0f, kFrameH / 2.0f);
         sprite->setOpacity(0);
         sprite->runAction(FadeIn::create(0.5f));
         sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 30)));  // keeps moving
-        scene->addChild(sprite);
+        screen->addChild(sprite);
     }
-    return scene;
+    return screen;
 }
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
@@ -169,16 +172,16 @@ int main(int argc, char** argv) {
     std::printf("memory before any scene (GL renderer at %d x %d) %.0f MiB\n", kFrameW, kFrameH, residentMiB());
     std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s %9s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
                 "decodes", "textures_MiB", "screens", "rss_MiB");
+    // One visit after the other, as a child plays: each scene's loading
+    // screen lies over the scene before it, whose pictures stay until the
+    // next one has come on.
+    d.reset();
+    d.setFrameSize({kFrameW, kFrameH});
+    d.setDesignResolution({2048, 1536});
+    d.setContentScaleFactor(1.0f);
+    d.setRenderer(gl.get());
+    Random::shared().seed(7);
     for (const Target& t : targets) {
-        d.reset();
-        d.setFrameSize({kFrameW, kFrameH});
-        d.setDesignResolution({2048, 1536});
-        d.setContentScaleFactor(1.0f);
-        d.setRenderer(gl.get());
-        AnimationCache::shared().removeAll();
-        TextureCache::shared().removeAll();
-        AutoreleasePool::shared().drain();
-        Random::shared().seed(7);
 
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs;
@@ -189,7 +192,13 @@ int main(int argc, char** argv) {
             gl->finish();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         };
-        d.runWithScene(loadingScene(t.loadingPicture));
+        if (Scene* running = d.runningScene()) {
+            running->addChild(loadingScreen(t.loadingPicture), 1000);
+        } else {
+            Scene* first = Scene::create();
+            first->addChild(loadingScreen(t.loadingPicture));
+            d.runWithScene(first);
+        }
         for (int i = 0; i < 30; ++i) frame();
         frameMs.clear();
 
@@ -217,9 +226,6 @@ int main(int argc, char** argv) {
             ++waited;
         }
         for (int i = 0; i < kSceneFrames; ++i) frame();
-        // The loading screen's picture is gone with it.
-        TextureCache::shared().removeUnused();
-        AutoreleasePool::shared().drain();
 
         RenderQueue queue;
         d.buildRenderQueue(queue);

@@ -74,6 +74,9 @@ struct Director::State {
     // memory that is already there instead of growing fresh vectors.
     RenderQueue queue;
     bool destroying = false;
+    // The texture cache's request count when the running scene entered.
+    std::uint64_t enteredAtRequest = 0;
+    std::uint64_t scenesEntered = 0;
 };
 
 Director& Director::shared() {
@@ -95,9 +98,32 @@ Director::~Director() {
 // --- scenes ------------------------------------------------------------------
 
 namespace {
-void enterScene(Scene* scene) {
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    // Much of a scene's freed pictures sit in the texture cache worker's own
+    // heap, which would otherwise keep them from the rest of the game.
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
+void Director::enterScene(Scene* scene) {
+    State& s = *state_;
+    // What the scene before the one leaving asked for and nobody shows now
+    // goes a frame later, once the leaving scene is gone; what was asked for
+    // since the leaving scene came on (this scene's preload, pictures it
+    // shows only later) stays.
+    const std::uint64_t before = s.enteredAtRequest;
+    s.enteredAtRequest = TextureCache::shared().requestCount();
+    if (s.scenesEntered++ > 0)
+        TaskQueue::main().post([before] {
+            TextureCache::shared().removeUnusedAskedBefore(before);
+            releaseFreedMemory();
+        });
     scene->onEnter();
 }
+
+namespace {
 void leaveScene(Scene* scene) {
     scene->onExit();
     scene->cleanup();
@@ -371,12 +397,9 @@ void Director::runWhenPicturesReady() {
     std::vector<std::function<void()>> ready;
     ready.swap(s.whenPicturesReady);
     for (auto& callback : ready) callback();
-#if defined(__GLIBC__)
-    // The decodes' buffers are free now, much of it in the worker's own
-    // heap, which would otherwise keep it from the rest of the game; a frame
-    // later, away from the frame that builds the scene.
-    TaskQueue::main().post([] { malloc_trim(0); });
-#endif
+    // The decodes' buffers are free now: a frame later, away from the frame
+    // that builds the scene.
+    TaskQueue::main().post(releaseFreedMemory);
 }
 
 // --- input -------------------------------------------------------------------
@@ -418,6 +441,8 @@ void Director::reset() {
     s.design = {2048, 1536};
     s.time = 0.0;
     s.frames = 0;
+    s.enteredAtRequest = 0;
+    s.scenesEntered = 0;
     setRenderer(nullptr);
     if (s.destroying)
         s.contentScale = 1.0f;

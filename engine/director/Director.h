@@ -145,6 +145,7 @@ private:
     Director();
     ~Director();
     void applySceneChange();
+    void enterScene(Scene* scene);
     // Steps 1-4 `steps` times, then 5 and 6 once.
     void runSteps(int steps);
     bool picturesReady() const;

@@ -74,6 +74,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         reportMissingResource(name);
         return nullptr;
     }
+    askedAt_[path] = ++requests_;
     auto hit = textures_.find(path);
     if (hit != textures_.end()) return hit->second.get();
     if (inFlight_.count(path)) return complete(path, takeNow(path));
@@ -93,6 +94,7 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
         if (done) TaskQueue::main().post([done = std::move(done)] { done(nullptr); });
         return;
     }
+    askedAt_[path] = ++requests_;
     auto hit = textures_.find(path);
     if (hit != textures_.end()) {
         if (done) {
@@ -283,9 +285,9 @@ Texture* TextureCache::nextWaitingUpload() {
 }
 
 namespace {
-template <class Map> void removeOnlyHeld(Map& map) {
+template <class Map, class Spare> void removeOnlyHeld(Map& map, Spare spare) {
     for (auto it = map.begin(); it != map.end();) {
-        if (it->second->referenceCount() == 1) {
+        if (it->second->referenceCount() == 1 && !spare(it->first)) {
             it = map.erase(it);
         } else {
             ++it;
@@ -294,14 +296,27 @@ template <class Map> void removeOnlyHeld(Map& map) {
 }
 }  // namespace
 
-void TextureCache::removeUnused() {
-    removeOnlyHeld(textures_);
-    removeOnlyHeld(images_);
+void TextureCache::removeUnused() { removeUnusedAskedBefore(UINT64_MAX); }
+
+void TextureCache::removeUnusedAskedBefore(std::uint64_t mark) {
+    auto askedSince = [&](const std::string& path) {
+        auto asked = askedAt_.find(path);
+        return asked != askedAt_.end() && asked->second > mark;
+    };
+    removeOnlyHeld(textures_, askedSince);
+    removeOnlyHeld(images_, askedSince);
+    for (auto it = askedAt_.begin(); it != askedAt_.end();) {
+        if (!textures_.count(it->first) && !images_.count(it->first) && !inFlight_.count(it->first))
+            it = askedAt_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
     images_.clear();
+    askedAt_.clear();
     uploadOrder_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -55,6 +56,12 @@ public:
 
     // Drops the textures (and kept images) that only the cache holds.
     void removeUnused();
+    // Every addImage and addImageAsync counts as one request; a texture
+    // remembers the last that asked for it.
+    std::uint64_t requestCount() const { return requests_; }
+    // Drops the textures (and kept images) that only the cache holds and
+    // that nothing has asked for since request `mark`.
+    void removeUnusedAskedBefore(std::uint64_t mark);
     void removeAll();
     std::size_t size() const { return textures_.size(); }
     // Asynchronous loads not yet added to the cache.
@@ -118,6 +125,8 @@ private:
     float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, RefPtr<Image>> images_;      // by full path, kept for pixel reads
+    std::map<std::string, std::uint64_t> askedAt_;     // by full path: the last request for it
+    std::uint64_t requests_ = 0;
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first
     std::size_t mainThreadDecodes_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -403,5 +404,47 @@ TEST_F(DirectorTest, PicturesReadyWaitsForTheLoadsAndTheUploadsWithARendererThat
     ASSERT_FALSE(renderer.budgets.empty());
     EXPECT_EQ(renderer.budgets.front(), Director::kUploadBytesPerFrame);
     d.setRenderer(nullptr);
+    cache.removeAll();
+}
+
+// A scene's pictures go once the scene after it has come on; what was asked
+// for while it ran (the next scene's preload, pictures shown only later)
+// stays until the scene after that.
+TEST_F(DirectorTest, TheLastSceneButOnesPicturesGoWhenASceneComesOn) {
+    TempDir dir;
+    for (const char* name : {"a.png", "b.png", "later.png", "c.png"})
+        ASSERT_TRUE(saveSolidPng(dir / (std::string("ipadhd/") + name), 8, 8, {255, 0, 0, 255}));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    Director& d = Director::shared();
+    auto sceneShowing = [](const char* picture) {
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::create(picture));
+        return scene;
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) d.stepFrame();
+    };
+    d.runWithScene(sceneShowing("a.png"));
+    frames(2);
+    // While the first scene runs: the next one's preload, and a picture it shows only later.
+    cache.addImageAsync("b.png");
+    cache.addImageAsync("later.png");
+    cache.finishLoads();
+    d.replaceScene(sceneShowing("b.png"));
+    AutoreleasePool::shared().drain();
+    frames(3);
+    EXPECT_EQ(cache.find("a.png"), nullptr) << "the scene that left showed it";
+    EXPECT_NE(cache.find("b.png"), nullptr);
+    EXPECT_NE(cache.find("later.png"), nullptr) << "asked for while the scene before ran";
+
+    d.replaceSceneWithFade(sceneShowing("c.png"), 1.0f);
+    AutoreleasePool::shared().drain();
+    frames(90);
+    EXPECT_EQ(cache.find("b.png"), nullptr);
+    EXPECT_EQ(cache.find("later.png"), nullptr) << "never shown, asked for before the scene that left";
+    EXPECT_NE(cache.find("c.png"), nullptr);
     cache.removeAll();
 }
