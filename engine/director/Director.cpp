@@ -109,10 +109,9 @@ void releaseFreedMemory() {
 
 void Director::enterScene(Scene* scene) {
     State& s = *state_;
-    // What the scene before the one leaving asked for and nobody shows now
-    // goes a frame later, once the leaving scene is gone; what was asked for
-    // since the leaving scene came on (this scene's preload, pictures it
-    // shows only later) stays.
+    // Pictures last asked for before the leaving scene came on, and shown by
+    // nobody, go a frame later, once the leaving scene is gone; what was
+    // asked for since (this scene's preload, pictures it shows only later) stays.
     const std::uint64_t before = s.enteredAtRequest;
     s.enteredAtRequest = TextureCache::shared().requestCount();
     if (s.scenesEntered++ > 0)

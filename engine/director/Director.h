@@ -125,6 +125,10 @@ public:
     // worker's speed) and `ready` runs before this returns; otherwise at step
     // 3 of the first frame that finds them ready.
     void whenPicturesReady(std::function<void()> ready);
+    // A frame after a scene comes on, the texture cache drops the pictures
+    // nobody shows that nothing asked for since the scene it replaced came
+    // on (what that scene preloaded for this one, or for later, stays).
+    //
     // What a renderer uploads of the waiting pictures in one frame, after the
     // draw: a map's pictures take a few dozen frames instead of one long one.
     static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
