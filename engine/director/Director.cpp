@@ -370,6 +370,7 @@ void Director::buildRenderQueue(RenderQueue& queue) {
     queue.setView({visibleOrigin(), stageSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
     if (s.fade.active && s.fade.duration > 0.0) addFadeQuad(queue);
+    queue.foldVeil();
     addBars(queue);
     queue.hideCovered();
 }

@@ -76,6 +76,12 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
         return Rgba{static_cast<std::uint8_t>(x), 90, static_cast<std::uint8_t>(y * 3), y < 20 ? std::uint8_t{0} : std::uint8_t{255}};
     });
     RefPtr<Texture> front = Texture::createTiled("front", cutIntoTiles(96, 64, solid, 32), 1.0f);
+    // A round stone: its edge tiles are opaque only in boxes inside them.
+    const auto stone = picture(96, 96, [](int x, int y) {
+        const float r = std::hypot(x - 47.5f, y - 47.5f);
+        return Rgba{90, static_cast<std::uint8_t>(x + y), 40, static_cast<std::uint8_t>(std::clamp((44 - r) * 60, 0.0f, 255.0f))};
+    });
+    RefPtr<Texture> round = Texture::createTiled("stone", cutIntoTiles(96, 96, stone, 32), 1.0f);
     auto fill = [&](RenderQueue& q) {
         q.setView({0, 0, kSize, kSize});
         const Rgba white{255, 255, 255, 255};
@@ -85,6 +91,7 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
         q.addPicture(back.get(), {1.2f, 0, 0, 1.2f, -10.3f, 2.6f}, {0, 0, 150, 110}, 0, 0, 1, 1, white);
         q.addPicture(front.get(), {1.41f, 0, 0, 1.41f, 5.5f, -3.2f}, {0, 0, 96, 64}, 0, 0, 1, 1, white);
         q.addPicture(front.get(), {1.0f, 0, 0, 1.0f, 70.25f, 90.5f}, {0, 0, 96, 64}, 0, 0, 1, 1, white);
+        q.addPicture(round.get(), {1.3f, 0, 0, 1.3f, 20.6f, 15.35f}, {0, 0, 96, 96}, 0, 0, 1, 1, white);
     };
     RenderQueue all, trimmed;
     fill(all);
@@ -97,6 +104,50 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
     const Frame a = draw(all);
     const Frame b = draw(trimmed);
     EXPECT_LE(largestDifference(a, b), 1);
+}
+
+// A night's blue over an opaque tiled picture, drawn as part of the picture:
+// the same pixels as the picture and the blue drawn one over the other.
+TEST_F(TiledPictureDraw, AVeilFoldedIntoWhatItCoversChangesNoPixel) {
+    const int w = 150, h = 110;
+    const auto rgba = picture(w, h, [](int x, int y) {
+        Rgba c = landscape(x, y);
+        c.a = 255;
+        return c;
+    });
+    RefPtr<Texture> back = Texture::createTiled("back", cutIntoTiles(w, h, rgba, 32), 1.0f);
+    RefPtr<Texture> soft = Texture::createWithPixels("soft", w, h, picture(w, h, landscape), 1.0f);
+    struct Case {
+        const char* what;
+        Transform2D place;
+        Rgba under, veil;
+    } cases[] = {
+        {"the night's blue over the whole frame", {1.25f, 0, 0, 1.5f, -7.3f, -2.6f}, {255, 255, 255, 255},
+         {0, 113, 188, 135}},
+        {"a tinted picture, larger, under a faint dark veil", {1.7f, 0, 0, 1.6f, -20.4f, -11.1f},
+         {200, 180, 255, 255}, {10, 0, 20, 40}},
+        {"a nearly opaque veil", {1.25f, 0, 0, 1.5f, -7.3f, -2.6f}, {255, 255, 255, 255}, {250, 240, 0, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fill = [&](RenderQueue& q) {
+            q.setView({0, 0, kSize, kSize});
+            q.addPicture(back.get(), c.place, {0, 0, 150, 110}, 0, 0, 1, 1, c.under);
+            const RenderVertex veil[4] = {{{0, 0}, c.veil, 0, 0}, {{kSize, 0}, c.veil, 0, 0},
+                                          {{0, kSize}, c.veil, 0, 0}, {{kSize, kSize}, c.veil, 0, 0}};
+            q.addQuad(nullptr, veil);
+            q.addPicture(soft.get(), {0.5f, 0, 0, 0.5f, 40.5f, 30.25f}, {0, 0, 150, 110}, 0, 0, 1, 1,
+                         {255, 255, 255, 255});
+        };
+        RenderQueue layered, folded;
+        fill(layered);
+        fill(folded);
+        folded.foldVeil();
+        ASSERT_NE(folded.clearColor({30, 40, 50, 255}), (Rgba{30, 40, 50, 255})) << "the veil was folded";
+        const Frame a = draw(layered);
+        const Frame b = draw(folded);
+        EXPECT_LE(largestDifference(a, b), 2);
+    }
 }
 
 }  // namespace
