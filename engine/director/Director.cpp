@@ -67,6 +67,8 @@ struct Director::State {
     std::uint64_t frames = 0;
     Renderer* renderer = nullptr;
     std::vector<InputEvent> input;
+    // Touches that began on a bar beside a fitted scene: dropped to their end.
+    std::vector<int> barTouches;
     std::vector<InputEvent> dispatching;  // kept: its storage serves every frame
     FrameClock clock;
     std::vector<std::function<void()>> whenPicturesReady;
@@ -449,11 +451,35 @@ void Director::runWhenPicturesReady() {
 
 // --- input -------------------------------------------------------------------
 
-void Director::touchBegan(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Began, id, point}); }
-void Director::touchMoved(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Moved, id, point}); }
-void Director::touchEnded(int id, Vec2 point) { state_->input.push_back({InputEvent::Kind::Ended, id, point}); }
+// Under a bar beside a fitted scene lies what it keeps out of sight (a map
+// scrolled past the edge): a touch that starts there reaches nothing.
+bool Director::onBar(int id, Vec2 point, bool starts, bool ends) {
+    State& s = *state_;
+    auto known = std::find(s.barTouches.begin(), s.barTouches.end(), id);
+    if (starts) {
+        if (known != s.barTouches.end()) s.barTouches.erase(known);
+        const Size stage = stageSize();
+        if (stage == visibleSize()) return false;
+        if (point.x >= 0 && point.y >= 0 && point.x <= stage.width && point.y <= stage.height) return false;
+        s.barTouches.push_back(id);
+        return true;
+    }
+    if (known == s.barTouches.end()) return false;
+    if (ends) s.barTouches.erase(known);
+    return true;
+}
+
+void Director::touchBegan(int id, Vec2 point) {
+    if (!onBar(id, point, true, false)) state_->input.push_back({InputEvent::Kind::Began, id, point});
+}
+void Director::touchMoved(int id, Vec2 point) {
+    if (!onBar(id, point, false, false)) state_->input.push_back({InputEvent::Kind::Moved, id, point});
+}
+void Director::touchEnded(int id, Vec2 point) {
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Ended, id, point});
+}
 void Director::touchCancelled(int id, Vec2 point) {
-    state_->input.push_back({InputEvent::Kind::Cancelled, id, point});
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Cancelled, id, point});
 }
 void Director::keyReleased(KeyCode key) {
     state_->input.push_back({InputEvent::Kind::KeyReleased, 0, {}, key});
@@ -475,6 +501,7 @@ void Director::reset() {
     s.scheduler.unscheduleAll();
     s.dispatcher.removeAll();
     s.input.clear();
+    s.barTouches.clear();
     s.clock.reset();
     s.queue.clear();
     s.whenPicturesReady.clear();

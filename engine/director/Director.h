@@ -141,6 +141,8 @@ public:
     static constexpr std::size_t kDecodeAheadBytes = 24u << 20;
 
     // --- input, in design points; queued and dispatched at step 1 -----------
+    // A touch that begins outside a scene fitted into a frame of another
+    // shape (on a bar) is dropped, with its moves and its end.
     void touchBegan(int id, Vec2 point);
     void touchMoved(int id, Vec2 point);
     void touchEnded(int id, Vec2 point);
@@ -160,6 +162,7 @@ private:
     bool picturesReady() const;
     void addFadeQuad(RenderQueue& queue) const;
     void addBars(RenderQueue& queue) const;
+    bool onBar(int id, Vec2 point, bool starts, bool ends);
     void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;

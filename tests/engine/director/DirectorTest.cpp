@@ -273,6 +273,31 @@ TEST_F(DirectorTest, ASceneStaysWholeAndCentredWhenTheWindowChangesShape) {
     }
 }
 
+// Under a bar lies what the scene keeps out of sight (a map scrolled past the
+// screen's edge): a touch that starts there reaches nothing, to its end.
+TEST_F(DirectorTest, ATouchStartingOnABarBesideAFittedSceneReachesNothing) {
+    Director& d = Director::shared();
+    d.setDesignResolution({2048, 1536});
+    d.setFrameSize({1024, 768});
+    d.runWithScene(Scene::create());
+    std::vector<std::string> seen;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch* t, Event*) { seen.push_back("began " + std::to_string(t->id())); return true; };
+    listener->onMoved = [&](Touch* t, Event*) { seen.push_back("moved " + std::to_string(t->id())); };
+    listener->onEnded = [&](Touch* t, Event*) { seen.push_back("ended " + std::to_string(t->id())); };
+    d.eventDispatcher().addWithPriority(listener, 1);
+    d.setFrameSize({1920, 1080});  // bars 240 pixels wide left and right
+
+    d.touchBegan(0, d.pixelsToDesign({100, 540}));   // on the left bar
+    d.touchMoved(0, d.pixelsToDesign({960, 540}));   // onto the scene
+    d.touchEnded(0, d.pixelsToDesign({960, 540}));
+    d.touchBegan(1, d.pixelsToDesign({960, 540}));   // on the scene
+    d.touchMoved(1, d.pixelsToDesign({1800, 540}));  // out over the right bar
+    d.touchEnded(1, d.pixelsToDesign({1800, 540}));
+    d.stepFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "moved 1", "ended 1"}));
+}
+
 TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {
     Director& d = Director::shared();
     bool gone = false;
