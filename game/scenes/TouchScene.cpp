@@ -212,6 +212,12 @@ void TouchScene::showLoadingPicture(const std::string& picture) {
     engine::ColorLayer* overlay = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 255), visibleSize);
     if (!overlay) return;
     overlay->setPosition(visibleOrigin);
+    // Black from edge to edge: nothing hidden under it (a corner button, the
+    // more-games bubble, the map) may answer a touch.
+    engine::TouchListener* blocker = engine::TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::shared().eventDispatcher().addForNode(blocker, overlay);
     loadingLayer = overlay;
     if (engine::Button* image = engine::Button::create(picture, picture, picture)) {
         image->setPosition(visibleCenter);

@@ -67,7 +67,7 @@ public:
     engine::Menu* setupCloseAndVolumeMenu(std::function<void()> onClose);
 
     // A black overlay with the world's (or the book's) loading picture fading
-    // in; it stays until the scene is replaced.
+    // in; it takes every touch and stays until the scene is replaced.
     void showLoading(int worldId);
     void showLoadingBook();
     // As an action's call-back: `parent` drops `node`, with clean-up.

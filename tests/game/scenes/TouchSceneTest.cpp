@@ -267,6 +267,28 @@ TEST_F(TouchSceneTest, LoadingOverlayCoversTheSceneAndFadesItsPictureIn) {
     }
 }
 
+// The overlay is black from edge to edge: nothing hidden under it answers a
+// tap, whether the tap lands on its picture or beside it.
+TEST_F(TouchSceneTest, NothingUnderTheLoadingOverlayHearsATouch) {
+    picture("polar/ui/loading.png", 400, 300);  // 1000 x 750 points at its 1.25 scale, in the middle
+    Button* button = pressButton(true);          // at the lower left, beside the picture
+    tap({500, 400});
+    advance(0.3);
+    ASSERT_EQ(actions, 1);
+    tap({1900, 1400});
+    ASSERT_EQ(probe->touchesBegan, 1);
+
+    probe->showLoading(1);
+    for (Vec2 at : {Vec2{500, 400}, Vec2{1024, 768}, Vec2{1900, 1400}}) {
+        SCOPED_TRACE(testing::Message() << "tap at " << at.x << ", " << at.y);
+        tap(at);
+        advance(0.3);
+        EXPECT_EQ(actions, 1);
+        EXPECT_EQ(probe->touchesBegan, 1);
+    }
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(TouchSceneTest, RemoveNodeAsACallBackDropsTheNode) {
     Sprite* sprite = Sprite::create("b.png");
     probe->addChild(sprite);
