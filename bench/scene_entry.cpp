@@ -20,6 +20,7 @@
 #include <array>
 #include <map>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +67,8 @@ struct Target {
 };
 
 // How many screens' worth of pixels the queue draws (each quad's box
-// clipped to the view; quads left out by hideCovered do not count). With
+// clipped to the view, each triangle of a line its own area; quads left out
+// by hideCovered and a veil folded by foldVeil do not count). With
 // `detail`, a line per picture: its screens, and whether it is opaque.
 double overdraw(const RenderQueue& queue, bool detail = false) {
     const Size view = Director::shared().visibleSize();
@@ -75,6 +77,20 @@ double overdraw(const RenderQueue& queue, bool detail = false) {
     double area = 0;
     std::map<std::string, std::array<double, 2>> byPicture;
     for (const RenderBatch& b : queue.batches()) {
+        const std::string name = b.texture ? b.texture->name() : "(colour)";
+        if (!b.quads) {
+            // Lines and fans: each triangle's own area (they lie on screen).
+            for (std::uint32_t i = 0; i + 3 <= b.indexCount; i += 3) {
+                const std::uint32_t* t = idx.data() + b.firstIndex + i;
+                const Vec2 p = v[b.firstVertex + t[0]].position, q = v[b.firstVertex + t[1]].position,
+                           r = v[b.firstVertex + t[2]].position;
+                const double a = std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+                area += a;
+                if (detail) byPicture[name][0] += a;
+            }
+            if (detail) byPicture[name][1] += b.indexCount / 6.0;
+            continue;
+        }
         // Quads as addQuad lays them: six indices, the first three and the
         // last one its four corners.
         for (std::uint32_t i = 0; i + 6 <= b.indexCount; i += 6) {
@@ -92,10 +108,10 @@ double overdraw(const RenderQueue& queue, bool detail = false) {
             const float h = std::min(y1, view.height) - std::max(y0, 0.0f);
             if (w > 0 && h > 0) {
                 area += static_cast<double>(w) * h;
-                if (detail) byPicture[b.texture ? b.texture->name() : "(colour)"][0] += static_cast<double>(w) * h;
+                if (detail) byPicture[name][0] += static_cast<double>(w) * h;
             }
         }
-        if (detail) byPicture[b.texture ? b.texture->name() : "(colour)"][1] += b.indexCount / 6;
+        if (detail) byPicture[name][1] += b.indexCount / 6;
     }
     const double screen = static_cast<double>(view.width) * view.height;
     for (const auto& [name, sums] : byPicture)

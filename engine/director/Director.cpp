@@ -349,6 +349,7 @@ void Director::buildRenderQueue(RenderQueue& queue) {
     queue.setView({visibleOrigin(), visibleSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
     if (s.fade.active && s.fade.duration > 0.0) addFadeQuad(queue);
+    queue.foldVeil();
     queue.hideCovered();
 }
 

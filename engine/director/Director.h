@@ -111,7 +111,8 @@ public:
     Renderer* renderer() const;
     Rgba clearColor() const;
     // What step 5 draws: the running scene, then the fade's quad, less what
-    // opaque quads cover (RenderQueue::hideCovered). Filled
+    // opaque quads cover (RenderQueue::hideCovered), a veil over opaque
+    // quads drawn as part of them (RenderQueue::foldVeil). Filled
     // whether or not a renderer draws pixels (benchmarks and draw-call counts).
     void buildRenderQueue(RenderQueue& queue);
     // How far the fade's quad covers the screen now: 0 clear .. 1 opaque.

@@ -47,6 +47,14 @@ constexpr const char* kGLDriver = "opengles2";
 constexpr const char* kGLDriver = "opengl";
 #endif
 
+// What lies under a folded veil: its colour added onto the clear colour.
+SDL_BlendMode addsBlendMode() {
+    static const SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
 void setRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGLDriver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -182,7 +190,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
 
 void SdlRenderer::render(const RenderQueue& queue, const Transform2D& designToPixels, Rgba clear) {
     drawCalls_ = 0;
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    const Rgba seen = queue.clearColor(clear);
+    SDL_SetRenderDrawColor(renderer_, seen.r, seen.g, seen.b, seen.a);
     SDL_RenderClear(renderer_);
 
     // The one pass over the vertices: to pixels, and whether a batch has
@@ -213,9 +222,13 @@ void SdlRenderer::drawBatch(const RenderQueue& queue, const RenderBatch& batch, 
         texture = textureFor(*batch.texture);
         if (!texture) return;  // a picture that cannot be drawn shows nothing
         const auto* up = static_cast<const UploadedTexture*>(batch.texture->backendHandle());
-        SDL_SetTextureBlendMode(texture, up->opaque && !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, batch.adds                    ? addsBlendMode()
+                                         : up->opaque && !translucent ? SDL_BLENDMODE_NONE
+                                                                      : SDL_BLENDMODE_BLEND);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawBlendMode(renderer_, batch.adds    ? addsBlendMode()
+                                              : translucent ? SDL_BLENDMODE_BLEND
+                                                            : SDL_BLENDMODE_NONE);
     }
     const RenderVertex* first = &queue.vertices()[batch.firstVertex];
     const float* xy = &xy_[2 * batch.firstVertex];

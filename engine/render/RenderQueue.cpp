@@ -12,6 +12,7 @@ void RenderQueue::clear() {
     indexCount_ = 0;
     batches_.clear();
     solids_.clear();
+    veil_ = {0, 0, 0, 0};
 }
 
 void RenderQueue::startBatch(Texture* texture) {
@@ -393,6 +394,106 @@ void RenderQueue::rebuildWithFates() {
     batches_.swap(batches);
     vertexCount_ = vertices_.size();
     indexCount_ = indices_.size();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// `top` at its alpha over `under`, as blending lays it.
+std::uint8_t over(std::uint8_t top, std::uint8_t under, unsigned alpha) {
+    return static_cast<std::uint8_t>((top * alpha + under * (255u - alpha) + 127u) / 255u);
+}
+
+}  // namespace
+
+void RenderQueue::foldVeil() {
+    veil_ = {0, 0, 0, 0};
+    // Under the veil each pixel must be drawn once: the quads there are
+    // checked pairwise, so only a short run of them is worth it.
+    constexpr std::size_t kMaxUnder = 512;
+    thread_local std::vector<Rect> under;
+    under.clear();
+    double covered = 0;
+    for (std::size_t bi = 0; bi < batches_.size(); ++bi) {
+        const RenderBatch& batch = batches_[bi];
+        if (batch.vertexCount == 0) continue;
+        // The veil: an upright colour quad over the whole view, first in its
+        // batch (lines and dots drawn after it may share the batch).
+        static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+        if (!batch.texture && batch.vertexCount >= 4 && batch.indexCount >= 6 &&
+            std::equal(kQuad, kQuad + 6, indices_.data() + batch.firstIndex)) {
+            const RenderVertex* v = vertices_.data() + batch.firstVertex;
+            const Rgba c = v[0].color;
+            const bool uniform = c == v[1].color && c == v[2].color && c == v[3].color;
+            const bool upright = v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x &&
+                                 v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y;
+            const bool coversView =
+                std::min(v[0].position.x, v[1].position.x) <= viewMinX_ &&
+                std::max(v[0].position.x, v[1].position.x) >= viewMaxX_ &&
+                std::min(v[0].position.y, v[2].position.y) <= viewMinY_ &&
+                std::max(v[0].position.y, v[2].position.y) >= viewMaxY_;
+            // What follows it in the batch must not reuse its corners.
+            const std::uint32_t* rest = indices_.data() + batch.firstIndex + 6;
+            const bool apart = std::all_of(rest, rest + (batch.indexCount - 6), [](std::uint32_t i) { return i >= 4; });
+            if (uniform && upright && coversView && apart && c.a > 0 && c.a < 255) {
+                // The clear colour then shows nowhere: it can hold what the veil adds.
+                const double view =
+                    (static_cast<double>(viewMaxX_) - viewMinX_) * (static_cast<double>(viewMaxY_) - viewMinY_);
+                constexpr double kAreaNoise = 0.01;  // square points: no pixel's centre fits in a gap that small
+                if (covered >= view - kAreaNoise) applyVeil(bi, c);
+                return;
+            }
+        }
+        if (!batch.quads || batch.repeats || batch.indexCount != (batch.vertexCount / 4) * 6) return;
+        if (batch.texture && !batch.texture->isOpaque()) return;
+        for (std::uint32_t q = 0; q < batch.vertexCount / 4; ++q) {
+            const RenderVertex* v = vertices_.data() + batch.firstVertex + 4 * q;
+            if ((v[0].color.a & v[1].color.a & v[2].color.a & v[3].color.a) != 255) return;
+            const float x0 = std::max(std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMinX_);
+            const float x1 = std::min(std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMaxX_);
+            const float y0 = std::max(std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMinY_);
+            const float y1 = std::min(std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMaxY_);
+            if (!(x1 > x0) || !(y1 > y0)) continue;  // off screen: draws nothing there is
+            // Quads that meet along an edge share it exactly and draw its pixels once.
+            for (const Rect& r : under)
+                if (x0 < r.maxX() && r.minX() < x1 && y0 < r.maxY() && r.minY() < y1) return;
+            if (under.size() == kMaxUnder) return;
+            under.push_back({x0, y0, x1 - x0, y1 - y0});
+            covered += (static_cast<double>(x1) - x0) * (static_cast<double>(y1) - y0);
+        }
+    }
+}
+
+void RenderQueue::applyVeil(std::size_t veilBatch, Rgba veil) {
+    // Under the veil a pixel shows (1 - a) of what is drawn there plus a of
+    // the veil's colour: the first part is the quads dimmed, the second the
+    // clear colour under them, and adding them draws each pixel in one pass.
+    for (std::size_t bi = 0; bi < veilBatch; ++bi) {
+        RenderBatch& batch = batches_[bi];
+        batch.adds = true;
+        for (std::uint32_t i = batch.firstVertex; i < batch.firstVertex + batch.vertexCount; ++i) {
+            Rgba& c = vertices_[i].color;
+            c.r = over(0, c.r, veil.a);
+            c.g = over(0, c.g, veil.a);
+            c.b = over(0, c.b, veil.a);
+        }
+    }
+    // The veil is its batch's first quad: the batch starts after it.
+    RenderBatch& batch = batches_[veilBatch];
+    batch.firstVertex += 4;
+    batch.vertexCount -= 4;
+    batch.firstIndex += 6;
+    batch.indexCount -= 6;
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) indices_[i] -= 4;
+    veil_ = veil;
+}
+
+Rgba RenderQueue::clearColor(Rgba background) const {
+    if (veil_.a == 0) return background;
+    return {over(veil_.r, 0, veil_.a), over(veil_.g, 0, veil_.a), over(veil_.b, 0, veil_.a), background.a};
 }
 
 }  // namespace engine

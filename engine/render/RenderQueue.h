@@ -32,6 +32,9 @@ struct RenderBatch {
     bool repeats = false;
     // Only quads, laid out as addQuad lays them (four vertices, six indices each).
     bool quads = true;
+    // Drawn by adding onto what is there, its colours already dimmed: it
+    // lies under a veil folded into the clear colour (RenderQueue::foldVeil).
+    bool adds = false;
 };
 
 // What one frame draws, in draw order, built by the scene traversal and
@@ -102,6 +105,16 @@ public:
     // the pieces that show. Run once the frame is queued; costs nothing when
     // nothing opaque is queued.
     void hideCovered();
+    // A translucent colour over the whole view (a night's tint, a fade) with
+    // only opaque quads under it that fill the view without overlapping is
+    // drawn as part of them: they are dimmed by what the veil hides and
+    // added onto a clear colour that holds what the veil adds, and the veil
+    // itself is left out. The same pixels, one screen fewer. Run before
+    // hideCovered: what covers the quads after the veil may then cut them.
+    void foldVeil();
+    // The colour to clear the frame with: `background`, or what the veil
+    // foldVeil folded adds (the background shows nowhere then).
+    Rgba clearColor(Rgba background) const;
 
 private:
     RenderBatch& batchFor(Texture* texture) {
@@ -160,6 +173,8 @@ private:
     std::vector<Rect> covers_;
     std::vector<Rect> pieces_;
     std::vector<Fate> fate_;
+    void applyVeil(std::size_t veilBatch, Rgba veil);
+    Rgba veil_{0, 0, 0, 0};
     float viewMinX_ = -1e30f, viewMinY_ = -1e30f, viewMaxX_ = 1e30f, viewMaxY_ = 1e30f;
 };
 

@@ -99,4 +99,48 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
     EXPECT_LE(largestDifference(a, b), 1);
 }
 
+// A night's blue over an opaque tiled picture, drawn as part of the picture:
+// the same pixels as the picture and the blue drawn one over the other.
+TEST_F(TiledPictureDraw, AVeilFoldedIntoWhatItCoversChangesNoPixel) {
+    const int w = 150, h = 110;
+    const auto rgba = picture(w, h, [](int x, int y) {
+        Rgba c = landscape(x, y);
+        c.a = 255;
+        return c;
+    });
+    RefPtr<Texture> back = Texture::createTiled("back", cutIntoTiles(w, h, rgba, 32), 1.0f);
+    RefPtr<Texture> soft = Texture::createWithPixels("soft", w, h, picture(w, h, landscape), 1.0f);
+    struct Case {
+        const char* what;
+        Transform2D place;
+        Rgba under, veil;
+    } cases[] = {
+        {"the night's blue over the whole frame", {1.25f, 0, 0, 1.5f, -7.3f, -2.6f}, {255, 255, 255, 255},
+         {0, 113, 188, 135}},
+        {"a tinted picture, larger, under a faint dark veil", {1.7f, 0, 0, 1.6f, -20.4f, -11.1f},
+         {200, 180, 255, 255}, {10, 0, 20, 40}},
+        {"a nearly opaque veil", {1.25f, 0, 0, 1.5f, -7.3f, -2.6f}, {255, 255, 255, 255}, {250, 240, 0, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fill = [&](RenderQueue& q) {
+            q.setView({0, 0, kSize, kSize});
+            q.addPicture(back.get(), c.place, {0, 0, 150, 110}, 0, 0, 1, 1, c.under);
+            const RenderVertex veil[4] = {{{0, 0}, c.veil, 0, 0}, {{kSize, 0}, c.veil, 0, 0},
+                                          {{0, kSize}, c.veil, 0, 0}, {{kSize, kSize}, c.veil, 0, 0}};
+            q.addQuad(nullptr, veil);
+            q.addPicture(soft.get(), {0.5f, 0, 0, 0.5f, 40.5f, 30.25f}, {0, 0, 150, 110}, 0, 0, 1, 1,
+                         {255, 255, 255, 255});
+        };
+        RenderQueue layered, folded;
+        fill(layered);
+        fill(folded);
+        folded.foldVeil();
+        ASSERT_NE(folded.clearColor({30, 40, 50, 255}), (Rgba{30, 40, 50, 255})) << "the veil was folded";
+        const Frame a = draw(layered);
+        const Frame b = draw(folded);
+        EXPECT_LE(largestDifference(a, b), 2);
+    }
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LevelTestSupport.h"
 #include "animals/AnimalAnimation.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/MenuItemImage.h"
 #include "levels/LevelSceneHalloween.h"
@@ -296,4 +300,42 @@ TEST_F(LevelSceneHalloweenTest, TheNextButtonLeadsBackToTheMapWithoutTheCurtain)
     auto* map = find<GameSceneHalloween>(Director::shared().runningScene());
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->opensForest());
+}
+
+// The night over the level, drawn as part of its picture (the renderer
+// folds it in), shows the pixels of the picture with the night laid over it.
+TEST_F(LevelSceneHalloweenTest, TheNightLooksTheSameDrawnAsPartOfThePicture) {
+    constexpr int kW = 512, kH = 384;
+    Director::shared().setFrameSize({kW, kH});
+    std::vector<std::uint8_t> rgba;
+    const int w = 1700, h = 1300;  // a little over the screen at the level's 1.25
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x / 7), static_cast<std::uint8_t>(y / 6),
+                                     static_cast<std::uint8_t>((x + y) % 256), 255});
+    pixels("halloween/animals/1-bg.png", w, h, rgba);
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(kW, kH);
+    if (!renderer) GTEST_SKIP() << "no offscreen GL";
+    ASSERT_NE(start(), nullptr);
+    frames(90);  // the first dot is lit
+
+    Director& d = Director::shared();
+    engine::RenderQueue folded, layered;
+    d.buildRenderQueue(folded);
+    ASSERT_NE(folded.clearColor(d.clearColor()), d.clearColor()) << "the night was folded into the picture";
+    layered.setView({d.visibleOrigin(), d.visibleSize()});
+    d.runningScene()->visit(layered, engine::Transform2D::identity(), 255);
+    layered.hideCovered();
+    auto shoot = [&](const engine::RenderQueue& q) {
+        renderer->render(q, d.designToPixels(), d.clearColor());
+        int fw = 0, fh = 0;
+        std::vector<std::uint8_t> frame;
+        EXPECT_TRUE(renderer->readPixels(fw, fh, frame));
+        return frame;
+    };
+    const std::vector<std::uint8_t> a = shoot(layered), b = shoot(folded);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+    EXPECT_LE(worst, 2);
 }
