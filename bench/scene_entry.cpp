@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.2f %9.0f\n", t.name, waited, sorted.back(), p99,
+        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.3f %9.0f\n", t.name, waited, sorted.back(), p99,
                     buildMs, buildDecodes, mib(gl->textureBytes()), overdraw(queue), residentMiB());
         if (detail) overdraw(queue, true);
         std::fflush(stdout);

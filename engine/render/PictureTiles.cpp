@@ -23,6 +23,35 @@ PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels) {
 
 namespace {
 
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+    int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+// The largest rectangle of pixels that are all opaque: for each row, the
+// run of opaque pixels above each column, and the widest box each run allows.
+Box largestOpaqueBox(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    Box best;
+    std::vector<int> height(w, 0), stack;
+    stack.reserve(w + 1);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) height[x] = rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 255 ? height[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int here = x < w ? height[x] : 0;
+            while (!stack.empty() && height[stack.back()] >= here) {
+                const int top = height[stack.back()];
+                stack.pop_back();
+                const int from = stack.empty() ? 0 : stack.back() + 1;
+                const Box b{from, y + 1 - top, x, y + 1};
+                if (b.area() > best.area()) best = b;
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // Where anything shows and the widest opaque band of one tile (see PictureTile).
 void measure(PictureTile& t) {
     const int w = t.storedWidth, h = t.storedHeight;
@@ -81,7 +110,14 @@ void measure(PictureTile& t) {
     };
     int r0, r1, c0, c1;
     const int rows = longestRun(rowSolid, r0, r1), columns = longestRun(columnSolid, c0, c1);
-    if (rows > 0 && rows * w >= columns * h) {
+    // Or the largest opaque box within the tile (a tree's crown, a rock),
+    // less a pixel at each side, where it holds more than the band.
+    Box inner = largestOpaqueBox(t.rgba, w, h);
+    inner = {inner.x0 + 1, inner.y0 + 1, inner.x1 - 1, inner.y1 - 1};
+    if (inner.area() > std::max(rows * w, columns * h)) {
+        toShown(inner.x0, inner.x1, t.left, t.width, t.x, t.solidX, t.solidWidth);
+        toShown(inner.y0, inner.y1, t.top, t.height, t.y, t.solidY, t.solidHeight);
+    } else if (rows > 0 && rows * w >= columns * h) {
         toShown(0, w, t.left, t.width, t.x, t.solidX, t.solidWidth);
         toShown(r0, r1, t.top, t.height, t.y, t.solidY, t.solidHeight);
     } else if (columns > 0) {

@@ -25,9 +25,9 @@ struct PictureTile {
     // covered still needs blending).
     Fill fill = Fill::Empty;
     // Within the shown pixels, in the picture: where anything shows (with a
-    // pixel to spare for filtering), and a band wholly opaque even after
-    // filtering (full rows or full columns of the tile; none when width or
-    // height is 0). A drawn tile needs only the first; the second hides what lies under it.
+    // pixel to spare for filtering), and a box wholly opaque even after
+    // filtering (full rows or full columns of the tile, or the largest
+    // opaque box in it; none when width or height is 0). A drawn tile needs only the first; the second hides what lies under it.
     int contentX = 0, contentY = 0, contentWidth = 0, contentHeight = 0;
     int solidX = 0, solidY = 0, solidWidth = 0, solidHeight = 0;
     std::vector<std::uint8_t> rgba;  // RGBA rows from the top; none when empty

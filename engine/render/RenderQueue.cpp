@@ -304,7 +304,7 @@ void RenderQueue::hideCovered() {
                 for (const Rect& r : shows) left += static_cast<double>(r.size.width) * r.size.height;
                 const double area = static_cast<double>(box.size.width) * box.size.height;
                 // Pieces only when they save much: each costs four vertices.
-                if (plain && known && complete && left < 0.8 * area) {
+                if (plain && known && complete && left < 0.9 * area) {
                     pieces_.insert(pieces_.end(), shows.begin(), shows.end());
                     fate.firstPiece = static_cast<std::uint32_t>(start);
                     fate.pieceCount = static_cast<std::uint32_t>(shows.size());

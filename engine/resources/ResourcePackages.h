@@ -6,8 +6,8 @@
 namespace engine {
 
 // Parts of the resources that may arrive after the start: a web page loads
-// the pictures of each world as a package of its own, so that the menu shows
-// early. A part is named by its top folder ("polar"). On the desktop every
+// its pictures as several packages, so that the first screen shows early.
+// A part is named by its top folder ("levels"). On the desktop every
 // part is there from the start.
 class ResourcePackages {
 public:

@@ -29,7 +29,7 @@ public:
     static VideoPlayer* create();
     bool init() override;
 
-    // Resource name ("dovuzor.mp4"); takes effect at the next play from the start.
+    // Resource name ("clips/intro.mp4"); takes effect at the next play from the start.
     void setFileName(const std::string& name);
     const std::string& fileName() const { return fileName_; }
     void setKeepAspectRatio(bool keep) { keepAspect_ = keep; }

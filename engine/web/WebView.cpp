@@ -12,8 +12,11 @@ constexpr const char* kOpened = "The page opened in your web browser.";
 constexpr const char* kNotOpened = "The page could not be opened.";
 }  // namespace
 
-WebView* WebView::create() {
-    return makeAutoreleased<WebView>([](WebView& v) { return v.init(); });
+WebView* WebView::create(std::string noteFont) {
+    return makeAutoreleased<WebView>([&](WebView& v) {
+        v.noteFont_ = std::move(noteFont);
+        return v.init();
+    });
 }
 
 WebView::~WebView() = default;
@@ -38,7 +41,7 @@ void WebView::showNote(const std::string& text) {
     note_ = text;
     float fontSize = contentSize().height > 0.0f ? std::clamp(contentSize().height / 14.0f, 24.0f, 72.0f) : 48.0f;
     if (!label_) {
-        label_ = Label::create(text, kFontFile, fontSize);
+        label_ = Label::create(text, noteFont_, fontSize);
         if (!label_) return;
         label_->setTextColor({60, 60, 60, 255});
         addChild(label_);

@@ -12,8 +12,8 @@ class Label;
 
 // A web page in the scene. The desktop has no embedded browser, so a page
 // that may load is handed to the system browser through the URL opener, and
-// the widget shows a short note in the game's font ("fonts/hts-hand.ttf")
-// saying the page opened in the browser. Headless (the opener recording)
+// the widget shows a short note, in the font it was made with, saying the
+// page opened in the browser. Headless (the opener recording)
 // loads are recorded and nothing opens.
 //
 // Before every load the should-start-loading filter (when set) sees the
@@ -24,10 +24,10 @@ class WebView : public Node {
 public:
     using LoadFilter = std::function<bool(const std::string& url)>;
 
-    static constexpr const char* kFontFile = "fonts/hts-hand.ttf";
-
-    static WebView* create();
+    // noteFont: the font file the note is written in.
+    static WebView* create(std::string noteFont);
     bool init() override;
+    const std::string& noteFont() const { return noteFont_; }
 
     void loadUrl(const std::string& url);
     void setShouldStartLoading(LoadFilter filter) { filter_ = std::move(filter); }
@@ -56,6 +56,7 @@ private:
     std::vector<std::string> loaded_;
     std::vector<std::string> refused_;
     std::string note_;
+    std::string noteFont_;
     Label* label_ = nullptr;  // child; owned by the tree
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/Fonts.h"
 #include "common/WorldInfo.h"
 #include "engine/core/Geometry.h"
 #include "engine/ui/Button.h"
@@ -39,7 +40,7 @@ public:
 
     static constexpr const char* kNamePlate = "ui/book/name-bg.png";
     static constexpr const char* kSoundIcon = "ui/sound-icon.png";
-    static constexpr const char* kNameFont = "fonts/hts-hand.ttf";
+    static constexpr const char* kNameFont = Fonts::kGame;
     static constexpr float kNameFontSize = 52.0f;
     static constexpr const char* kSparklesSound = "sounds/sparcles.mp3";
 

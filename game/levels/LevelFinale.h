@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Fonts.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/ui/Button.h"
@@ -27,7 +28,7 @@ public:
     static constexpr const char* kNamePlate = "ui/name-bg.png";
     static constexpr const char* kSoundIcon = "ui/sound-icon.png";
     static constexpr const char* kNextButton = "ui/next-button.png";
-    static constexpr const char* kNameFont = "fonts/hts-hand.ttf";
+    static constexpr const char* kNameFont = Fonts::kGame;
     static constexpr float kNameFontSize = 130.0f;
     static constexpr float kPlateSeconds = 0.5f;
     static constexpr float kMascotSeconds = 0.4f;

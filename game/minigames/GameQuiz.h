@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Fonts.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -68,7 +69,7 @@ public:
     static constexpr int kMenuZOrder = 100000;
     static constexpr const char* kNamePlate = "ui/name-bg.png";
     static constexpr const char* kSoundIcon = "ui/sound-icon.png";
-    static constexpr const char* kNameFont = "fonts/hts-hand.ttf";
+    static constexpr const char* kNameFont = Fonts::kGame;
     static constexpr float kNameFontSize = 130.0f;
 
 protected:

@@ -1,6 +1,7 @@
 #include "popups/MoreGamesScene.h"
 
 #include "app/AppShell.h"
+#include "common/Fonts.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -68,7 +69,7 @@ bool MoreGamesScene::init() {
         addChild(logo);
     }
 
-    webview = engine::WebView::create();
+    webview = engine::WebView::create(Fonts::kGame);
     if (!webview) return false;
     webview->setContentSize({visibleSize.width * 0.99f, visibleSize.height - 1.33f * closeSize.height});
     webview->setAnchorPoint({1.0f, 0.0f});
@@ -98,7 +99,7 @@ void MoreGamesScene::showUnavailable() {
         whale->setPosition(middle.x, middle.y + kNoteFontSize * 0.5f);
         addChild(whale);
     }
-    unavailable = engine::Label::create(kUnavailableText, webview->kFontFile, kNoteFontSize);
+    unavailable = engine::Label::create(kUnavailableText, Fonts::kGame, kNoteFontSize);
     if (!unavailable) return;
     unavailable->setTextColor(engine::Rgba(50, 49, 49, 255));
     unavailable->setPosition(middle.x, middle.y - kNoteFontSize * 0.5f);

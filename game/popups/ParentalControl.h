@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Fonts.h"
 #include "engine/core/Color.h"
 #include "popups/Popup.h"
 
@@ -43,7 +44,7 @@ public:
     static constexpr const char* kBoardPicture = "lock/bg.png";
     static constexpr const char* kClosePicture = "lock/close.png";
     static constexpr const char* kKeyPicture = "lock/calc-button.png";
-    static constexpr const char* kFont = "fonts/hts-hand.ttf";
+    static constexpr const char* kFont = Fonts::kGame;
     static constexpr const char* kSuccessEvent = "ParentalControlSuccess";
     static engine::Rgba textColor() { return engine::Rgba(50, 49, 49, 255); }
 

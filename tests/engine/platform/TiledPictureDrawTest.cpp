@@ -76,6 +76,12 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
         return Rgba{static_cast<std::uint8_t>(x), 90, static_cast<std::uint8_t>(y * 3), y < 20 ? std::uint8_t{0} : std::uint8_t{255}};
     });
     RefPtr<Texture> front = Texture::createTiled("front", cutIntoTiles(96, 64, solid, 32), 1.0f);
+    // A round stone: its edge tiles are opaque only in boxes inside them.
+    const auto stone = picture(96, 96, [](int x, int y) {
+        const float r = std::hypot(x - 47.5f, y - 47.5f);
+        return Rgba{90, static_cast<std::uint8_t>(x + y), 40, static_cast<std::uint8_t>(std::clamp((44 - r) * 60, 0.0f, 255.0f))};
+    });
+    RefPtr<Texture> round = Texture::createTiled("stone", cutIntoTiles(96, 96, stone, 32), 1.0f);
     auto fill = [&](RenderQueue& q) {
         q.setView({0, 0, kSize, kSize});
         const Rgba white{255, 255, 255, 255};
@@ -85,6 +91,7 @@ TEST_F(TiledPictureDraw, LeavingOutWhatIsCoveredChangesNoPixel) {
         q.addPicture(back.get(), {1.2f, 0, 0, 1.2f, -10.3f, 2.6f}, {0, 0, 150, 110}, 0, 0, 1, 1, white);
         q.addPicture(front.get(), {1.41f, 0, 0, 1.41f, 5.5f, -3.2f}, {0, 0, 96, 64}, 0, 0, 1, 1, white);
         q.addPicture(front.get(), {1.0f, 0, 0, 1.0f, 70.25f, 90.5f}, {0, 0, 96, 64}, 0, 0, 1, 1, white);
+        q.addPicture(round.get(), {1.3f, 0, 0, 1.3f, 20.6f, 15.35f}, {0, 0, 96, 96}, 0, 0, 1, 1, white);
     };
     RenderQueue all, trimmed;
     fill(all);

@@ -104,9 +104,12 @@ TEST(PictureTiles, AMixedTileKnowsWhereItShowsAndWhereItIsSolid) {
     EXPECT_EQ(tile.contentY, 3);
     EXPECT_EQ(tile.contentWidth, 12);
     EXPECT_EQ(tile.contentHeight, 28);
-    // No row is solid across the tile; columns 10-19 are solid only in part,
-    // so there is no band at all.
-    EXPECT_EQ(tile.solidWidth, 0);
+    // No row is solid across the tile and columns 10-19 only in part: the
+    // solid box is where it is opaque, less a pixel each side.
+    EXPECT_EQ(tile.solidX, 11);
+    EXPECT_EQ(tile.solidY, 13);
+    EXPECT_EQ(tile.solidWidth, 8);
+    EXPECT_EQ(tile.solidHeight, 16);
 
     // Rows 8-31 solid across the whole tile: the band is those rows less a pixel at each end.
     const auto ground = pixels(33, 32, [](int, int y) -> std::uint8_t { return y >= 8 ? 255 : 0; });

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         UrlOpener::shared().setRecording(true);
         UrlOpener::shared().clearOpenedUrls();
-        view = WebView::create();
+        view = WebView::create("fonts/note.ttf");
         view->setContentSize({1000, 700});
     }
     void TearDown() override {
@@ -47,12 +47,12 @@ TEST_F(WebViewHeadless, TheFilterSeesEveryLoadAndRefusedOnesGoNowhere) {
     EXPECT_EQ(view->refusedUrls(), std::vector<std::string>{store});
     EXPECT_EQ(UrlOpener::shared().openedUrls(), (std::vector<std::string>{page, store}));
     EXPECT_NE(view->noteText().find("browser"), std::string::npos);
-    // The note is a label child in the game's font, centred on the view.
+    // The note is a label child in the font the view was made with, centred on it.
     ASSERT_EQ(view->childCount(), 1u);
     auto* label = dynamic_cast<engine::Label*>(view->children().front());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->string(), view->noteText());
-    EXPECT_EQ(label->fontFile(), "fonts/hts-hand.ttf");
+    EXPECT_EQ(label->fontFile(), "fonts/note.ttf");
     EXPECT_EQ(label->position(), (engine::Vec2{500, 350}));
 }
 
