@@ -194,10 +194,31 @@ Size Director::visibleSize() const {
 
 Vec2 Director::visibleOrigin() const { return {0, 0}; }
 
+// A scene keeps the visible size it was built for. When the window changes
+// shape under it (full screen, a resize) it is drawn whole and centred, with
+// bars, until the next scene is built for the new shape: no corner button
+// slides off the window, and no strip of it is left unpainted.
+Size Director::stageSize() const {
+    const State& s = *state_;
+    const Size visible = visibleSize();
+    if (!s.running) return visible;
+    const Size laid = s.running->contentSize();
+    if (laid.width <= 0 || laid.height <= 0) return visible;
+    if (std::abs(laid.width - visible.width) < 0.01f && std::abs(laid.height - visible.height) < 0.01f) return visible;
+    return laid;
+}
+
 Transform2D Director::designToPixels() const {
     const State& s = *state_;
-    const float scale = s.frame.height / s.design.height;
-    return {scale, 0, 0, -scale, 0, s.design.height * scale};
+    const Size stage = stageSize();
+    if (stage == visibleSize()) {
+        const float scale = s.frame.height / s.design.height;
+        return {scale, 0, 0, -scale, 0, s.design.height * scale};
+    }
+    const float scale = std::min(s.frame.width / stage.width, s.frame.height / stage.height);
+    const float left = (s.frame.width - stage.width * scale) / 2;
+    const float top = (s.frame.height - stage.height * scale) / 2;
+    return {scale, 0, 0, -scale, left, top + stage.height * scale};
 }
 
 Vec2 Director::pixelsToDesign(Vec2 pixels) const { return designToPixels().inverse().apply(pixels); }
@@ -346,18 +367,42 @@ void Director::applySceneChange() {
 
 void Director::buildRenderQueue(RenderQueue& queue) {
     State& s = *state_;
-    queue.setView({visibleOrigin(), visibleSize()});
+    queue.setView({visibleOrigin(), stageSize()});
     if (s.running) s.running->visit(queue, Transform2D::identity(), 255);
     if (s.fade.active && s.fade.duration > 0.0) addFadeQuad(queue);
     queue.foldVeil();
+    addBars(queue);
     queue.hideCovered();
+}
+
+// Beside a scene fitted into a frame of another shape: bars of the clear
+// colour over whatever of it reaches past its own area.
+void Director::addBars(RenderQueue& queue) const {
+    const Size stage = stageSize();
+    if (stage == visibleSize()) return;
+    const State& s = *state_;
+    const Vec2 a = pixelsToDesign({0, s.frame.height});
+    const Vec2 b = pixelsToDesign({s.frame.width, 0});
+    const Rgba colour = clearColor();
+    auto bar = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const RenderVertex corners[4] = {{{x0, y0}, colour, 0, 1},
+                                         {{x1, y0}, colour, 1, 1},
+                                         {{x0, y1}, colour, 0, 0},
+                                         {{x1, y1}, colour, 1, 0}};
+        queue.addQuad(nullptr, corners);
+    };
+    bar(a.x, a.y, 0, b.y);                      // left
+    bar(stage.width, a.y, b.x, b.y);            // right
+    bar(0, a.y, stage.width, 0);                // below
+    bar(0, stage.height, stage.width, b.y);     // above
 }
 
 void Director::addFadeQuad(RenderQueue& queue) const {
     const State& s = *state_;
     const Rgba tint(s.fade.color, static_cast<std::uint8_t>(std::lround(fadeCover() * 255)));
     const Vec2 o = visibleOrigin();
-    const Size v = visibleSize();
+    const Size v = stageSize();
     const RenderVertex corners[4] = {{{o.x, o.y}, tint, 0, 1},
                                      {{o.x + v.width, o.y}, tint, 1, 1},
                                      {{o.x, o.y + v.height}, tint, 0, 0},

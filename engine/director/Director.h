@@ -85,7 +85,11 @@ public:
     Size designResolution() const;
     Size visibleSize() const;
     Vec2 visibleOrigin() const;
-    // Design points (y up) to frame pixels (y down), and back.
+    // The design area the running scene was laid out for: the visible size
+    // when it was built (no scene: the visible size now).
+    Size stageSize() const;
+    // Design points (y up) to frame pixels (y down), and back; a scene laid
+    // out for another shape than the frame's is fitted whole and centred.
     Transform2D designToPixels() const;
     Vec2 pixelsToDesign(Vec2 pixels) const;
     void setContentScaleFactor(float factor);
@@ -155,6 +159,7 @@ private:
     void runSteps(int steps);
     bool picturesReady() const;
     void addFadeQuad(RenderQueue& queue) const;
+    void addBars(RenderQueue& queue) const;
     void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;

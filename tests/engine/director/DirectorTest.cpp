@@ -222,6 +222,57 @@ TEST_F(DirectorTest, FixedHeightPolicyFollowsTheFrameAspect) {
     }
 }
 
+// A window made full screen or resized changes shape under a scene laid out
+// for the old one: that scene is drawn whole and centred (bars beside or above
+// it, nothing cut off, touches still on it); the next scene fills the new frame.
+TEST_F(DirectorTest, ASceneStaysWholeAndCentredWhenTheWindowChangesShape) {
+    Director& d = Director::shared();
+    d.setDesignResolution({2048, 1536});
+    struct Case {
+        Size frame;
+        Vec2 sceneTopLeft;      // pixels of the old scene's top-left corner
+        Vec2 sceneBottomRight;  // and of its bottom-right corner
+    };
+    for (const Case& c : {Case{{1920, 1080}, {240, 0}, {1680, 1080}}, Case{{800, 1280}, {0, 340}, {800, 940}},
+                          Case{{2048, 1536}, {0, 0}, {2048, 1536}}}) {
+        d.reset();
+        d.setDesignResolution({2048, 1536});
+        d.setFrameSize({1024, 768});
+        d.runWithScene(Scene::create());
+        d.setFrameSize(c.frame);
+        Vec2 topLeft = d.designToPixels().apply({0, 1536});
+        Vec2 bottomRight = d.designToPixels().apply({2048, 0});
+        EXPECT_NEAR(topLeft.x, c.sceneTopLeft.x, 1e-2) << c.frame.width;
+        EXPECT_NEAR(topLeft.y, c.sceneTopLeft.y, 1e-2) << c.frame.width;
+        EXPECT_NEAR(bottomRight.x, c.sceneBottomRight.x, 1e-2) << c.frame.width;
+        EXPECT_NEAR(bottomRight.y, c.sceneBottomRight.y, 1e-2) << c.frame.width;
+        Vec2 middle = d.pixelsToDesign({c.frame.width / 2, c.frame.height / 2});
+        EXPECT_NEAR(middle.x, 1024, 1e-2);
+        EXPECT_NEAR(middle.y, 768, 1e-2);
+        // What reaches past the scene's own area (a wide background) is under
+        // an opaque bar: the pixel halfway into the left or top bar is covered.
+        if (c.sceneTopLeft.x > 0 || c.sceneTopLeft.y > 0) {
+            Vec2 inBar = d.pixelsToDesign({c.sceneTopLeft.x / 2, c.sceneTopLeft.y / 2});
+            RenderQueue queue;
+            d.buildRenderQueue(queue);
+            const auto& v = queue.vertices();
+            bool covered = false;
+            for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+                covered |= v[i].color == Rgba(0, 0, 0, 255) && v[i].position.x <= inBar.x &&
+                           inBar.x <= v[i + 3].position.x && v[i].position.y <= inBar.y && inBar.y <= v[i + 3].position.y;
+            }
+            EXPECT_TRUE(covered) << c.frame.width;
+        }
+
+        d.replaceScene(Scene::create());
+        d.stepFrame();
+        bottomRight = d.designToPixels().apply({d.visibleSize().width, 0});
+        EXPECT_NEAR(d.designToPixels().apply({0, 1536}).x, 0, 1e-2);
+        EXPECT_NEAR(bottomRight.x, c.frame.width, 1e-2);
+        EXPECT_NEAR(bottomRight.y, c.frame.height, 1e-2);
+    }
+}
+
 TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {
     Director& d = Director::shared();
     bool gone = false;
