@@ -433,8 +433,9 @@ void Director::runWhenPicturesReady() {
     std::vector<std::function<void()>> ready;
     ready.swap(s.whenPicturesReady);
     for (auto& callback : ready) callback();
-    // The decodes' buffers are free now: handed back off the main thread.
-    s.memoryTrim.request();
+    // The decodes' buffers are free now: handed back off the main thread, a
+    // frame later, away from the frame that builds the scene.
+    TaskQueue::main().post([&s] { s.memoryTrim.request(); });
 }
 
 // --- input -------------------------------------------------------------------

@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-TEST(MemoryTrim, EachRequestIsTrimmedOffTheCallersThreadAndTheTrimmerStopsCleanly) {
+TEST(MemoryTrim, EachRequestIsTrimmedAndTheTrimmerStopsCleanly) {
     MemoryTrim trim;
     EXPECT_EQ(trim.waitIdle(), 0u) << "nothing asked, nothing done";
     for (int round = 1; round <= 3; ++round) {
