@@ -129,41 +129,29 @@ void BrowserPlatform::attachCommands(ScriptRunner& runner) {
 
 Vec2 BrowserPlatform::canvasToDesign(float x, float y) const { return Director::shared().pixelsToDesign({x, y}); }
 
+bool BrowserPlatform::isActive(PointerKind kind, int pointerId) const {
+    return active_ && active_->kind == kind && active_->pointerId == pointerId;
+}
+
 void BrowserPlatform::pointerDown(PointerKind kind, int pointerId, float x, float y) {
-    Director& director = Director::shared();
-    if (kind == PointerKind::Mouse) {
-        if (mouseDown_) return;
-        mouseDown_ = true;
-        director.touchBegan(0, canvasToDesign(x, y));
-    } else if (auto id = fingers_.down(pointerId)) {
-        director.touchBegan(*id, canvasToDesign(x, y));
-    }
+    // One finger plays at a time: whatever comes down while it is down is ignored.
+    if (active_) return;
+    active_ = ActivePointer{kind, pointerId};
+    Director::shared().touchBegan(touchId(kind), canvasToDesign(x, y));
 }
 
 void BrowserPlatform::pointerMove(PointerKind kind, int pointerId, float x, float y) {
-    Director& director = Director::shared();
-    if (kind == PointerKind::Mouse) {
-        if (mouseDown_) director.touchMoved(0, canvasToDesign(x, y));
-    } else if (auto id = fingers_.find(pointerId)) {
-        director.touchMoved(*id, canvasToDesign(x, y));
-    }
+    if (isActive(kind, pointerId)) Director::shared().touchMoved(touchId(kind), canvasToDesign(x, y));
 }
 
 void BrowserPlatform::pointerUp(PointerKind kind, int pointerId, float x, float y, bool cancelled) {
+    if (!isActive(kind, pointerId)) return;
+    active_.reset();
     Director& director = Director::shared();
-    std::optional<int> id;
-    if (kind == PointerKind::Mouse) {
-        if (!mouseDown_) return;
-        mouseDown_ = false;
-        id = 0;
-    } else {
-        id = fingers_.up(pointerId);
-    }
-    if (!id) return;
     if (cancelled) {
-        director.touchCancelled(*id, canvasToDesign(x, y));
+        director.touchCancelled(touchId(kind), canvasToDesign(x, y));
     } else {
-        director.touchEnded(*id, canvasToDesign(x, y));
+        director.touchEnded(touchId(kind), canvasToDesign(x, y));
     }
 }
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/platform/GLContextAttributes.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/TouchIds.h"
 
 struct SDL_Window;
 
@@ -18,8 +18,9 @@ class SdlRenderer;
 
 // The game in a web page: SDL's window is the page's canvas, drawn through
 // WebGL; the page's frame clock (requestAnimationFrame) runs the frames.
-// The page's script (web/) hands in what happens: pointer events (a mouse is
-// touch 0, fingers are touches 1, 2, ...), the back key (Escape, the
+// The page's script (web/) hands in what happens: pointer events, one at a
+// time (the mouse is touch 0, a finger touch 1; a second finger put down
+// while one is down is ignored until the first is lifted), the back key (Escape, the
 // browser's back), the page being hidden or shown, and automation commands,
 // whose answers go back to the page once they are carried out.
 class BrowserPlatform final : public Platform {
@@ -54,13 +55,18 @@ public:
 
 private:
     BrowserPlatform() = default;
+    struct ActivePointer {
+        PointerKind kind;
+        int pointerId;
+    };
+    static int touchId(PointerKind kind) { return kind == PointerKind::Mouse ? 0 : 1; }
+    bool isActive(PointerKind kind, int pointerId) const;
     Vec2 canvasToDesign(float x, float y) const;
     void answerCommand();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    TouchIds fingers_;
-    bool mouseDown_ = false;
+    std::optional<ActivePointer> active_;  // the one pointer down, if any
     bool hidden_ = false;
     std::function<bool()> frame_;
     ScriptRunner* commands_ = nullptr;  // owned by the application's loop

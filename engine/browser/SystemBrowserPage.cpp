@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include "engine/web/SystemBrowser.h"
+#include "engine/web/UrlOpener.h"
 
 namespace engine {
 
@@ -12,3 +13,9 @@ bool openInSystemBrowser(const std::string& url) {
 }
 
 }  // namespace engine
+
+// The page asks before it hands an address from its own query to the game:
+// the rule every link and request of the game is held to.
+extern "C" EMSCRIPTEN_KEEPALIVE int vovava_address_allowed(const char* url) {
+    return engine::UrlOpener::isAllowed(url ? url : "") ? 1 : 0;
+}

@@ -10,6 +10,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import http from "node:http";
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import os from "node:os";
@@ -130,6 +131,15 @@ class Game {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The browser's window minimised and brought back: the page hidden and shown as on a tablet.
+async function setHidden(page, hidden) {
+  const cdp = await page.createCDPSession();
+  const { windowId } = await cdp.send("Browser.getWindowForTarget");
+  await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: hidden ? "minimized" : "normal" } });
+  await page.waitForFunction((h) => document.visibilityState === (h ? "hidden" : "visible"), { polling: 50 }, hidden);
+  await cdp.detach();
+}
+
 function* walk(node) {
   if (!node) return;
   yield node;
@@ -230,7 +240,8 @@ async function solvePolarLevel(game, level) {
     // Children come in draw order: the last loose part lies on top.
     const target = attempt % 2 ? loose[loose.length - 1] : loose[0];
     const above = loose.slice(loose.indexOf(target) + 1);
-    const points = grabPoints(d.resourceFolder, target, above);
+    // The picture set's folder: the first search path may be the language's, inside it.
+    const points = grabPoints(d.resourceFolder.split("/")[0], target, above);
     assert.ok(points.length, "no free spot to take " + target.texture + " by");
     const start = points[Math.floor(attempt / 2) % points.length];
     const end = [start[0] + ox - target.box[0], start[1] + oy - target.box[1]];
@@ -246,9 +257,9 @@ const progressOf = (xml, level) => {
 
 // --- the tests ------------------------------------------------------------------
 
-test("the menu, polar level 1 played with touches, and the level still done after a reload", async () => {
+test("the menu, polar level 1 played with touches in German, and the level still done after a reload", async () => {
   const browser = await launch();
-  const page = await openPage(browser);
+  const page = await openPage(browser, "?seed=1&lang=de");
   const game = new Game(page);
   await game.ready();
   assert.equal(await page.evaluate(() => window.vovava.resourceSet()), "ipad", "768 pixels high takes the half-size set");
@@ -268,6 +279,11 @@ test("the menu, polar level 1 played with touches, and the level still done afte
   await solvePolarLevel(game, 1);
   await game.until((x) => all(x, "Button").some((n) => n.texture === "ui/next-button.png" && n.visible &&
     n.opacity === 255), "the next button of level 1", 20, 0.25);
+  // ?lang=de: the name plate in German, the spoken name from the language's own folder.
+  d = await game.until((x) => all(x, "Label").some((n) => n.text === "VIELFRAẞ"), "the German name plate", 10);
+  assert.ok(!all(d, "Label").some((n) => n.text === "WOLVERINE"), "the English name shows too");
+  assert.ok(await page.evaluate(() => Module.FS.analyzePath("/assets/ipad/de/sounds/1.mp3").exists),
+    "the page's packages lack the German names");
   assert.equal(progressOf(await game.readData("gamePolar.xml"), 1), 4, "level 1 is not saved as done");
   assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the progress was not stored");
 
@@ -416,4 +432,180 @@ test("storage full: the game goes on and says it cannot save", async () => {
   const d = await game.dump();
   assert.ok(isMap(d), "the game did not go on");
   assert.deepEqual(page.errors, []);
+});
+
+test("one finger at a time: a second finger put down while one is down is ignored", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  const d = await openPolarMap(game);
+  // The first finger goes down on the map; a second one taps the first
+  // animal meanwhile (alone, that tap opens its level); the first finger then
+  // slides the map far and is lifted, which opens nothing.
+  const [x, y] = await game.toPage(d, [d.visibleSize[0] / 2, d.visibleSize[1] / 2]);
+  const [slide] = await game.toPage(d, [600, 0]);
+  const first = await page.touchscreen.touchStart(x, y);
+  await sleep(50);
+  await game.tap(d, centre(animalPicture(d, 1).box));
+  for (let i = 1; i <= 10; i++) {
+    await first.move(x - slide * i / 10, y);
+    await sleep(16);
+  }
+  await first.end();
+  await game.wait(4);  // a level would be on by now, after its loading screen
+  const after = await game.dump();
+  assert.ok(isMap(after) && !isLevel(after), "the second finger's tap opened a level");
+  assert.deepEqual(page.errors, []);
+});
+
+test("the page hidden during the company's clip: back in front, the game logo shows at once", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  let d = await game.dump();
+  assert.ok(one(d, "CompanyLogo"), "the game did not start on the company's clip");
+  await setHidden(page, true);
+  await sleep(300);
+  await setHidden(page, false);
+  d = await game.dump();
+  assert.ok(one(d, "GameLogo") && !one(d, "CompanyLogo"), "the clip is still on after the page came back");
+  assert.deepEqual(page.errors, []);
+});
+
+// --- the more-games server: its check through fetch, its page in a new tab ------
+
+const kBodyCap = 1 << 20;  // the game's cap on a response body
+
+// A more-games server on this machine. The first part of the path names how it
+// answers, so one server plays every case: /CASE/new/?id=... is the game's check.
+async function moreGamesServer() {
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    seen.push(req.url);
+    const how = req.url.split("/")[1];
+    const headers = { "Access-Control-Allow-Origin": "*" };
+    if (how === "answers") res.writeHead(200, headers).end("true");
+    else if (how === "missing") res.writeHead(404, headers).end("true");
+    else if (how === "too-big") res.writeHead(200, { ...headers, "Content-Length": kBodyCap + 1 }).end("t".repeat(kBodyCap + 1));
+    else if (how === "too-big-unsaid") {
+      res.writeHead(200, headers);  // no length: it shows as the body comes
+      for (let i = 0; i < 5; i++) res.write("t".repeat(kBodyCap / 4));
+      res.end();
+    } else if (how === "redirects") res.writeHead(302, { ...headers, Location: "http://192.0.2.1/new/" }).end();
+    else if (how === "silent") { /* never answers */ }
+    else res.writeHead(200, headers).end("<html>games</html>");
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { url: `http://127.0.0.1:${server.address().port}`, seen,
+    close: () => { server.closeAllConnections(); server.close(); } };
+}
+
+const newGamesFlag = (xml) => {
+  const m = /<key>MoreGamesNew<\/key>\s*<(true|false)\/>/.exec(xml || "");
+  return m ? m[1] === "true" : null;
+};
+
+test("the new-games check goes through fetch under the desktop's rules", async (t) => {
+  const server = await moreGamesServer();
+  const cases = [
+    { name: "an answer is taken", how: "answers", flag: true },
+    // The browser itself reports the 404 on the console; the page adds nothing.
+    { name: "a 404 is a status, not an answer", how: "missing", flag: null, console: /Failed to load resource: .* 404/ },
+    { name: "a body said to be over the cap is cut", how: "too-big", flag: null, log: /body larger than 1048576 bytes/ },
+    { name: "a body that grows over the cap is cut", how: "too-big-unsaid", flag: null, log: /body larger than 1048576 bytes/ },
+    { name: "a redirect is not followed", how: "redirects", flag: null, log: /redirects are not followed/ },
+    { name: "a server that never answers times out", how: "silent", flag: null, log: /timed out/, seconds: 45 },
+  ];
+  const browser = await launch();
+  // Each case in a profile of its own (what one stores, the next would read);
+  // the slow one in a browser of its own, so that it stays the shown tab.
+  const run = async (c, from) => {
+    const context = await from.createBrowserContext();
+    const page = await openPage(context, `?seed=1&more-games=${server.url}/${c.how}`);
+    const game = new Game(page);
+    await game.ready();
+    const asked = `/${c.how}/new/?id=`;
+    const deadline = Date.now() + (c.seconds || 20) * 1000;
+    const outcome = () => c.log ? page.logs.some((l) => /^\[http\] no response/.test(l) && c.log.test(l))
+      : server.seen.some((u) => u.startsWith(asked));
+    while (!outcome()) {
+      assert.ok(Date.now() < deadline, `${c.name}: nothing came of the check (${server.seen.join(" ")})`);
+      await sleep(200);
+    }
+    await game.wait(1);  // the answer, if any, handed to the game
+    assert.equal(newGamesFlag(await game.readData("UserDefaults.xml")), c.flag);
+    assert.deepEqual(page.errors.filter((e) => !(c.console && c.console.test(e))), []);
+    await context.close();
+  };
+  // The silent server's wait (the game's 30 s) goes on while the others run.
+  const slow = cases.filter((c) => c.seconds);
+  const waiting = slow.map((c) => launch().then((b) => run(c, b)).then(() => null, (e) => e));
+  for (const c of cases.filter((x) => !x.seconds)) await t.test(c.name, () => run(c, browser));
+  for (const [i, c] of slow.entries()) await t.test(c.name, async () => { const e = await waiting[i]; if (e) throw e; });
+  server.close();
+});
+
+// From the menu: the more-games bubble, the parental gate, its right key.
+async function throughTheGate(game) {
+  await toMenu(game);
+  let d = await game.dump();
+  const bubble = all(d).find((n) => n.texture === "moregames/bubble.png");
+  assert.ok(bubble, "no more-games bubble on the menu");
+  await game.tap(d, centre(bubble.box));
+  await game.until((x) => one(x, "ParentalControl"), "the gate after the bubble", 3);
+  await game.wait(0.5);  // it springs open
+  d = await game.dump();
+  const gate = one(d, "ParentalControl");
+  const sum = all(d, null, gate).map((n) => n.text || "").find((s) => s.endsWith("=") && s.includes("+"));
+  assert.ok(sum, "no sum on the gate");
+  const answer = sum.slice(0, -1).split("+").reduce((a, b) => a + Number(b), 0);
+  const key = all(d, "MenuItemSprite", gate).find((n) => n.tag === answer);
+  assert.ok(key, "no key " + answer + " on the gate");
+  await game.tap(d, centre(key.box));
+}
+
+test("the more-games page opens in a new tab, only for an address the link rule allows", async (t) => {
+  const server = await moreGamesServer();
+  const browser = await launch();
+  const cases = [
+    { name: "a server on this machine", host: server.url + "/links", opens: true },
+    { name: "plain http elsewhere", host: "http://192.0.2.1", opens: false },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const tabs = [];
+      const onTab = (target) => { if (target.type() === "page") tabs.push(target.url()); };
+      browser.on("targetcreated", onTab);
+      const page = await openPage(browser, "?seed=1&more-games=" + c.host);
+      const game = new Game(page);
+      await game.ready();
+      await throughTheGate(game);
+      if (c.opens) {
+        // The new tab comes to the front: the game's page is hidden until it is brought back.
+        const tab = await browser.waitForTarget((x) => x.url().startsWith(c.host + "/games/?id="), { timeout: 10000 });
+        await page.bringToFront();
+        const shown = await game.until((x) => one(x, "MoreGamesScene"), "the page after the right key", 3);
+        const notes = all(shown, null, one(shown, "MoreGamesScene")).map((n) => n.text).filter(Boolean);
+        for (let i = 0; i < 50 && !server.seen.some((u) => u.startsWith("/links/games/?id=")); i++) await sleep(100);
+        assert.ok(server.seen.some((u) => u.startsWith("/links/games/?id=")), "the tab never asked the server");
+        assert.ok(notes.includes("The page opened in your web browser."), "notes: " + notes.join(" | "));
+        await (await tab.page()).close();
+      } else {
+        const shown = await game.until((x) => one(x, "MoreGamesScene") && !one(x, "ParentalControl"),
+          "the page after the right key", 3);
+        const notes = all(shown, null, one(shown, "MoreGamesScene")).map((n) => n.text).filter(Boolean);
+        await game.wait(1);
+        assert.ok(page.logs.some((l) => l.startsWith("vovava: ignoring ?more-games=" + c.host)), "the address was not refused");
+        assert.deepEqual(tabs.filter((u) => u !== "about:blank" && !u.startsWith(origin)), [], "a tab opened");
+        assert.ok(notes.includes("The games cannot be shown right now."), "notes: " + notes.join(" | "));
+      }
+      browser.off("targetcreated", onTab);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+  server.close();
 });

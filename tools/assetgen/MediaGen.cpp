@@ -23,13 +23,14 @@ std::string filterEscape(const std::string& s) {
 void introVideo(const Context& ctx) {
     auto out = ctx.out.temp(rn::introVideo());
     const std::string font = filterEscape(ctx.fontFile.string());
-    const std::string fade = "if(lt(t\\,0.3)\\,0\\,if(lt(t\\,1.1)\\,(t-0.3)/0.8\\,1))";
+    // A short sting: the name fades in over 0.4 s and then holds a full second.
+    const std::string fade = "if(lt(t\\,0.1)\\,0\\,if(lt(t\\,0.5)\\,(t-0.1)/0.4\\,1))";
     const std::string name = "drawtext=fontfile=" + font +
                              ":text=Dovuzor:fontcolor=0x2E7DD1:fontsize=190:x=(w-text_w)/2:y=(h-text_h)/2-70:alpha=" + fade;
     const std::string games = "drawtext=fontfile=" + font +
                               ":text=GAMES:fontcolor=0xF7A440:fontsize=90:x=(w-text_w)/2:y=(h-text_h)/2+110:alpha=" + fade;
     runTool({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-             "color=c=white:s=1280x720:r=30:d=2.5", "-vf", name + "," + games, "-c:v", "libx264", "-preset", "medium",
+             "color=c=white:s=1280x720:r=30:d=1.5", "-vf", name + "," + games, "-c:v", "libx264", "-preset", "medium",
              "-threads", "1", "-pix_fmt", "yuv420p", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata",
              "-1", "-movflags", "+faststart", out.string()});
     ctx.out.copyToBoth(out, rn::introVideo());

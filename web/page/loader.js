@@ -37,7 +37,7 @@
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") return fail(text.noWasm);
   if (!document.createElement("canvas").getContext("webgl2")) return fail(text.noWebGL);
 
-  // index.html?seed=N replays a run; ?lang=xx picks the language.
+  // index.html?seed=N replays a run; ?lang=xx picks the language; ?more-games=URL names the more-games server.
   const query = new URLSearchParams(location.search);
   const args = ["--assets", "/assets", "--data-dir", "/data", "--script", "-"];
   const seed = query.get("seed");
@@ -47,6 +47,9 @@
   }
   // The game's own rule decides: a language it has, else the browser's, else English.
   const lang = query.get("lang");
+  // ?more-games=URL: the more-games server (scheme and host), as the desktop's
+  // --more-games-host; only an address the game's link rule allows.
+  const moreGames = query.get("more-games");
 
   let set = "";
   let manifest = null;
@@ -170,6 +173,11 @@
             const known = Module.vovavaWithString(lang, function (p) { return Module._vovava_has_language(p); });
             if (known) args.push("--language", lang);
             else console.warn("vovava: no names in ?lang=" + lang + "; the browser's language decides");
+          }
+          if (moreGames !== null) {
+            const allowed = Module.vovavaWithString(moreGames, function (p) { return Module._vovava_address_allowed(p); });
+            if (allowed) args.push("--more-games-host", moreGames);
+            else console.warn("vovava: ignoring ?more-games=" + moreGames + ": only https addresses (http on this machine)");
           }
           Module.callMain(args);
           // Running, its frames on the page's clock; otherwise main said why on the console.
