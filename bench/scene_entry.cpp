@@ -7,7 +7,8 @@
 // from the start of the frame to the end of its sync.
 //
 // Prints one line per scene: frames from the tap until the scene was built,
-// the longest frame and the 99th percentile, the time the scene took to
+// the longest frame, the 99th percentile and where the longest fell
+// (loading, build, fade or scene, and its frame in that: fade+31), the frames over 33 ms by where they fell, the time the scene took to
 // build and the pictures it decoded there on the main thread, the textures
 // alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
 // then, and at the end the process's peak memory. `bench_scene_entry [--detail]` (the screens of
@@ -186,8 +187,8 @@ int main(int argc, char** argv) {
 
     Director& d = Director::shared();
     std::printf("memory before any scene (GL renderer at %d x %d) %.0f MiB\n", kFrameW, kFrameH, residentMiB());
-    std::printf("%-18s %7s %9s %9s %9s %8s %12s %10s %9s\n", "scene", "frames", "max_ms", "p99_ms", "build_ms",
-                "decodes", "textures_MiB", "screens", "rss_MiB");
+    std::printf("%-18s %7s %9s %9s %9s %9s %8s %12s %10s %9s  %s\n", "scene", "frames", "max_ms", "p99_ms", "max_in",
+                "build_ms", "decodes", "textures_MiB", "screens", "rss_MiB", "over_33ms");
     // One visit after the other, as a child plays: each scene's loading
     // screen lies over the scene before it, whose pictures stay until the
     // next one has come on.
@@ -201,12 +202,17 @@ int main(int argc, char** argv) {
 
         using Clock = std::chrono::steady_clock;
         std::vector<double> frameMs;
+        // Where each frame falls: the loading screen, the frame that builds
+        // the scene, the fade into it, or the scene itself.
+        std::vector<const char*> phases;
+        const char* phase = "loading";
         auto frame = [&] {
             const auto t0 = Clock::now();
             d.stepFrame();
             gl->present();
             gl->finish();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            phases.push_back(phase);
         };
         if (Scene* running = d.runningScene()) {
             running->addChild(loadingScreen(t.loadingPicture), 1000);
@@ -217,6 +223,7 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i < 30; ++i) frame();
         frameMs.clear();
+        phases.clear();
 
         // The tap: the preload starts; the scene is built when the loading
         // screen's time is up and the pictures are in.
@@ -237,19 +244,33 @@ int main(int argc, char** argv) {
                     buildDecodes = decodedAfter.onMainThread + decodedAfter.forImages - decodedBefore.onMainThread -
                                    decodedBefore.forImages;
                     ready = true;
+                    phase = "build";
                 });
             frame();
             ++waited;
         }
-        for (int i = 0; i < kSceneFrames; ++i) frame();
+        constexpr int kFadeFrames = 60;  // the 1-second fade
+        for (int i = 0; i < kSceneFrames; ++i) {
+            phase = i < kFadeFrames ? "fade" : "scene";
+            frame();
+        }
 
         RenderQueue queue;
         d.buildRenderQueue(queue);
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        std::printf("%-18s %7d %9.1f %9.1f %9.1f %8zu %12.1f %10.3f %9.0f\n", t.name, waited, sorted.back(), p99,
-                    buildMs, buildDecodes, mib(gl->textureBytes()), overdraw(queue), residentMiB());
+        const auto longest = std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin();
+        const auto firstOfPhase = std::find(phases.begin(), phases.end(), phases[longest]) - phases.begin();
+        const std::string longestIn = std::string(phases[longest]) + "+" + std::to_string(longest - firstOfPhase);
+        std::map<std::string, int> over;  // frames over 33 ms, by where they fall
+        for (std::size_t i = 0; i < frameMs.size(); ++i)
+            if (frameMs[i] > 33.0) ++over[phases[i]];
+        std::string overText;
+        for (const auto& [where, n] : over) overText += (overText.empty() ? "" : ",") + where + ":" + std::to_string(n);
+        std::printf("%-18s %7d %9.1f %9.1f %9s %9.1f %8zu %12.1f %10.3f %9.0f  %s\n", t.name, waited, sorted.back(), p99,
+                    longestIn.c_str(), buildMs, buildDecodes, mib(gl->textureBytes()), overdraw(queue), residentMiB(),
+                    overText.empty() ? "-" : overText.c_str());
         if (detail) overdraw(queue, true);
         std::fflush(stdout);
     }

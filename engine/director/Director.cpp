@@ -1,9 +1,7 @@
 #include "engine/director/Director.h"
+#include "engine/director/MemoryTrim.h"
 
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <cmath>
 #include <vector>
 
@@ -69,6 +67,7 @@ struct Director::State {
     std::vector<InputEvent> input;
     std::vector<InputEvent> dispatching;  // kept: its storage serves every frame
     FrameClock clock;
+    MemoryTrim memoryTrim;
     std::vector<std::function<void()>> whenPicturesReady;
     // One queue for every frame: it keeps its storage, so a frame writes into
     // memory that is already there instead of growing fresh vectors.
@@ -97,16 +96,6 @@ Director::~Director() {
 
 // --- scenes ------------------------------------------------------------------
 
-namespace {
-void releaseFreedMemory() {
-#if defined(__GLIBC__)
-    // Much of a scene's freed pictures sit in the texture cache worker's own
-    // heap, which would otherwise keep them from the rest of the game.
-    malloc_trim(0);
-#endif
-}
-}  // namespace
-
 void Director::enterScene(Scene* scene) {
     State& s = *state_;
     // Pictures last asked for before the leaving scene came on, and shown by
@@ -115,9 +104,11 @@ void Director::enterScene(Scene* scene) {
     const std::uint64_t before = s.enteredAtRequest;
     s.enteredAtRequest = TextureCache::shared().requestCount();
     if (s.scenesEntered++ > 0)
-        TaskQueue::main().post([before] {
+        TaskQueue::main().post([before, &s] {
             TextureCache::shared().removeUnusedAskedBefore(before);
-            releaseFreedMemory();
+            // Much of a scene's freed pictures sit in the texture cache
+            // worker's own heap, which would otherwise keep them from the game.
+            s.memoryTrim.request();
         });
     scene->onEnter();
 }
@@ -442,9 +433,9 @@ void Director::runWhenPicturesReady() {
     std::vector<std::function<void()>> ready;
     ready.swap(s.whenPicturesReady);
     for (auto& callback : ready) callback();
-    // The decodes' buffers are free now: a frame later, away from the frame
-    // that builds the scene.
-    TaskQueue::main().post(releaseFreedMemory);
+    // The decodes' buffers are free now: handed back off the main thread, a
+    // frame later, away from the frame that builds the scene.
+    TaskQueue::main().post([&s] { s.memoryTrim.request(); });
 }
 
 // --- input -------------------------------------------------------------------
