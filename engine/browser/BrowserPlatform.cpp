@@ -56,7 +56,13 @@ std::unique_ptr<BrowserPlatform> BrowserPlatform::open(const std::string&, Size,
         return nullptr;
     }
     std::unique_ptr<BrowserPlatform> p(new BrowserPlatform());
-    applyGLContextAttributes(attrs);
+    // An opaque canvas with no depth or stencil (nothing draws with them): the
+    // page composites it as a plain picture, which a software GL does much faster.
+    GLContextAttributes canvas = attrs;
+    canvas.alphaBits = 0;
+    canvas.depthBits = 0;
+    canvas.stencilBits = 0;
+    applyGLContextAttributes(canvas);
     // The canvas is as large as the page shows it; SDL follows later resizes.
     const int cssW = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.clientWidth)); });
     const int cssH = EM_ASM_INT({ return Math.max(1, Math.round(Module.canvas.clientHeight)); });
