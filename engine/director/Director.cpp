@@ -87,7 +87,10 @@ Director& Director::shared() {
 
 Director* Director::existing() { return g_director; }
 
-Director::Director() : state_(std::make_unique<State>()) { g_director = this; }
+Director::Director() : state_(std::make_unique<State>()) {
+    g_director = this;
+    keepBigBlocksOffTheHeap();
+}
 
 Director::~Director() {
     // The caches may be gone already at exit: the scale is not pushed to them then.

@@ -16,6 +16,12 @@ void trimHeap() {}
 #endif
 }  // namespace
 
+void keepBigBlocksOffTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kBigBlockBytes));  // a fixed line: it no longer moves
+#endif
+}
+
 MemoryTrim::~MemoryTrim() {
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+// Gives each big block (a decoded picture, a texture's pixels) pages of its
+// own, handed back to the system the moment it is freed. By default the line
+// between the heap and such blocks moves up to the biggest block freed so far,
+// so after the first map's pictures go, the next map's are held in the heap
+// and stay there after they go too. Where there is no such line it does nothing.
+void keepBigBlocksOffTheHeap();
+// The size from which a block gets pages of its own.
+constexpr std::size_t kBigBlockBytes = std::size_t{1} << 20;
+
 // Hands the heap's freed memory back to the system on a thread of its own:
 // after a scene's pictures go, one pass over the heap takes 8-15 ms, too long
 // to fit in the frame that lets them go. Where there is no such pass (or no

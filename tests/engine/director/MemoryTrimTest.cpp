@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "engine/director/MemoryTrim.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace engine;
 
@@ -22,5 +27,25 @@ TEST(MemoryTrim, EachRequestIsTrimmedAndTheTrimmerStopsCleanly) {
     }
     trim.request();  // left waiting: the destructor must not hang
 }
+
+#if defined(__GLIBC__)
+void* volatile g_kept = nullptr;  // so the compiler keeps each block
+
+std::size_t bytesInOwnPages() { return mallinfo2().hblkhd; }
+
+TEST(MemoryTrim, ABigBlockStillGetsPagesOfItsOwnAfterABiggerOneIsFreed) {
+    keepBigBlocksOffTheHeap();
+    // A map's picture let go: by default this moves the line up to its size.
+    g_kept = std::malloc(16 * kBigBlockBytes);
+    std::free(g_kept);
+    for (const std::size_t bytes : {kBigBlockBytes, 4 * kBigBlockBytes, 12 * kBigBlockBytes}) {
+        const std::size_t before = bytesInOwnPages();
+        g_kept = std::malloc(bytes);
+        EXPECT_GE(bytesInOwnPages(), before + bytes) << bytes << " bytes went into the heap";
+        std::free(g_kept);
+        EXPECT_LT(bytesInOwnPages(), before + bytes) << bytes << " bytes were not handed back when freed";
+    }
+}
+#endif
 
 }  // namespace
