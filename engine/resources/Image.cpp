@@ -63,8 +63,12 @@ std::optional<ImagePixels> Image::decodeFile(const std::string& fullPath) {
         logLine("resources", "cannot decode " + fullPath + ": " + SDL_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // A PNG most often comes as RGBA already: no second copy of a big picture then.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         logLine("resources", "cannot convert " + fullPath + ": " + SDL_GetError());
         return std::nullopt;
