@@ -11,8 +11,8 @@
 // (loading, build, fade or scene, and its frame in that: fade+31), the frames over 33 ms by where they fell, the time the scene took to
 // build and the pictures it decoded there on the main thread, the textures
 // alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
-// then, and at the end the process's peak memory. `bench_scene_entry [--detail]` (the screens of
-// each picture too); run it as scripts/perf-report.sh does (also under
+// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory]` (the screens of
+// each picture too, or where the memory lies before any scene and at its highest); run it as scripts/perf-report.sh does (also under
 // `taskset -c 0,1`).
 #include <sys/resource.h>
 #include <unistd.h>
@@ -147,10 +147,51 @@ double residentMiB() {
     return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
 }
 
+// Where the resident memory lies, from /proc/self/smaps: the GL driver's
+// code (Mesa and the LLVM it compiles with), the other libraries' and the
+// program's code, the main heap, and anonymous memory (the worker's heap,
+// blocks in pages of their own, the frame buffers, stacks).
+struct ResidentParts {
+    double driverCode = 0, otherCode = 0, heap = 0, anonymous = 0;
+};
+
+ResidentParts residentParts() {
+    ResidentParts parts;
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return parts;
+    char line[512];
+    double* into = nullptr;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long from = 0, to = 0;
+        char path[400] = "";
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %399s", &from, &to, path) >= 2) {
+            const std::string p = path;
+            if (p == "[heap]") into = &parts.heap;
+            else if (p.empty() || p[0] == '[') into = &parts.anonymous;
+            else if (p.find("/dri/") != std::string::npos || p.find("libLLVM") != std::string::npos) into = &parts.driverCode;
+            else into = &parts.otherCode;
+            continue;
+        }
+        long kb = 0;
+        if (into && std::sscanf(line, "Rss: %ld kB", &kb) == 1) *into += kb / 1024.0;
+    }
+    std::fclose(f);
+    return parts;
+}
+
+void printParts(const char* when, const ResidentParts& p) {
+    std::printf("%s: GL driver's code %.0f MiB, other libraries and files %.0f MiB, heap %.0f MiB, anonymous %.0f MiB\n", when,
+                p.driverCode, p.otherCode, p.heap, p.anonymous);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool detail = argc > 1 && std::string(argv[1]) == "--detail";
+    const bool memory = argc > 1 && std::string(argv[1]) == "--memory";
+    double highest = 0;  // resident MiB, with --memory
+    ResidentParts atHighest;
+    std::string highestAt;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string assets = VOVAVA_BENCH_ASSETS_DIR;
     if (!std::filesystem::exists(assets + "/ipadhd/polar/map/map-bcg3-1.png")) {
@@ -187,6 +228,7 @@ int main(int argc, char** argv) {
 
     Director& d = Director::shared();
     std::printf("memory before any scene (GL renderer at %d x %d) %.0f MiB\n", kFrameW, kFrameH, residentMiB());
+    if (memory) printParts("before any scene", residentParts());
     std::printf("%-18s %7s %9s %9s %9s %9s %8s %12s %10s %9s  %s\n", "scene", "frames", "max_ms", "p99_ms", "max_in",
                 "build_ms", "decodes", "textures_MiB", "screens", "rss_MiB", "over_33ms");
     // One visit after the other, as a child plays: each scene's loading
@@ -213,6 +255,11 @@ int main(int argc, char** argv) {
             gl->finish();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             phases.push_back(phase);
+            if (memory && residentMiB() > highest) {
+                highest = residentMiB();
+                atHighest = residentParts();
+                highestAt = std::string(t.name) + ", " + phase + " frame " + std::to_string(frameMs.size());
+            }
         };
         if (Scene* running = d.runningScene()) {
             running->addChild(loadingScreen(t.loadingPicture), 1000);
@@ -279,5 +326,6 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory %.0f MiB, peak textures %.1f MiB\n", usage.ru_maxrss / 1024.0, mib(gl->peakTextureBytes()));
+    if (memory) printParts(("highest after a frame (" + highestAt + ")").c_str(), atHighest);
     return 0;
 }

@@ -20,6 +20,9 @@ run() {
 echo "=== what a GL texture costs beside its pixels (memory, one run)"
 "$bench/bench_gl_texture_memory" 2>/dev/null
 
+echo "=== where the memory lies before any scene and at its highest, the whole game played through (one run)"
+"$bench/bench_scene_entry" --memory 2>/dev/null | grep -E '^(before|highest|peak)'
+
 for cores in all 0,1; do
   echo "=== cores: $cores"
   echo "--- scene entry at 2048 x 1536 (frames, decodes, textures, overdraw, memory; --detail: by picture)"
