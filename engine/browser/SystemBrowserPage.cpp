@@ -5,7 +5,7 @@
 
 namespace engine {
 
-bool openInSystemBrowser(const std::string& url) {
+bool openInSystemBrowser(const std::string& url, BrowserOutcome) {
     // A new tab that cannot reach back into the game's page. With "noopener"
     // the browser never says whether a tab opened, so there is nothing to check.
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());

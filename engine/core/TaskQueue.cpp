@@ -3,8 +3,9 @@
 namespace engine {
 
 TaskQueue& TaskQueue::main() {
-    static TaskQueue queue;
-    return queue;
+    // Never destroyed: a worker may still post while the program exits.
+    static TaskQueue* queue = new TaskQueue;
+    return *queue;
 }
 
 void TaskQueue::post(std::function<void()> task) {

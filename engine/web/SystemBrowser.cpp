@@ -7,12 +7,13 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/TaskQueue.h"
 
 extern char** environ;
 
 namespace engine {
 
-bool openInSystemBrowser(const std::string& url) {
+bool openInSystemBrowser(const std::string& url, BrowserOutcome outcome) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // Standard input may carry the automation script and standard output
@@ -28,8 +29,14 @@ bool openInSystemBrowser(const std::string& url) {
         logf("url", "cannot start xdg-open for %s (error %d)", url.c_str(), err);
         return false;
     }
-    // Reap it whenever it ends, so no zombie is left behind.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    // Reap it whenever it ends, so no zombie is left behind; a helper that
+    // found no browser says so by its exit status.
+    std::thread([pid, url, outcome = std::move(outcome)]() mutable {
+        int status = 0;
+        const bool shown = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!shown) logf("url", "xdg-open could not show %s", url.c_str());
+        if (outcome) TaskQueue::main().post([shown, outcome = std::move(outcome)] { outcome(shown); });
+    }).detach();
     return true;
 }
 

@@ -30,7 +30,7 @@ bool UrlOpener::isAllowed(const std::string& url) {
     return parsed && isSecureOrLoopback(*parsed);
 }
 
-bool UrlOpener::openUrl(const std::string& url) {
+bool UrlOpener::openUrl(const std::string& url, BrowserOutcome outcome) {
     if (!isAllowed(url)) {
         logf(kTag, "refused to open \"%s\": only https addresses are opened", printable(url).c_str());
         return false;
@@ -40,7 +40,7 @@ bool UrlOpener::openUrl(const std::string& url) {
         logf(kTag, "recorded %s", url.c_str());
         return true;
     }
-    if (!openInSystemBrowser(url)) return false;
+    if (!openInSystemBrowser(url, std::move(outcome))) return false;
     opened_.push_back(url);
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+
+#include "engine/web/SystemBrowser.h"
 #include <vector>
 
 namespace engine {
@@ -18,8 +20,10 @@ public:
 
     static bool isAllowed(const std::string& url);
 
-    // True when the address was accepted and handed on (or recorded).
-    bool openUrl(const std::string& url);
+    // True when the address was accepted and handed on (or recorded);
+    // `outcome` then hears whether the system showed it (see SystemBrowser.h;
+    // a recorded address hears nothing more).
+    bool openUrl(const std::string& url, BrowserOutcome outcome = {});
 
     void setRecording(bool recording) { recording_ = recording; }
     bool isRecording() const { return recording_; }

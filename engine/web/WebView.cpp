@@ -34,7 +34,12 @@ void WebView::loadUrl(const std::string& url) {
         return;
     }
     loaded_.push_back(url);
-    showNote(UrlOpener::shared().openUrl(url) ? kOpened : kNotOpened);
+    // The view may be gone when the system's answer comes.
+    std::weak_ptr<bool> alive = alive_;
+    const bool handedOn = UrlOpener::shared().openUrl(url, [this, alive](bool shown) {
+        if (!shown && !alive.expired()) showNote(kNotOpened);
+    });
+    showNote(handedOn ? kOpened : kNotOpened);
 }
 
 void WebView::showNote(const std::string& text) {

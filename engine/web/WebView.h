@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     std::vector<std::string> refused_;
     std::string note_;
     std::string noteFont_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Label* label_ = nullptr;  // child; owned by the tree
 };
 

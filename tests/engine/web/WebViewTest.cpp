@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/TaskQueue.h"
 #include "engine/scene/Label.h"
 #include "engine/web/UrlOpener.h"
 #include "engine/web/WebView.h"
@@ -62,6 +70,41 @@ TEST_F(WebViewHeadless, ALoadTheOpenerRefusesSaysSo) {
     EXPECT_TRUE(UrlOpener::shared().openedUrls().empty());
     EXPECT_EQ(view->noteText().find("browser"), std::string::npos);
     EXPECT_FALSE(view->noteText().empty());
+}
+
+// The system's own opener (a stand-in first on PATH) starts but finds no
+// browser: the note that first said the page opened says it could not.
+TEST(WebViewOpening, TheNoteFollowsWhatTheSystemsOpenerAnswers) {
+    std::string dir = (std::filesystem::temp_directory_path() / "vovava-view-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    UrlOpener::shared().setRecording(false);
+    struct Case {
+        int exitStatus;
+        bool viewKept;
+    };
+    for (const Case c : {Case{0, true}, Case{3, true}, Case{3, false}}) {
+        std::ofstream(dir + "/xdg-open") << "#!/bin/sh\nexit " << c.exitStatus << "\n";
+        std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+        engine::RefPtr<WebView> view = WebView::create("fonts/note.ttf");
+        view->loadUrl("https://example.com/games/");
+        setenv("PATH", oldPath.c_str(), 1);
+        const std::string opened = view->noteText();
+        EXPECT_NE(opened.find("browser"), std::string::npos);
+        if (!c.viewKept) {
+            view.reset();
+            engine::AutoreleasePool::shared().drain();
+        }
+        // The answer comes through the main queue, as the director runs it each frame.
+        for (int i = 0; i < 250 && engine::TaskQueue::main().runPending() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (view) EXPECT_EQ(view->noteText() == opened, c.exitStatus == 0) << "exit " << c.exitStatus;
+    }
+    UrlOpener::shared().setRecording(true);
+    UrlOpener::shared().clearOpenedUrls();
+    engine::AutoreleasePool::shared().drain();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WebViewHeadless, KeepsItsFlagsAndCascadesOpacity) {
