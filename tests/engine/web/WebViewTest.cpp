@@ -99,7 +99,9 @@ TEST(WebViewOpening, TheNoteFollowsWhatTheSystemsOpenerAnswers) {
         // The answer comes through the main queue, as the director runs it each frame.
         for (int i = 0; i < 250 && engine::TaskQueue::main().runPending() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (view) EXPECT_EQ(view->noteText() == opened, c.exitStatus == 0) << "exit " << c.exitStatus;
+        if (view) {
+            EXPECT_EQ(view->noteText() == opened, c.exitStatus == 0) << "exit " << c.exitStatus;
+        }
     }
     UrlOpener::shared().setRecording(true);
     UrlOpener::shared().clearOpenedUrls();
