@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -137,15 +138,6 @@ Node* loadingScreen(const std::string& picture) {
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-// The process's resident memory now (MiB), from /proc.
-double residentMiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
-    std::fclose(f);
-    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
-}
 
 // Where the resident memory lies, from /proc/self/smaps: the GL driver's
 // code (Mesa and the LLVM it compiles with), the other libraries' and the
