@@ -272,11 +272,7 @@ void RenderQueue::hideCovered() {
             if (solid > 0 && solids_[solid - 1].vertex == first) ownBand = &solids_[solid - 1].rect;
 
             // Only what is on screen needs covering.
-            const float minX = std::max(std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMinX_);
-            const float maxX = std::min(std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMaxX_);
-            const float minY = std::max(std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMinY_);
-            const float maxY = std::min(std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMaxY_);
-            const Rect box{minX, minY, maxX - minX, maxY - minY};
+            const Rect box = onScreenBox(v);
             if (box.size.width <= 0 || box.size.height <= 0) continue;
             // Upright (x runs v0 -> v1), or turned a quarter (x runs v0 -> v2).
             auto near = [](float a, float b) { return std::fabs(a - b) <= kCoverSlack; };
@@ -396,9 +392,13 @@ void RenderQueue::rebuildWithFates() {
     indexCount_ = indices_.size();
 }
 
-}  // namespace engine
-
-namespace engine {
+Rect RenderQueue::onScreenBox(const RenderVertex* v) const {
+    const float minX = std::max(std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMinX_);
+    const float maxX = std::min(std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMaxX_);
+    const float minY = std::max(std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMinY_);
+    const float maxY = std::min(std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMaxY_);
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 namespace {
 
@@ -452,17 +452,15 @@ void RenderQueue::foldVeil() {
         for (std::uint32_t q = 0; q < batch.vertexCount / 4; ++q) {
             const RenderVertex* v = vertices_.data() + batch.firstVertex + 4 * q;
             if ((v[0].color.a & v[1].color.a & v[2].color.a & v[3].color.a) != 255) return;
-            const float x0 = std::max(std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMinX_);
-            const float x1 = std::min(std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x}), viewMaxX_);
-            const float y0 = std::max(std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMinY_);
-            const float y1 = std::min(std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y}), viewMaxY_);
-            if (!(x1 > x0) || !(y1 > y0)) continue;  // off screen: draws nothing there is
+            const Rect box = onScreenBox(v);
+            if (!(box.size.width > 0) || !(box.size.height > 0)) continue;  // off screen: draws nothing there is
             // Quads that meet along an edge share it exactly and draw its pixels once.
             for (const Rect& r : under)
-                if (x0 < r.maxX() && r.minX() < x1 && y0 < r.maxY() && r.minY() < y1) return;
+                if (box.minX() < r.maxX() && r.minX() < box.maxX() && box.minY() < r.maxY() && r.minY() < box.maxY())
+                    return;
             if (under.size() == kMaxUnder) return;
-            under.push_back({x0, y0, x1 - x0, y1 - y0});
-            covered += (static_cast<double>(x1) - x0) * (static_cast<double>(y1) - y0);
+            under.push_back(box);
+            covered += static_cast<double>(box.size.width) * box.size.height;
         }
     }
 }

@@ -176,6 +176,8 @@ private:
     void applyVeil(std::size_t veilBatch, Rgba veil);
     Rgba veil_{0, 0, 0, 0};
     float viewMinX_ = -1e30f, viewMinY_ = -1e30f, viewMaxX_ = 1e30f, viewMaxY_ = 1e30f;
+    // The box of the quad at `v` cut to the view (empty, or NaN, when off it).
+    Rect onScreenBox(const RenderVertex* v) const;
 };
 
 // A drawing backend: SDL's OpenGL renderer in a window or offscreen, or null.
