@@ -136,4 +136,24 @@ void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint
     for (; i < n; ++i) out[i] = lerp(lerp(row0[i], row0[i + 1], fx), lerp(row1[i], row1[i + 1], fx), fy);
 }
 
+void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy) {
+    if (fy == 0) {
+        std::memcpy(out, row0, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    int i = 0;
+#ifdef RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), nwy = _mm_set1_epi16(static_cast<short>(256 - fy));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + i));
+        const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy, nwy);
+        const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wy, nwy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = lerp(row0[i], row1[i], fy);
+}
+
 }  // namespace engine::raster
