@@ -136,6 +136,21 @@ void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint
     for (; i < n; ++i) out[i] = lerp(lerp(row0[i], row0[i + 1], fx), lerp(row1[i], row1[i + 1], fx), fy);
 }
 
+std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+#ifdef RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
+    const __m128i v = lerpLanes(a, b, _mm_set1_epi16(static_cast<short>(fy)), _mm_set1_epi16(static_cast<short>(256 - fy)));
+    const short f = static_cast<short>(fx), nf = static_cast<short>(256 - fx);
+    const __m128i m = _mm_mullo_epi16(v, _mm_set_epi16(f, f, f, f, nf, nf, nf, nf));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+    return lerp(lerp(r0[0], r1[0], fy), lerp(r0[1], r1[1], fy), fx);
+#endif
+}
+
 void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy) {
     if (fy == 0) {
         std::memcpy(out, row0, static_cast<std::size_t>(n) * 4);

@@ -317,8 +317,8 @@ void ShapeList::drawTriangle(const Canvas& canvas, int y0, int y1, const Triangl
                 for (int k = 0; k < n; ++k, s += ds, tt += dt) {
                     const std::uint32_t* r0 = pic.row(static_cast<int>(tt >> 16)) + (s >> 16);
                     const std::uint32_t* r1 = r0 + pic.width();
-                    const std::uint32_t fx = static_cast<std::uint32_t>(s >> 8) & 0xFFu;
-                    tmp[k] = lerp(lerp(r0[0], r0[1], fx), lerp(r1[0], r1[1], fx), static_cast<std::uint32_t>(tt >> 8) & 0xFFu);
+                    tmp[k] = bilinear(r0, r1, static_cast<std::uint32_t>(s >> 8) & 0xFFu,
+                                      static_cast<std::uint32_t>(tt >> 8) & 0xFFu);
                 }
             } else {
                 for (int k = 0; k < n; ++k, s += ds, tt += dt) tmp[k] = sample(pic, s, tt, paint.wrap);
