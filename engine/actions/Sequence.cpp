@@ -29,7 +29,8 @@ bool Sequence::init(const std::vector<TimedAction*>& parts) {
     for (TimedAction* part : parts) {
         if (!part) continue;
         total += part->duration();
-        *out++ = {RefPtr<TimedAction>(part), total};
+        const double duration = part->duration();
+        *out++ = {RefPtr<TimedAction>(part), total - duration, total, duration};
     }
     setDuration(static_cast<float>(total));
     return true;
@@ -55,6 +56,7 @@ void Sequence::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     next_ = 0;
     running_ = false;
+    stepsInto_ = count_ > 0 ? parts()[0].action.get() : nullptr;
 }
 
 void Sequence::stop() {
@@ -68,17 +70,15 @@ void Sequence::updateExact(double t) {
     // The usual frame: inside the running part (the loop below, less its tests).
     if (running_ && target_) {
         const Part& current = parts()[next_];
-        TimedAction* part = current.action.get();
-        const double start = current.end - part->duration();
-        if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
-            part->update(localProgress(time, start, part->duration()));
+        if (time >= current.start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
+            current.action->update(localProgress(time, current.start, current.duration));
             return;
         }
     }
     while (target_ && next_ < count_) {
-        TimedAction* part = parts()[next_].action.get();
-        const double end = parts()[next_].end;
-        const double start = end - part->duration();
+        const Part& current = parts()[next_];
+        TimedAction* part = current.action.get();
+        const double end = current.end, start = current.start;
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
@@ -92,9 +92,10 @@ void Sequence::updateExact(double t) {
             part->stop();
             running_ = false;
             ++next_;
+            stepsInto_ = next_ < count_ ? parts()[next_].action.get() : nullptr;
             continue;
         }
-        part->update(localProgress(time, start, part->duration()));
+        part->update(localProgress(time, start, current.duration));
         return;
     }
 }
