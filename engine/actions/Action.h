@@ -40,16 +40,10 @@ public:
     // True for actions whose isDone() is false for good (repeat forever): the
     // action manager skips that question after their every step.
     bool neverDone() const { return neverDone_; }
-    // The action this one's step goes on to (a repeat's or an ease's inner
-    // action, a sequence's running part), or null: the action manager asks
-    // for it a few targets early, so the frame's walk does not wait on
-    // each object of the chain in turn.
-    Action* stepsInto() const { return stepsInto_; }
 
 protected:
     bool neverDone_ = false;  // first: it takes the room left after the reference count
     Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
-    Action* stepsInto_ = nullptr;  // not retained: the owner's own part
     int tag_ = kNoTag;
 };
 

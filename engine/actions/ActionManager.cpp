@@ -17,24 +17,8 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 namespace {
 constexpr std::size_t kChunk = 256;  // elements per chunk
-// Records ahead of the walk whose actions, their inner actions and those
-// inner actions' own are asked for early.
-constexpr std::size_t kAheadActions = 16;
-constexpr std::size_t kAheadInner = 8;
-constexpr std::size_t kAheadInnerInner = 4;
-
+constexpr std::size_t kLookAhead = 4;  // records ahead whose actions the walk asks for early
 }  // namespace
-
-// The actions `depth` steps into from a record's first two, asked for.
-void ActionManager::prefetchInner(const Element& element, int depth) {
-    Action* const* entries = element.entries();
-    const std::uint32_t n = std::min<std::uint32_t>(element.count, 2);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Action* a = entries[i];
-        for (int d = 0; a && d < depth; ++d) a = a->stepsInto();
-        if (a) __builtin_prefetch(a);
-    }
-}
 
 void ActionManager::Element::append(Action* action) {
     if (count < kInline) {
@@ -204,18 +188,14 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = order_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
         // order_ may grow during a step (a new target): take the element afresh each time.
-        // The walk jumps from record to action to the actions it steps into
-        // and to the node, each a wait of its own: ask for them in stages,
-        // a later record's actions and node first, then what those step
-        // into, then what that steps into, each stage nearer.
-        if (e + kAheadActions < elementCount) {
-            const Element& ahead = *order_[e + kAheadActions];
+        // The walk jumps from record to action to node: ask for a later
+        // record's first actions and node while this one runs.
+        if (e + kLookAhead < elementCount) {
+            const Element& ahead = *order_[e + kLookAhead];
             __builtin_prefetch(ahead.local[0]);
             __builtin_prefetch(ahead.local[1]);
             __builtin_prefetch(ahead.target);
         }
-        if (e + kAheadInner < elementCount) prefetchInner(*order_[e + kAheadInner], 1);
-        if (e + kAheadInnerInner < elementCount) prefetchInner(*order_[e + kAheadInnerInner], 2);
         // Elements never move, but their entries may (a step that adds actions).
         Element& element = *order_[e];
         if (!element.target || element.paused) continue;  // dropped, or paused

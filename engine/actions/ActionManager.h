@@ -68,7 +68,6 @@ private:
         void tidy();
     };
 
-    static void prefetchInner(const Element& element, int depth);
     Element* find(const Node* target) const;
     Element* newElement();
     void discard(Element& element, std::size_t index);

@@ -7,7 +7,6 @@ namespace engine {
 bool EaseAction::initWith(TimedAction* inner) {
     if (!inner) return false;
     inner_ = inner;
-    stepsInto_ = inner;
     setDuration(inner->duration());
     return true;
 }

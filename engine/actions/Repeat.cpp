@@ -8,7 +8,6 @@ Repeat* Repeat::create(TimedAction* inner, unsigned times) {
     if (!inner) return nullptr;
     return makeAutoreleased<Repeat>([&](Repeat& a) {
         a.inner_ = inner;
-        a.stepsInto_ = inner;
         a.times_ = times;
         a.setDuration(static_cast<float>(static_cast<double>(inner->duration()) * times));
         return true;
@@ -53,7 +52,6 @@ RepeatForever* RepeatForever::create(TimedAction* inner) {
     if (!inner) return nullptr;
     return makeAutoreleased<RepeatForever>([&](RepeatForever& a) {
         a.inner_ = inner;
-        a.stepsInto_ = inner;
         return true;
     });
 }

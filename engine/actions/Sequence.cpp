@@ -29,8 +29,7 @@ bool Sequence::init(const std::vector<TimedAction*>& parts) {
     for (TimedAction* part : parts) {
         if (!part) continue;
         total += part->duration();
-        const double duration = part->duration();
-        *out++ = {RefPtr<TimedAction>(part), total - duration, total, duration};
+        *out++ = {RefPtr<TimedAction>(part), total};
     }
     setDuration(static_cast<float>(total));
     return true;
@@ -56,7 +55,6 @@ void Sequence::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     next_ = 0;
     running_ = false;
-    stepsInto_ = count_ > 0 ? parts()[0].action.get() : nullptr;
 }
 
 void Sequence::stop() {
@@ -70,15 +68,17 @@ void Sequence::updateExact(double t) {
     // The usual frame: inside the running part (the loop below, less its tests).
     if (running_ && target_) {
         const Part& current = parts()[next_];
-        if (time >= current.start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
-            current.action->update(localProgress(time, current.start, current.duration));
+        TimedAction* part = current.action.get();
+        const double start = current.end - part->duration();
+        if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
+            part->update(localProgress(time, start, part->duration()));
             return;
         }
     }
     while (target_ && next_ < count_) {
-        const Part& current = parts()[next_];
-        TimedAction* part = current.action.get();
-        const double end = current.end, start = current.start;
+        TimedAction* part = parts()[next_].action.get();
+        const double end = parts()[next_].end;
+        const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
@@ -92,10 +92,9 @@ void Sequence::updateExact(double t) {
             part->stop();
             running_ = false;
             ++next_;
-            stepsInto_ = next_ < count_ ? parts()[next_].action.get() : nullptr;
             continue;
         }
-        part->update(localProgress(time, start, current.duration));
+        part->update(localProgress(time, start, part->duration()));
         return;
     }
 }

@@ -44,11 +44,7 @@ private:
 
     struct Part {
         RefPtr<TimedAction> action;
-        // From the sequence's start; start is end less the part's duration,
-        // worked out once.
-        double start = 0.0;
-        double end = 0.0;
-        double duration = 0.0;
+        double end = 0.0;  // from the sequence's start
     };
     static constexpr std::uint32_t kInline = 2;
     // Two parts (a move there and back) sit in the sequence itself, next to

@@ -210,7 +210,16 @@ private:
     // children is drawn right here, without the two virtual calls.
     static void visitChild(Node* child, RenderQueue& queue, const Transform2D& toWorld, std::uint8_t parentOpacity);
 
-    // Hot fields first, together: the transform and what a visit reads.
+    // What a frame never reads first, beside the reference count; then the
+    // hot fields together (the transform and what a visit reads), so that a
+    // subclass's own fields (a sprite's picture) follow them in memory.
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::uint64_t arrival_ = 0;
+    int tag_ = kNoTag;
+    bool running_ = false;
+    bool paused_ = true;
+    bool updateScheduled_ = false;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -237,13 +246,6 @@ private:
     Rgba drawTint_;  // the displayed colour, and the draw opacity in alpha
     int z_ = 0;
     mutable std::vector<Node*> children_;
-    Node* parent_ = nullptr;
-    std::uint64_t arrival_ = 0;
-    int tag_ = kNoTag;
-    bool running_ = false;
-    bool paused_ = true;
-    bool updateScheduled_ = false;
-    std::string name_;
 };
 
 }  // namespace engine

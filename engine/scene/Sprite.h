@@ -82,10 +82,11 @@ private:
     // sprite's draw stays a few instructions.
     [[gnu::noinline]] void drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld);
 
+    // What a frame reads first, right after the node's own hot fields.
     RefPtr<Texture> texture_;
-    Rect rect_;
     bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
     float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
+    Rect rect_;
     std::string fileName_;
 };
 
