@@ -2,7 +2,7 @@
 # the first layer whose glob matches a file owns it) and every layer it may
 # include besides itself. The SDL backends are a layer of their own, so that
 # another platform's backends can stand beside them.
-set(ENGINE_LAYERS core render resources scene ui audio net web video platform automation sdl browser app)
+set(ENGINE_LAYERS core render resources raster scene ui audio net web video platform automation sdl browser app)
 
 set(ENGINE_LAYER_core_FILES "core/*")
 set(ENGINE_LAYER_core_USES "")
@@ -10,6 +10,9 @@ set(ENGINE_LAYER_render_FILES "render/*")
 set(ENGINE_LAYER_render_USES core)
 set(ENGINE_LAYER_resources_FILES "resources/*")
 set(ENGINE_LAYER_resources_USES core render)
+# The CPU renderer, for machines with no GPU: no SDL, no GL.
+set(ENGINE_LAYER_raster_FILES "raster/*")
+set(ENGINE_LAYER_raster_USES core render resources)
 # The scene graph, actions, scheduler, events and director lean on each other.
 set(ENGINE_LAYER_scene_FILES "scene/*" "actions/*" "director/*" "events/*")
 set(ENGINE_LAYER_scene_USES core render resources)
@@ -23,17 +26,17 @@ set(ENGINE_LAYER_web_FILES "web/*")
 set(ENGINE_LAYER_web_USES core render resources scene net)  # net: the one URL rule
 set(ENGINE_LAYER_video_FILES "video/*")
 set(ENGINE_LAYER_video_USES core render resources scene)
-set(ENGINE_LAYER_platform_FILES "platform/Platform.h" "platform/QuadTiling.*")
+set(ENGINE_LAYER_platform_FILES "platform/Platform.h" "platform/QuadTiling.*" "platform/RendererChoice.*")
 set(ENGINE_LAYER_platform_USES core render)
 set(ENGINE_LAYER_automation_FILES "automation/*")
 set(ENGINE_LAYER_automation_USES core render resources scene)
 set(ENGINE_LAYER_sdl_FILES "platform/*" "audio/*")
-set(ENGINE_LAYER_sdl_USES core render resources scene audio platform)
+set(ENGINE_LAYER_sdl_USES core render resources raster scene audio platform)
 # The web page's backends (the browser build only), beside the SDL ones.
 set(ENGINE_LAYER_browser_FILES "browser/*")
-set(ENGINE_LAYER_browser_USES core render resources scene audio net web platform automation sdl)
+set(ENGINE_LAYER_browser_USES core render resources raster scene audio net web platform automation sdl)
 set(ENGINE_LAYER_app_FILES "app/*")
-set(ENGINE_LAYER_app_USES core render resources scene ui audio net web video platform automation sdl)
+set(ENGINE_LAYER_app_USES core render resources raster scene ui audio net web video platform automation sdl)
 
 # The layer owning `path` (relative to engine/), or "" when none does.
 function(engine_layer_of path out)

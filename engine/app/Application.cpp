@@ -125,11 +125,11 @@ int Application::run(const Settings& settings) {
 
     chooseGLContextAttributes();
     if (settings.headless) {
-        platform_ = std::make_unique<HeadlessPlatform>(settings.frame);
+        platform_ = std::make_unique<HeadlessPlatform>(settings.frame, settings.renderer);
     } else {
-        platform_ = openWindowPlatform(windowTitle_, settings.window, g_glAttrs);
+        platform_ = openWindowPlatform(windowTitle_, settings.window, g_glAttrs, settings.renderer);
         if (!platform_) {
-            std::fprintf(stderr, "cannot open a window with OpenGL (try --headless)\n");
+            std::fprintf(stderr, "cannot open a window (try --headless, or --renderer cpu)\n");
             return 1;
         }
     }

@@ -58,6 +58,7 @@ std::string Settings::usage(const std::string& program, const CommandLine& line)
     text += row("--frame WxH", "frame size in pixels when headless (default 1024x768)");
     text += row("--window WxH", "window size in pixels (default 1024x768)");
     text += row("--audio-log FILE", "write every audio call as one JSON line");
+    text += row("--renderer auto|gl|cpu", "what draws the frames (default auto: GL on a GPU, else the CPU renderer)");
     for (const Option& option : line.options) text += row(option.name + " " + option.valueName, option.help);
     if (!line.version.empty()) text += row("--version", "show the version");
     text += row("--help", "show this text");
@@ -113,6 +114,10 @@ Settings::Parsed Settings::parse(int argc, const char* const* argv, const Comman
         } else if (arg == "--audio-log") {
             if (!value(v) || v.empty()) return fail("--audio-log needs a file name");
             s.audioLog = v;
+        } else if (arg == "--renderer") {
+            auto choice = value(v) ? parseRendererChoice(v) : std::nullopt;
+            if (!choice) return fail("--renderer needs auto, gl or cpu");
+            s.renderer = *choice;
         } else if (auto game = std::find_if(line.options.begin(), line.options.end(),
                                             [&](const Option& o) { return o.name == arg; });
                    game != line.options.end()) {

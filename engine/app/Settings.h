@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/platform/RendererChoice.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ struct Settings {
     Size frame{1024, 768};            // headless frame in pixels
     Size window{1024, 768};           // window size in pixels
     std::string audioLog;             // "" none
+    RendererChoice renderer = RendererChoice::Auto;  // what draws the frames
     std::map<std::string, std::string> options;  // the game's own options as given, by name
 
     // The value given for one of the game's options; "" when it was not given.

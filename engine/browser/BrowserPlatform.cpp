@@ -36,7 +36,7 @@ void answerPage(bool ok, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Platform> openWindowPlatform(const std::string& title, Size windowSize,
-                                             const GLContextAttributes& attrs) {
+                                             const GLContextAttributes& attrs, RendererChoice) {
     return BrowserPlatform::open(title, windowSize, attrs);
 }
 

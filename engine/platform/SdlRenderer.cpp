@@ -1,12 +1,12 @@
 #include "engine/platform/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SceneSnapshot.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/TextureCache.h"
 
@@ -277,16 +277,14 @@ bool SdlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>&
     return true;
 }
 
-bool SdlRenderer::savePng(const std::string& path) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgba;
-    if (!readPixels(w, h, rgba)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) logf(kTag, "cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+bool SdlRenderer::savePng(const std::string& path) { return saveFramePng(*this, path); }
+
+std::string SdlRenderer::glRendererName() const {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
 
     // Writes the frame drawn last as a PNG (same timing as readPixels).
     bool savePng(const std::string& path);
+    // What GL says draws (GL_RENDERER), "" when it does not say.
+    std::string glRendererName() const;
     // Waits until GL has finished every queued command (benchmarks: llvmpipe
     // drops queued work that nobody waits for).
     void finish();

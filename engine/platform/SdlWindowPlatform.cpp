@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/SceneSnapshot.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/platform/SurfaceRenderer.h"
 #include "engine/platform/WindowPlatform.h"
 
 namespace engine {
@@ -15,12 +16,27 @@ constexpr const char* kTag = "platform";
 }
 
 std::unique_ptr<Platform> openWindowPlatform(const std::string& title, Size windowSize,
-                                             const GLContextAttributes& attrs) {
-    return SdlWindowPlatform::open(title, windowSize, attrs);
+                                             const GLContextAttributes& attrs, RendererChoice renderer) {
+    return SdlWindowPlatform::open(title, windowSize, attrs, renderer);
+}
+
+bool SdlWindowPlatform::openWindow(const std::string& title, Size windowSize, bool gl) {
+    const Uint32 flags = (gl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(windowSize.width), static_cast<int>(windowSize.height), flags);
+    if (!window_ && gl) {
+        // Some drivers offer no depth or stencil with these colour bits: try SDL's defaults.
+        logf(kTag, "window with the asked GL attributes failed (%s); trying the defaults", SDL_GetError());
+        SDL_GL_ResetAttributes();
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(windowSize.width), static_cast<int>(windowSize.height), flags);
+    }
+    if (!window_) logf(kTag, "no window: %s", SDL_GetError());
+    return window_ != nullptr;
 }
 
 std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::open(const std::string& title, Size windowSize,
-                                                           const GLContextAttributes& attrs) {
+                                                           const GLContextAttributes& attrs, RendererChoice renderer) {
     // Touches come as finger events; the mouse copies SDL makes of them are skipped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -29,31 +45,46 @@ std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::open(const std::string& ti
         return nullptr;
     }
     std::unique_ptr<SdlWindowPlatform> p(new SdlWindowPlatform());
-    applyGLContextAttributes(attrs);
-    p->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  static_cast<int>(windowSize.width), static_cast<int>(windowSize.height),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!p->window_) {
-        // Some drivers offer no depth or stencil with these colour bits: try SDL's defaults.
-        logf(kTag, "window with the asked GL attributes failed (%s); trying the defaults", SDL_GetError());
-        SDL_GL_ResetAttributes();
-        p->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(windowSize.width), static_cast<int>(windowSize.height),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool renderNode = hasRenderNode();
+    RendererDecision decision = decideRenderer(renderer, renderNode, std::nullopt);
+    if (decision.gl) {
+        applyGLContextAttributes(attrs);
+        if (!p->openWindow(title, windowSize, true)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        p->gl_ = SdlRenderer::create(p->window_);
+        if (p->gl_) {
+            decision = decideRenderer(renderer, renderNode, p->gl_->glRendererName());
+        } else if (renderer == RendererChoice::Auto) {
+            decision = {false, "the CPU renderer: GL did not start"};
+        } else {
+            return nullptr;  // the destructor closes the window
+        }
+        if (!decision.gl) {
+            p->gl_.reset();
+            SDL_DestroyWindow(p->window_);
+            p->window_ = nullptr;
+        }
     }
-    if (!p->window_) {
-        logf(kTag, "no window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
+    if (!decision.gl) {
+        // SDL would otherwise show the surface through a GL texture of its own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!p->openWindow(title, windowSize, false)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        p->cpu_ = std::make_unique<SurfaceRenderer>(p->window_);
     }
-    p->renderer_ = SdlRenderer::create(p->window_);
-    if (!p->renderer_) return nullptr;  // the destructor closes the window
+    p->renderer_ = p->gl_ ? static_cast<Renderer*>(p->gl_.get()) : p->cpu_.get();
+    logf(kTag, "drawing with %s", decision.why.c_str());
     p->updateFrameSize();
     return p;
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
-    renderer_.reset();
+    gl_.reset();
+    cpu_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -61,12 +92,16 @@ SdlWindowPlatform::~SdlWindowPlatform() {
 }
 
 Size SdlWindowPlatform::frameSize() const {
-    return {static_cast<float>(renderer_->outputWidth()), static_cast<float>(renderer_->outputHeight())};
+    if (gl_) return {static_cast<float>(gl_->outputWidth()), static_cast<float>(gl_->outputHeight())};
+    return {static_cast<float>(cpu_->outputWidth()), static_cast<float>(cpu_->outputHeight())};
 }
 
 Renderer& SdlWindowPlatform::renderer() { return *renderer_; }
 
-void SdlWindowPlatform::updateFrameSize() { Director::shared().setFrameSize(frameSize()); }
+void SdlWindowPlatform::updateFrameSize() {
+    if (cpu_) cpu_->attach();  // a new size comes with a new surface
+    Director::shared().setFrameSize(frameSize());
+}
 
 Vec2 SdlWindowPlatform::windowToDesign(float x, float y) const {
     int ww = 1, wh = 1;

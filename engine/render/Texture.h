@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -40,6 +41,12 @@ public:
         isOpaque();
         std::vector<std::uint8_t>().swap(pixels_);
     }
+    // Hands the pixels to a renderer that keeps them as its own picture
+    // (no copy); whether they are opaque is known first.
+    std::vector<std::uint8_t> takePixels() {
+        isOpaque();
+        return std::exchange(pixels_, {});
+    }
 
     // A tile of a big picture: its texture (null when nothing shows there),
     // the picture's pixels it stands for and where they lie in that texture;
@@ -67,6 +74,8 @@ public:
     // with the texture through the deleter the renderer gave.
     void* backendHandle() const { return backend_.get(); }
     void setBackendHandle(void* handle, void (*deleter)(void*)) { backend_ = {handle, deleter}; }
+    // Whether the handle is one that `deleter` destroys: a renderer's own kind.
+    bool hasBackend(void (*deleter)(void*)) const { return backend_ && backend_.get_deleter() == deleter; }
 
 private:
     Texture() = default;

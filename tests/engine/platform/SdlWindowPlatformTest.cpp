@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/SdlWindowPlatform.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -142,3 +143,50 @@ TEST_F(WindowEvents, BackKeysOnReleaseLifecycleOnceEachWayAndCloseEndsTheRun) {
 }
 
 }  // namespace
+
+// Both renderers draw the window's frame, and after a resize the frame
+// follows the window, with bars where the design does not reach.
+TEST(WindowFrames, EachRendererDrawsTheWindowAndFollowsAResize) {
+    for (RendererChoice choice : {RendererChoice::Cpu, RendererChoice::Gl}) {
+        SCOPED_TRACE(choice == RendererChoice::Cpu ? "cpu" : "gl");
+        Director& d = Director::shared();
+        d.reset();
+        d.setDesignResolution({2048, 1536});
+        auto platform = SdlWindowPlatform::open("test", {200, 150}, {}, choice);
+        if (!platform && choice == RendererChoice::Gl) GTEST_SKIP() << "no GL on the offscreen driver";
+        ASSERT_TRUE(platform);
+        EXPECT_EQ(platform->drawsWithGl(), choice == RendererChoice::Gl);
+        d.setRenderer(&platform->renderer());
+        const Rgba layer{200, 40, 60, 255};
+        d.runWithScene(Scene::create());
+        d.runningScene()->addChild(ColorLayer::create(layer, {2048, 1536}));
+        auto frame = [&](int wantW, int wantH) {
+            d.stepFrame();
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> rgba;
+            EXPECT_TRUE(platform->renderer().readPixels(w, h, rgba));
+            EXPECT_EQ(w, wantW);
+            EXPECT_EQ(h, wantH);
+            platform->endFrame(true);
+            return [=](int x, int y) {
+                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+                return Rgb{p[0], p[1], p[2]};
+            };
+        };
+        auto before = frame(200, 150);
+        EXPECT_EQ(before(100, 75), layer.rgb());
+        EXPECT_EQ(before(2, 75), layer.rgb());
+
+        SDL_SetWindowSize(platform->window(), 300, 150);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        platform->handleEvent(e);
+        EXPECT_EQ(platform->frameSize(), Size(300, 150));
+        auto after = frame(300, 150);
+        EXPECT_EQ(after(150, 75), layer.rgb());
+        EXPECT_EQ(after(2, 75), d.clearColor().rgb()) << "a bar beside the design";
+        d.reset();
+        AutoreleasePool::shared().drain();
+    }
+}
