@@ -198,14 +198,17 @@ void ActionManager::update(float dt) {
         }
         // Elements never move, but their entries may (a step that adds actions).
         Element& element = *order_[e];
-        if (!element.target) continue;  // dropped
-        // Entries added during this update sit at the end, from freshFrom on.
-        for (std::size_t i = 0; !element.paused && i < std::min<std::size_t>(element.count, element.freshFrom); ++i) {
+        if (!element.target || element.paused) continue;  // dropped, or paused
+        // Entries added during this update sit at the end, from freshFrom on,
+        // so the entries to step are those there were when the update began.
+        const std::uint32_t stepping = std::min(element.count, element.freshFrom);
+        for (std::uint32_t i = 0; i < stepping; ++i) {
             Action* action = element.at(i);
             if (!action) continue;
             action->step(dt);
             // The step may have removed this action (then it is stopped already).
             if (element.at(i) == action && !action->neverDone() && action->isDone()) discard(element, i);
+            if (element.paused) break;  // a step paused its own target
         }
     }
     compact();

@@ -25,10 +25,12 @@ void RenderQueue::startBatch(Texture* texture) {
 
 void RenderQueue::growVertices(std::size_t more) {
     vertices_.resize(std::max({vertexCount_ + more, vertices_.size() * 2, std::size_t{64}}));
+    vertexRoom_ = vertices_.size();
 }
 
 void RenderQueue::growIndices(std::size_t more) {
     indices_.resize(std::max({indexCount_ + more, indices_.size() * 2, std::size_t{96}}));
+    indexRoom_ = indices_.size();
 }
 
 RenderVertex* RenderQueue::appendQuadSlow(Texture* texture) {
@@ -388,8 +390,8 @@ void RenderQueue::rebuildWithFates() {
     vertices_.swap(vertices);
     indices_.swap(indices);
     batches_.swap(batches);
-    vertexCount_ = vertices_.size();
-    indexCount_ = indices_.size();
+    vertexCount_ = vertexRoom_ = vertices_.size();
+    indexCount_ = indexRoom_ = indices_.size();
 }
 
 Rect RenderQueue::onScreenBox(const RenderVertex* v) const {

@@ -75,8 +75,8 @@ public:
     RenderVertex* appendQuad(Texture* texture) {
         // Inline for the traversal's sake: the same texture as the quad
         // before, and room left from last frame.
-        if (batches_.empty() || batches_.back().texture != texture || vertices_.size() - vertexCount_ < 4 ||
-            indices_.size() - indexCount_ < 6)
+        if (batches_.empty() || batches_.back().texture != texture || vertexRoom_ - vertexCount_ < 4 ||
+            indexRoom_ - indexCount_ < 6)
             return appendQuadSlow(texture);
         RenderBatch& batch = batches_.back();
         RenderVertex* corners = vertices_.data() + vertexCount_;
@@ -91,10 +91,12 @@ public:
 
     const std::vector<RenderVertex>& vertices() const {
         if (vertices_.size() != vertexCount_) vertices_.resize(vertexCount_);
+        vertexRoom_ = vertexCount_;
         return vertices_;
     }
     const std::vector<std::uint32_t>& indices() const {
         if (indices_.size() != indexCount_) indices_.resize(indexCount_);
+        indexRoom_ = indexCount_;
         return indices_;
     }
     const std::vector<RenderBatch>& batches() const { return batches_; }
@@ -134,13 +136,13 @@ private:
     void growVertices(std::size_t more);
     void growIndices(std::size_t more);
     RenderVertex* takeVertices(std::size_t n) {
-        if (vertices_.size() - vertexCount_ < n) growVertices(n);
+        if (vertexRoom_ - vertexCount_ < n) growVertices(n);
         RenderVertex* out = vertices_.data() + vertexCount_;
         vertexCount_ += n;
         return out;
     }
     std::uint32_t* takeIndices(std::size_t n) {
-        if (indices_.size() - indexCount_ < n) growIndices(n);
+        if (indexRoom_ - indexCount_ < n) growIndices(n);
         std::uint32_t* out = indices_.data() + indexCount_;
         indexCount_ += n;
         return out;
@@ -154,6 +156,10 @@ private:
     mutable std::vector<std::uint32_t> indices_;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
+    // The vectors' sizes, kept beside the counts: the traversal's test for
+    // room then needs no division by the vertex's size.
+    mutable std::size_t vertexRoom_ = 0;
+    mutable std::size_t indexRoom_ = 0;
     std::vector<RenderBatch> batches_;
     void addCover(Rect box);
     // The opaque band of a tile quad (world points), by the quad's first vertex.

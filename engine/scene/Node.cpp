@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -9,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -30,9 +32,6 @@ void prefetchNode(const Node* node) {
     __builtin_prefetch(p + 192);
 }
 
-std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
-    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
-}
 
 // sin and cos of an angle in degrees. Every turning node needs them each frame,
 // so instead of the library's float sin and cos (and two divisions to bring
@@ -110,7 +109,7 @@ void Node::setOpacity(std::uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    displayedOpacity_ = multiply(opacity_, parentOpacity);
+    displayedOpacity_ = multiplyChannel(opacity_, parentOpacity);
     const std::uint8_t down = cascadeOpacity_ ? displayedOpacity_ : 255;
     for (Node* child : children_) child->updateDisplayedOpacity(down);
 }
@@ -124,20 +123,21 @@ void Node::setCascadeOpacityEnabled(bool on) {
 
 void Node::setColor(Rgb color) {
     color_ = color;
-    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Rgb::white());
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->drawTint_.rgb() : Rgb::white());
 }
 
 void Node::updateDisplayedColor(Rgb parentColor) {
-    displayedColor_ = {multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
-                       multiply(color_.b, parentColor.b)};
-    const Rgb down = cascadeColor_ ? displayedColor_ : Rgb::white();
+    drawTint_.r = multiplyChannel(color_.r, parentColor.r);
+    drawTint_.g = multiplyChannel(color_.g, parentColor.g);
+    drawTint_.b = multiplyChannel(color_.b, parentColor.b);
+    const Rgb down = cascadeColor_ ? drawTint_.rgb() : Rgb::white();
     for (Node* child : children_) child->updateDisplayedColor(down);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
     if (cascadeColor_ == on) return;
     cascadeColor_ = on;
-    const Rgb down = cascadeColor_ ? displayedColor_ : Rgb::white();
+    const Rgb down = cascadeColor_ ? drawTint_.rgb() : Rgb::white();
     for (Node* child : children_) child->updateDisplayedColor(down);
 }
 
@@ -168,7 +168,7 @@ void Node::addChild(Node* child, int z, int tag) {
     children_.push_back(child);
     childrenDirty_ = true;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
-    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Rgb::white());
+    child->updateDisplayedColor(cascadeColor_ ? drawTint_.rgb() : Rgb::white());
     if (running_) {
         child->onEnter();
         child->onEnterFinished();
@@ -382,19 +382,27 @@ void Node::resume() {
 
 // --- drawing -----------------------------------------------------------------
 
+void Node::visitChild(Node* child, RenderQueue& queue, const Transform2D& toWorld, std::uint8_t parentOpacity) {
+    if (child->visitPath_ == VisitPath::Unknown)
+        child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;
+    if (child->visitPath_ == VisitPath::PlainSprite && child->children_.empty())
+        static_cast<Sprite*>(child)->visitAlone(queue, toWorld, parentOpacity);
+    else
+        child->visit(queue, toWorld, parentOpacity);
+}
+
 void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity) {
-    if (!visible_) return;
-    const Transform2D toWorld = parentToWorld * nodeToParentTransform();
-    drawOpacity_ = multiply(displayedOpacity_, parentOpacity);
+    Transform2D toWorld;
+    if (!startVisit(parentToWorld, parentOpacity, toWorld)) return;
     sortChildrenIfNeeded();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(queue, toWorld, parentOpacity);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], queue, toWorld, parentOpacity);
     draw(queue, toWorld);
     const std::size_t count = children_.size();
     for (; i < count; ++i) {
         // Children lie anywhere in memory: ask for a later one while this one draws.
         if (i + kVisitLookAhead < count) prefetchNode(children_[i + kVisitLookAhead]);
-        children_[i]->visit(queue, toWorld, parentOpacity);
+        visitChild(children_[i], queue, toWorld, parentOpacity);
     }
 }
 

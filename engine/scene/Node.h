@@ -74,7 +74,7 @@ public:
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     virtual void setColor(Rgb color);
     Rgb color() const { return color_; }
-    Rgb displayedColor() const { return displayedColor_; }
+    Rgb displayedColor() const { return drawTint_.rgb(); }
     void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
@@ -166,7 +166,9 @@ public:
     // Draws this node alone; the base draws nothing.
     virtual void draw(RenderQueue& queue, const Transform2D& nodeToWorld);
     // The alpha to draw with: displayed opacity times the fade of the visit in progress.
-    std::uint8_t drawOpacity() const { return drawOpacity_; }
+    std::uint8_t drawOpacity() const { return drawTint_.a; }
+    // displayedColor() with drawOpacity(): what a quad of this node is tinted with.
+    Rgba drawTint() const { return drawTint_; }
     // Fills `corners` as a quad over `rect` (node space) with the node's tint and drawOpacity().
     void quadCorners(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex (&corners)[4],
                      float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) const {
@@ -175,7 +177,7 @@ public:
     // The same into four vertices anywhere (straight into a RenderQueue::appendQuad).
     void quadCornersTo(const Transform2D& nodeToWorld, const Rect& rect, RenderVertex* corners, float u0 = 0,
                        float v0 = 0, float u1 = 1, float v1 = 1) const {
-        const Rgba tint(displayedColor_, drawOpacity_);
+        const Rgba tint = drawTint_;
         corners[0] = {nodeToWorld.apply({rect.minX(), rect.minY()}), tint, u0, v1};
         corners[1] = {nodeToWorld.apply({rect.maxX(), rect.minY()}), tint, u1, v1};
         corners[2] = {nodeToWorld.apply({rect.minX(), rect.maxY()}), tint, u0, v0};
@@ -185,6 +187,18 @@ public:
 
 protected:
     ~Node() override;
+    // What every visit does first: false when the node is hidden; otherwise
+    // its transform to the world and its draw opacity for this visit.
+    bool startVisit(const Transform2D& parentToWorld, std::uint8_t parentOpacity, Transform2D& toWorld) {
+        if (!visible_) return false;
+        toWorld = parentToWorld * nodeToParentTransform();
+        drawTint_.a = multiplyChannel(displayedOpacity_, parentOpacity);
+        return true;
+    }
+    // a × b / 255, rounded: opacities and colour channels through the tree.
+    static std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+    }
     void updateDisplayedOpacity(std::uint8_t parentOpacity);
     void updateDisplayedColor(Rgb parentColor);
     void sortChildrenIfNeeded() const;
@@ -192,8 +206,20 @@ protected:
 
 private:
     void rebuildTransform() const;
+    // A child visited from this node's visit: a plain sprite without
+    // children is drawn right here, without the two virtual calls.
+    static void visitChild(Node* child, RenderQueue& queue, const Transform2D& toWorld, std::uint8_t parentOpacity);
 
-    // Hot fields first, together: the transform and what a visit reads.
+    // What a frame never reads first, beside the reference count; then the
+    // hot fields together (the transform and what a visit reads), so that a
+    // subclass's own fields (a sprite's picture) follow them in memory.
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::uint64_t arrival_ = 0;
+    int tag_ = kNoTag;
+    bool running_ = false;
+    bool paused_ = true;
+    bool updateScheduled_ = false;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -209,21 +235,17 @@ private:
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
     std::uint8_t displayedOpacity_ = 255;
-    std::uint8_t drawOpacity_ = 255;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     mutable bool childrenDirty_ = false;
+    // How a parent's visit draws this node: its own visit, or (a node of the
+    // class Sprite itself, whose visit and draw are known) the sprite's path.
+    enum class VisitPath : std::uint8_t { Unknown, Own, PlainSprite };
+    VisitPath visitPath_ = VisitPath::Unknown;
     Rgb color_;
-    Rgb displayedColor_;
+    Rgba drawTint_;  // the displayed colour, and the draw opacity in alpha
     int z_ = 0;
     mutable std::vector<Node*> children_;
-    Node* parent_ = nullptr;
-    std::uint64_t arrival_ = 0;
-    int tag_ = kNoTag;
-    bool running_ = false;
-    bool paused_ = true;
-    bool updateScheduled_ = false;
-    std::string name_;
 };
 
 }  // namespace engine

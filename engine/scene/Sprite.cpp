@@ -76,29 +76,6 @@ void Sprite::cacheQuad() {
     }
 }
 
-void Sprite::draw(RenderQueue& queue, const Transform2D& nodeToWorld) {
-    const Size size = contentSize();
-    // The common case: a rectangle inside the picture is one quad.
-    if (singleQuad_ && !(size.width <= 0) && !(size.height <= 0)) {
-        // quadCorners over (0, 0, w, h), less the products with zero: the
-        // same sums as Transform2D::apply, so the same corners.
-        const Transform2D& t = nodeToWorld;
-        const float aw = t.a * size.width, bw = t.b * size.width;
-        const float ch = t.c * size.height, dh = t.d * size.height;
-        const Vec2 p0{t.tx, t.ty}, p1{aw + t.tx, bw + t.ty}, p2{ch + t.tx, dh + t.ty},
-            p3{(aw + ch) + t.tx, (bw + dh) + t.ty};
-        if (queue.outsideView(p0, p1, p2, p3)) return;  // off screen: nothing to draw
-        const Rgba tint(displayedColor(), drawOpacity());
-        RenderVertex* out = queue.appendQuad(texture_.get());
-        out[0] = {p0, tint, u0_, v1_};
-        out[1] = {p1, tint, u1_, v1_};
-        out[2] = {p2, tint, u0_, v0_};
-        out[3] = {p3, tint, u1_, v0_};
-        return;
-    }
-    drawTiles(queue, nodeToWorld);
-}
-
 void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
     const Size size = contentSize();
     if (size.width <= 0 || size.height <= 0) return;
@@ -130,7 +107,7 @@ void Sprite::drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld) {
     spans(rect_.minX(), rect_.size.width, picture.width, xs);
     spans(rect_.minY(), rect_.size.height, picture.height, ys);
     int tiles = 0;
-    const Rgba tint(displayedColor(), drawOpacity());
+    const Rgba tint = drawTint();
     for (const Span& y : ys) {
         // Picture rows run from the top; node y runs from the bottom.
         const float top = size.height - (y.from - rect_.minY()) * fy;

@@ -89,6 +89,22 @@ TEST_F(ActionManagerTest, ActionsPauseWithTheirNodeAndWaitOffTheStage) {
     EXPECT_NEAR(offStage->position().x, 10.0f, 1e-3f);
 }
 
+TEST_F(ActionManagerTest, ACallBackThatPausesItsNodeHoldsTheNodesLaterActionsThatFrame) {
+    node->runAction(MoveBy::create(1.0f, {60, 0}));
+    node->runAction(Call::create([this] { node->pause(); }));
+    node->runAction(RotateBy::create(1.0f, 90));
+    frames(1);
+    // The move before the call took its step; the turn after it did not.
+    EXPECT_NEAR(node->position().x, 1.0f, 1e-4f);
+    EXPECT_EQ(node->rotation(), 0.0f);
+    frames(30);
+    EXPECT_NEAR(node->position().x, 1.0f, 1e-4f);
+    node->resume();
+    frames(30);
+    EXPECT_NEAR(node->position().x, 31.0f, 1e-3f);
+    EXPECT_NEAR(node->rotation(), 45.0f, 1e-3f);
+}
+
 TEST_F(ActionManagerTest, TaggedActionsAreFoundAndStopped) {
     Action* a = MoveBy::create(1.0f, {60, 0});
     a->setTag(7);

@@ -37,7 +37,78 @@ protected:
     }
 };
 
+// A sprite that draws a colour square over itself as well.
+class MarkedSprite : public Sprite {
+public:
+    static MarkedSprite* create(Texture* texture) {
+        return makeAutoreleased<MarkedSprite>([&](MarkedSprite& s) {
+            return s.initWithTexture(texture, {0, 0, texture->contentSize().width, texture->contentSize().height});
+        });
+    }
+    void draw(RenderQueue& queue, const Transform2D& nodeToWorld) override {
+        Sprite::draw(queue, nodeToWorld);
+        RenderVertex corners[4];
+        quadCorners(nodeToWorld, {0, 0, 1, 1}, corners);
+        queue.addQuad(nullptr, corners);
+    }
+};
+
 }  // namespace
+
+TEST_F(NodeKindsTest, ASpriteUnderAParentDrawsAsItsOwnVisitDraws) {
+    // A parent's visit draws plain sprites without children itself: whatever
+    // the sprite, what it queues must be what the sprite's own visit queues.
+    Texture* tex = texture(8, 4);
+    struct Case {
+        const char* what;
+        Sprite* sprite;
+        std::uint8_t fade;
+    };
+    Sprite* withChild = Sprite::createWithTexture(tex);
+    withChild->addChild(Sprite::createWithTexture(tex, {0, 0, 4, 4}));
+    Sprite* hidden = Sprite::createWithTexture(tex);
+    hidden->setVisible(false);
+    Sprite* tinted = Sprite::createWithTexture(tex, {2, 0, 4, 2});
+    tinted->setColor({10, 200, 30});
+    tinted->setOpacity(99);
+    const Case cases[] = {{"plain", Sprite::createWithTexture(tex), 255},
+                          {"plain, faded visit", Sprite::createWithTexture(tex), 128},
+                          {"tinted part of the picture", tinted, 200},
+                          {"with a child", withChild, 255},
+                          {"hidden", hidden, 255},
+                          {"another class's draw", MarkedSprite::create(tex), 255},
+                          {"repeating", Sprite::createWithTexture(tex, {0, 0, 24, 4}), 255}};
+    for (const Case& k : cases) {
+        Node* parent = Node::create();
+        parent->setPosition(30, 40);
+        parent->setRotation(20);
+        parent->setScale(1.5f, -2.0f);
+        k.sprite->setPosition(7, -3);
+        k.sprite->setRotation(33);
+        parent->addChild(k.sprite);
+        RenderQueue underParent;
+        parent->visit(underParent, Transform2D::identity(), k.fade);
+        RenderQueue alone;
+        k.sprite->visit(alone, parent->nodeToParentTransform(), k.fade);
+        ASSERT_EQ(underParent.vertices().size(), alone.vertices().size()) << k.what;
+        for (std::size_t i = 0; i < alone.vertices().size(); ++i) {
+            const RenderVertex &a = underParent.vertices()[i], &b = alone.vertices()[i];
+            EXPECT_EQ(a.position, b.position) << k.what << " vertex " << i;
+            EXPECT_EQ(a.color, b.color) << k.what << " vertex " << i;
+            EXPECT_EQ(a.u, b.u) << k.what << " vertex " << i;
+            EXPECT_EQ(a.v, b.v) << k.what << " vertex " << i;
+        }
+        EXPECT_EQ(underParent.indices(), alone.indices()) << k.what;
+        EXPECT_EQ(underParent.batches().size(), alone.batches().size()) << k.what;
+        EXPECT_EQ(k.sprite->drawOpacity(), k.sprite->isVisible() ? (k.sprite->displayedOpacity() * k.fade + 127) / 255 : 255)
+            << k.what;
+    }
+    // The cases draw what they should at all: the mark, the child and the repeats.
+    EXPECT_EQ(draw(cases[5].sprite).batches().size(), 2u);
+    EXPECT_EQ(draw(withChild).vertices().size(), 8u);
+    EXPECT_EQ(draw(cases[6].sprite).vertices().size(), 12u);
+    EXPECT_TRUE(draw(hidden).vertices().empty());
+}
 
 TEST_F(NodeKindsTest, SpriteFromAFileTakesThePictureSizeAndAMissingOneGivesAnEmptySprite) {
     TempAssets assets;
