@@ -11,7 +11,7 @@ renderer="${RENDERER:-auto}"
 bench="$build/bench"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 for exe in bench_scene_entry bench_render_sprites bench_scene_frame bench_polar_level bench_polar_map \
-    bench_gl_texture_memory; do
+    bench_gl_texture_memory bench_window_present; do
   [[ -x "$bench/$exe" ]] || { echo "missing $bench/$exe: cmake --build $build -j4" >&2; exit 1; }
 done
 
@@ -25,6 +25,15 @@ echo "=== what a GL texture costs beside its pixels (memory, one run)"
 
 echo "=== where the memory lies before any scene and at its highest, the whole game played through (one run)"
 "$bench/bench_scene_entry" --memory --renderer "$renderer" 2>/dev/null | grep -E '^(drawing|before|highest|peak)'
+
+if command -v xvfb-run > /dev/null; then
+  echo "=== showing a CPU-drawn frame in a 2048 x 1536 window (Xvfb), all cores and two"
+  for cores in all 0,1; do
+    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 2048x1536x24" \
+      bash -c 'if [[ "$1" == all ]]; then "$2"; else taskset -c "$1" "$2"; fi' _ "$cores" \
+      "$bench/bench_window_present" 2>/dev/null | grep '^window'
+  done
+fi
 
 for cores in all 0,1; do
   echo "=== cores: $cores"
