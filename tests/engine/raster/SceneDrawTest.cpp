@@ -64,6 +64,8 @@ protected:
 };
 
 TEST_F(SceneDraw, TheGameLooksTheSameDrawnOnTheCpu) {
+    ASSERT_FALSE(FileUtils::shared().fullPathFor("polar/ui/loading.png").empty())
+        << "the generated pictures are missing under " << VOVAVA_TEST_ASSETS_DIR;
     auto gl = SdlRenderer::createOffscreen(1024, 768);
     if (!gl) GTEST_SKIP() << "no offscreen GL to compare with";
     CpuRenderer cpu;
