@@ -75,6 +75,14 @@ std::size_t Texture::heldPixelBytes() const {
     return bytes;
 }
 
+std::size_t Texture::pictureBytes() const {
+    if (tiles_.empty()) return static_cast<std::size_t>(widthPx_) * heightPx_ * 4;
+    std::size_t bytes = 0;
+    for (const Tile& tile : tiles_)
+        if (tile.texture) bytes += tile.texture->pictureBytes();
+    return bytes;
+}
+
 Texture* Texture::nextWithPixels() const {
     if (!pixels_.empty()) return const_cast<Texture*>(this);
     for (const Tile& tile : tiles_)

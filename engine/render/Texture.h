@@ -69,6 +69,8 @@ public:
     Texture* nextWithPixels() const;
     // The CPU pixels it and its tiles still hold.
     std::size_t heldPixelBytes() const;
+    // What it takes drawn, 4 bytes a pixel: itself, or its tiles.
+    std::size_t pictureBytes() const;
 
     // The renderer's own object for this texture (opaque here), destroyed
     // with the texture through the deleter the renderer gave.

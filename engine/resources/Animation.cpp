@@ -1,5 +1,7 @@
 #include "engine/resources/Animation.h"
 
+#include <set>
+
 #include "engine/resources/TextureCache.h"
 
 namespace engine {
@@ -32,6 +34,14 @@ Animation* Animation::createWithTextures(const std::vector<Texture*>& frames, fl
         }
         return true;
     });
+}
+
+std::size_t Animation::pictureBytes() const {
+    std::set<const Texture*> seen;
+    std::size_t bytes = 0;
+    for (const auto& frame : frames_)
+        if (seen.insert(frame.get()).second) bytes += frame->pictureBytes();
+    return bytes;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
     // frameCount() × delayPerFrame().
     float duration() const { return static_cast<float>(frames_.size()) * delayPerFrame_; }
+    // What its pictures take drawn, each picture once however often it shows.
+    std::size_t pictureBytes() const;
 
 private:
     Animation() = default;

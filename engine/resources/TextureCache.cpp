@@ -298,6 +298,18 @@ template <class Map, class Spare> void removeOnlyHeld(Map& map, Spare spare) {
 
 void TextureCache::removeUnused() { removeUnusedAskedBefore(UINT64_MAX); }
 
+void TextureCache::removeIfUnused(const std::string& name) {
+    const std::string path = FileUtils::shared().fullPathFor(name);
+    if (path.empty()) return;
+    auto texture = textures_.find(path);
+    if (texture == textures_.end() || texture->second->referenceCount() != 1) return;
+    auto image = images_.find(path);
+    if (image != images_.end() && image->second->referenceCount() != 1) return;
+    textures_.erase(texture);
+    if (image != images_.end()) images_.erase(image);
+    askedAt_.erase(path);
+}
+
 void TextureCache::removeUnusedAskedBefore(std::uint64_t mark) {
     auto askedSince = [&](const std::string& path) {
         auto asked = askedAt_.find(path);

@@ -56,6 +56,8 @@ public:
 
     // Drops the textures (and kept images) that only the cache holds.
     void removeUnused();
+    // Drops this one picture (and its kept image) when only the cache holds it.
+    void removeIfUnused(const std::string& name);
     // Every addImage and addImageAsync counts as one request; a texture
     // remembers the last that asked for it.
     std::uint64_t requestCount() const { return requests_; }

@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "engine/resources/AnimationCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/UserDefaults.h"
 #include "engine/scene/Scene.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr const char* kTag = "shell";
+// About three animals' action animations at full size.
+constexpr std::size_t kAnimationCacheBytes = 32u << 20;
 
 const engine::Size kDesignResolution{2048, 1536};
 const engine::Size kMediumResolution{1024, 768};
@@ -109,6 +112,10 @@ bool AppShell::onLaunch() {
     const bool large = std::string(resourceSetFor(frame.height)) == "ipadhd";
     engine::FileUtils::shared().setSearchPaths(Language::searchPaths(large ? "ipadhd" : "ipad", Language::current()));
     director.setContentScaleFactor((large ? kLargeResolution : kMediumResolution).height / kDesignResolution.height);
+
+    // The animals' action animations are kept for their next turn, but only so
+    // many: a world's twenty at full size would hold 200 MiB.
+    engine::AnimationCache::shared().setByteLimit(kAnimationCacheBytes);
 
     introPending = true;
 

@@ -115,9 +115,10 @@ std::vector<std::uint8_t> drawWith(Renderer& r, const Case& c) {
     RenderQueue q;
     q.setView({0, 0, kSize, kSize});
     c.build(q, pictures);
-    if (c.folds)
+    if (c.folds) {
         EXPECT_TRUE(std::any_of(q.batches().begin(), q.batches().end(), [](const RenderBatch& b) { return b.adds; }))
             << "the veil was folded";
+    }
     r.render(q, kFlip, kClear);
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;

@@ -61,8 +61,9 @@ TEST(PixelOps, TheFastSpansMatchThePlainOnes) {
                 mixRows(fast.data(), row0.data(), row1.data(), n, fy);
                 portable::mixRows(plain.data(), row0.data(), row1.data(), n, fy);
                 EXPECT_EQ(fast, plain) << "rows mixed " << fy;
-                if (n > 0)
+                if (n > 0) {
                     EXPECT_EQ(bilinear(row0.data(), row1.data(), fx, fy), portable::bilinear(row0.data(), row1.data(), fx, fy));
+                }
             }
     }
 }

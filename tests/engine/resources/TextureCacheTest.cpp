@@ -347,3 +347,44 @@ TEST_F(Resources, AnimationsTakeFramesFromTheCacheAndSkipMissingOnes) {
     animations.removeAll();
     EXPECT_EQ(animations.size(), 0u);
 }
+
+TEST_F(Resources, AnimationsPastTheByteLimitGoOldestFirstWithTheirPicturesButNeverWhilePlaying) {
+    auto& animations = AnimationCache::shared();
+    auto& textures = TextureCache::shared();
+    const std::string small = "ui/pic.png", big = "polar/animals/cut/1-full.png";
+    // 5 x 4 and 8 x 6 pixels; a frame shown twice counts once.
+    animations.add(Animation::createWithFiles({small}, 0.1f, false), "small");
+    animations.add(Animation::createWithFiles({big, big}, 0.1f, false), "big");
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(animations.bytes(), 80u + 192u);
+
+    animations.setByteLimit(200);
+    EXPECT_EQ(animations.find("small"), nullptr) << "the one used longest ago goes";
+    EXPECT_EQ(textures.find(small), nullptr) << "and its picture, which nothing else shows";
+    ASSERT_NE(animations.find("big"), nullptr);
+    EXPECT_NE(textures.find(big), nullptr);
+
+    // Adding past the limit: the new one stays and the oldest goes, but a
+    // picture another animation still shows stays cached.
+    animations.setByteLimit(300);
+    animations.add(Animation::createWithFiles({small}, 0.1f, false), "small");
+    AutoreleasePool::shared().drain();
+    animations.add(Animation::createWithFiles({big}, 0.1f, false), "big2");
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(animations.find("big"), nullptr);
+    EXPECT_NE(animations.find("big2"), nullptr);
+    EXPECT_NE(animations.find("small"), nullptr);
+    EXPECT_NE(textures.find(big), nullptr);
+
+    // A playing animation (an action holds it) is never taken away.
+    RefPtr<Animation> playing = animations.find("small");
+    animations.setByteLimit(1);
+    EXPECT_EQ(animations.find("small"), playing.get());
+    EXPECT_EQ(animations.find("big2"), nullptr);
+    EXPECT_EQ(textures.find(big), nullptr);
+    playing = nullptr;
+    animations.setByteLimit(1);
+    EXPECT_EQ(animations.size(), 0u);
+    EXPECT_EQ(textures.find(small), nullptr);
+    animations.setByteLimit(0);
+}
