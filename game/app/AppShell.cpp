@@ -26,8 +26,8 @@
 namespace {
 
 constexpr const char* kTag = "shell";
-// About three animals' action animations at full size.
-constexpr std::size_t kAnimationCacheBytes = 32u << 20;
+// The animal that played last and one more at full size (about 10 MiB each).
+constexpr std::size_t kAnimationCacheBytes = 24u << 20;
 
 const engine::Size kDesignResolution{2048, 1536};
 const engine::Size kMediumResolution{1024, 768};
