@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kSprites = 10000;
 
-void buildScene() {
+// A fresh director running the scene, its actions started, not yet stepped.
+void buildSprites() {
     Director& d = Director::shared();
     d.reset();
     Scene* scene = Scene::create();
@@ -40,7 +41,11 @@ void buildScene() {
         sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
     }
     d.runWithScene(scene);
-    d.stepFrame();  // actions get their first step; the pool lets go of the factories' objects
+}
+
+void buildScene() {
+    buildSprites();
+    Director::shared().stepFrame();  // actions get their first step; the pool lets go of the factories' objects
 }
 
 // Takes the director's queue as a drawing renderer would, and draws nothing.
@@ -68,6 +73,28 @@ void BM_SceneFrame_UpdateAndTraversal(benchmark::State& state) {
     d.reset();
 }
 BENCHMARK(BM_SceneFrame_UpdateAndTraversal)->Unit(benchmark::kMicrosecond);
+
+// The scene's first frame through the director: the actions' first steps,
+// the first traversal (every node's transform, the children sorted into
+// draw order) into the director's queue, which earlier scenes have grown,
+// and the pool letting go of what the factories made.
+void BM_SceneFrame_FirstFrame(benchmark::State& state) {
+    Director& d = Director::shared();
+    QueueTaker taker;
+    buildScene();
+    d.setRenderer(&taker);
+    d.stepFrame();  // the director's queue grown, as by the scenes before
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildSprites();
+        d.setRenderer(&taker);
+        state.ResumeTiming();
+        d.stepFrame();
+    }
+    state.counters["batches"] = static_cast<double>(taker.batches);
+    d.reset();
+}
+BENCHMARK(BM_SceneFrame_FirstFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void BM_SceneFrame_UpdateOnly(benchmark::State& state) {
     buildScene();

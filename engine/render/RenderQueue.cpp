@@ -339,6 +339,11 @@ void RenderQueue::rebuildWithFates() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    // Room for all that may come out (every quad kept, plus the pieces), so
+    // a scene's first frames do not grow the vectors piece by piece.
+    vertices.reserve(vertexCount_ + 4 * pieces_.size());
+    indices.reserve(indexCount_ + 6 * pieces_.size());
+    batches.reserve(batches_.size());
     for (const RenderBatch& in : batches_) {
         RenderBatch out = in;
         out.firstVertex = static_cast<std::uint32_t>(vertices.size());
