@@ -48,13 +48,15 @@ void buildScene() {
     Director::shared().stepFrame();  // actions get their first step; the pool lets go of the factories' objects
 }
 
-// Takes the director's queue as a drawing renderer would, and draws nothing.
+// Takes the director's queue as a drawing renderer would (its vertices and
+// indices), and draws nothing.
 class QueueTaker final : public Renderer {
 public:
     bool drawsPixels() const override { return true; }
     void render(const RenderQueue& queue, const Transform2D&, Rgba) override {
         batches = queue.batches().size();
         benchmark::DoNotOptimize(queue.vertices().data());
+        benchmark::DoNotOptimize(queue.indices().data());
     }
     void present() override {}
     bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
@@ -112,6 +114,7 @@ void BM_SceneFrame_TraversalOnly(benchmark::State& state) {
         queue.clear();
         d.buildRenderQueue(queue);
         benchmark::DoNotOptimize(queue.vertices().data());
+        benchmark::DoNotOptimize(queue.indices().data());
     }
     d.reset();
 }
