@@ -1,17 +1,19 @@
-// Scene entry as a child sees it, at 2048 x 1536 through the offscreen OpenGL
-// renderer, six scenes one after the other: a loading screen over the scene
+// Scene entry as a child sees it, at 2048 x 1536 through the renderer the
+// game would pick on this machine (decideRenderer: the CPU renderer without
+// a GPU; `--renderer gl|cpu` forces one; GL offscreen), six scenes one after the other: a loading screen over the scene
 // before, its picture moving, the tap that starts the next scene's preload,
 // the frames until its pictures are decoded and uploaded, the fade into the
 // scene and three seconds of it. Every frame is
 // presented and synced (llvmpipe drops work nobody waits for), and timed
-// from the start of the frame to the end of its sync.
+// from the start of the frame to the end of its sync (the CPU renderer's
+// frame is done when render returns; showing it in a window is not timed).
 //
 // Prints one line per scene: frames from the tap until the scene was built,
 // the longest frame, the 99th percentile and where the longest fell
 // (loading, build, fade or scene, and its frame in that: fade+31), the frames over 33 ms by where they fell, the time the scene took to
 // build and the pictures it decoded there on the main thread, the textures
 // alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
-// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory]` (the screens of
+// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory] [--renderer auto|gl|cpu]` (the screens of
 // each picture too, or where the memory lies before any scene and at its highest); run it as scripts/perf-report.sh does (also under
 // `taskset -c 0,1`).
 #include <sys/resource.h>
@@ -36,7 +38,9 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/raster/CpuRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/AnimationCache.h"
@@ -178,9 +182,58 @@ void printParts(const char* when, const ResidentParts& p) {
 
 }  // namespace
 
+// The renderer the frames go through, and what it counts.
+struct Drawing {
+    std::unique_ptr<SdlRenderer> gl;
+    std::unique_ptr<CpuRenderer> cpu;
+    Renderer& renderer() { return gl ? static_cast<Renderer&>(*gl) : *cpu; }
+    void sync() {
+        if (gl) {
+            gl->present();
+            gl->finish();
+        }
+    }
+    std::size_t textureBytes() const { return gl ? gl->textureBytes() : cpu->textureBytes(); }
+    std::size_t peakTextureBytes() const { return gl ? gl->peakTextureBytes() : cpu->peakTextureBytes(); }
+};
+
+// As the game decides (RendererChoice.h); null when GL was asked for and cannot be had.
+std::unique_ptr<Drawing> openDrawing(RendererChoice choice, std::string& why) {
+    auto drawing = std::make_unique<Drawing>();
+    const bool node = hasRenderNode();
+    RendererDecision decision = decideRenderer(choice, node, std::nullopt);
+    if (decision.gl) {
+        drawing->gl = SdlRenderer::createOffscreen(kFrameW, kFrameH);
+        if (!drawing->gl && choice == RendererChoice::Gl) return nullptr;
+        decision = drawing->gl ? decideRenderer(choice, node, drawing->gl->glRendererName())
+                               : RendererDecision{false, "the CPU renderer: GL did not start"};
+        if (!decision.gl) drawing->gl.reset();
+    }
+    if (!decision.gl) {
+        drawing->cpu = std::make_unique<CpuRenderer>();
+        drawing->cpu->setSize(kFrameW, kFrameH);
+        decision.why += " (" + std::to_string(drawing->cpu->bands()) + " bands)";
+    }
+    why = decision.why;
+    return drawing;
+}
+
 int main(int argc, char** argv) {
-    const bool detail = argc > 1 && std::string(argv[1]) == "--detail";
-    const bool memory = argc > 1 && std::string(argv[1]) == "--memory";
+    bool detail = false, memory = false;
+    RendererChoice choice = RendererChoice::Auto;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--detail") {
+            detail = true;
+        } else if (arg == "--memory") {
+            memory = true;
+        } else if (arg == "--renderer" && i + 1 < argc && parseRendererChoice(argv[i + 1])) {
+            choice = *parseRendererChoice(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--detail | --memory] [--renderer auto|gl|cpu]\n", argv[0]);
+            return 2;
+        }
+    }
     double highest = 0;  // resident MiB, with --memory
     ResidentParts atHighest;
     std::string highestAt;
@@ -190,8 +243,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no generated pictures under %s (build with VOVAVA_BUILD_ASSETS=ON)\n", assets.c_str());
         return 1;
     }
-    std::unique_ptr<SdlRenderer> gl = SdlRenderer::createOffscreen(kFrameW, kFrameH);
-    if (!gl) return 1;
+    std::string why;
+    std::unique_ptr<Drawing> drawing = openDrawing(choice, why);
+    if (!drawing) return 1;
     FileUtils& files = FileUtils::shared();
     files.setAssetsRoot(assets);
     files.setSearchPaths({"ipadhd"});
@@ -219,7 +273,8 @@ int main(int argc, char** argv) {
     };
 
     Director& d = Director::shared();
-    std::printf("memory before any scene (GL renderer at %d x %d) %.0f MiB\n", kFrameW, kFrameH, residentMiB());
+    std::printf("drawing with %s at %d x %d\n", why.c_str(), kFrameW, kFrameH);
+    std::printf("memory before any scene %.0f MiB\n", residentMiB());
     if (memory) printParts("before any scene", residentParts());
     std::printf("%-18s %7s %9s %9s %9s %9s %8s %12s %10s %9s  %s\n", "scene", "frames", "max_ms", "p99_ms", "max_in",
                 "build_ms", "decodes", "textures_MiB", "screens", "rss_MiB", "over_33ms");
@@ -230,7 +285,7 @@ int main(int argc, char** argv) {
     d.setFrameSize({kFrameW, kFrameH});
     d.setDesignResolution({2048, 1536});
     d.setContentScaleFactor(1.0f);
-    d.setRenderer(gl.get());
+    d.setRenderer(&drawing->renderer());
     Random::shared().seed(7);
     for (const Target& t : targets) {
 
@@ -243,8 +298,7 @@ int main(int argc, char** argv) {
         auto frame = [&] {
             const auto t0 = Clock::now();
             d.stepFrame();
-            gl->present();
-            gl->finish();
+            drawing->sync();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             phases.push_back(phase);
             if (memory && residentMiB() > highest) {
@@ -308,7 +362,7 @@ int main(int argc, char** argv) {
         std::string overText;
         for (const auto& [where, n] : over) overText += (overText.empty() ? "" : ",") + where + ":" + std::to_string(n);
         std::printf("%-18s %7d %9.1f %9.1f %9s %9.1f %8zu %12.1f %10.3f %9.0f  %s\n", t.name, waited, sorted.back(), p99,
-                    longestIn.c_str(), buildMs, buildDecodes, mib(gl->textureBytes()), overdraw(queue), residentMiB(),
+                    longestIn.c_str(), buildMs, buildDecodes, mib(drawing->textureBytes()), overdraw(queue), residentMiB(),
                     overText.empty() ? "-" : overText.c_str());
         if (detail) overdraw(queue, true);
         std::fflush(stdout);
@@ -317,7 +371,7 @@ int main(int argc, char** argv) {
     AutoreleasePool::shared().drain();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory %.0f MiB, peak textures %.1f MiB\n", usage.ru_maxrss / 1024.0, mib(gl->peakTextureBytes()));
+    std::printf("peak memory %.0f MiB, peak textures %.1f MiB\n", usage.ru_maxrss / 1024.0, mib(drawing->peakTextureBytes()));
     if (memory) printParts(("highest after a frame (" + highestAt + ")").c_str(), atHighest);
     return 0;
 }

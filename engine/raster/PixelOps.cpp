@@ -9,9 +9,9 @@
 
 namespace engine::raster {
 
-namespace {
+namespace portable {
 
-void compositeScalar(std::uint32_t* dst, const std::uint32_t* src, int n, Blend blend, const Tint& tint) {
+void compositeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Blend blend, const Tint& tint) {
     const bool tinted = !tint.none();
     for (int i = 0; i < n; ++i) {
         const std::uint32_t s = tinted ? mulTint(src[i], tint) : src[i];
@@ -22,6 +22,33 @@ void compositeScalar(std::uint32_t* dst, const std::uint32_t* src, int n, Blend 
         }
     }
 }
+
+void fillSpan(std::uint32_t* dst, std::uint32_t colour, int n, Blend blend) {
+    for (int i = 0; i < n; ++i) {
+        switch (blend) {
+        case Blend::Copy: dst[i] = colour; break;
+        case Blend::Over: dst[i] = over(colour, dst[i]); break;
+        case Blend::Add: dst[i] = addColour(colour, dst[i]); break;
+        }
+    }
+}
+
+void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fx,
+                  std::uint32_t fy) {
+    for (int i = 0; i < n; ++i) out[i] = lerp(lerp(row0[i], row0[i + 1], fx), lerp(row1[i], row1[i + 1], fx), fy);
+}
+
+std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+    return lerp(lerp(r0[0], r1[0], fy), lerp(r0[1], r1[1], fy), fx);
+}
+
+void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy) {
+    for (int i = 0; i < n; ++i) out[i] = lerp(row0[i], row1[i], fy);
+}
+
+}  // namespace portable
+
+namespace {
 
 #ifdef RASTER_SSE2
 // Four pixels' channels widened to 16 bits: lo holds pixels 0-1, hi 2-3.
@@ -87,7 +114,7 @@ void compositeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Blend bl
         }
     }
 #endif
-    compositeScalar(dst + i, src + i, n - i, blend, tint);
+    portable::compositeSpan(dst + i, src + i, n - i, blend, tint);
 }
 
 void fillSpan(std::uint32_t* dst, std::uint32_t colour, int n, Blend blend) {
@@ -110,7 +137,7 @@ void fillSpan(std::uint32_t* dst, std::uint32_t colour, int n, Blend blend) {
         }
     }
 #endif
-    for (; i < n; ++i) dst[i] = blend == Blend::Over ? over(colour, dst[i]) : addColour(colour, dst[i]);
+    portable::fillSpan(dst + i, colour, n - i, blend);
 }
 
 void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fx,
@@ -133,7 +160,42 @@ void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i) out[i] = lerp(lerp(row0[i], row0[i + 1], fx), lerp(row1[i], row1[i + 1], fx), fy);
+    portable::bilinearSpan(out + i, row0 + i, row1 + i, n - i, fx, fy);
+}
+
+std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy) {
+#ifdef RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
+    const __m128i v = lerpLanes(a, b, _mm_set1_epi16(static_cast<short>(fy)), _mm_set1_epi16(static_cast<short>(256 - fy)));
+    const short f = static_cast<short>(fx), nf = static_cast<short>(256 - fx);
+    const __m128i m = _mm_mullo_epi16(v, _mm_set_epi16(f, f, f, f, nf, nf, nf, nf));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+    return portable::bilinear(r0, r1, fx, fy);
+#endif
+}
+
+void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy) {
+    if (fy == 0) {
+        std::memcpy(out, row0, static_cast<std::size_t>(n) * 4);
+        return;
+    }
+    int i = 0;
+#ifdef RASTER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), nwy = _mm_set1_epi16(static_cast<short>(256 - fy));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + i));
+        const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy, nwy);
+        const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wy, nwy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    portable::mixRows(out + i, row0 + i, row1 + i, n - i, fy);
 }
 
 }  // namespace engine::raster

@@ -61,4 +61,22 @@ void fillSpan(std::uint32_t* dst, std::uint32_t colour, int n, Blend blend);
 void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fx,
                   std::uint32_t fy);
 
+// The bilinear mix of r0[0], r0[1], r1[0], r1[1] (fx, fy in 0..255): rows
+// mixed first, then columns.
+std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy);
+
+// out[i] = row0[i] mixed with row1[i] by fy / 256 (fy in 0..255).
+void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy);
+
+// The same operations in plain C++, pixel by pixel: what a build without
+// SSE2 runs, and what the SSE2 ones must match byte for byte.
+namespace portable {
+void compositeSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Blend blend, const Tint& tint);
+void fillSpan(std::uint32_t* dst, std::uint32_t colour, int n, Blend blend);
+void bilinearSpan(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fx,
+                  std::uint32_t fy);
+std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, std::uint32_t fx, std::uint32_t fy);
+void mixRows(std::uint32_t* out, const std::uint32_t* row0, const std::uint32_t* row1, int n, std::uint32_t fy);
+}  // namespace portable
+
 }  // namespace engine::raster

@@ -215,6 +215,7 @@ void ShapeList::drawRect(const Canvas& canvas, int y0, int y1, const Rect& r,
     const int w = pic.width(), h = pic.height();
     const std::int64_t s0 = fixed16(r.sA + xs * r.dsdx), ds = fixed16(r.dsdx);
     std::uint32_t* tmp = scratch.data();
+    thread_local std::vector<std::uint32_t> column;
     for (int py = rowFirst; py < rowEnd; ++py) {
         const std::int64_t t = fixed16(r.tA + py * r.dtdy);
         int ty0, ty1;
@@ -223,8 +224,9 @@ void ShapeList::drawRect(const Canvas& canvas, int y0, int y1, const Rect& r,
         const std::uint32_t* row0 = pic.row(ty0);
         const std::uint32_t* row1 = pic.row(ty1);
         std::uint32_t* dst = canvas.row(py) + xs;
-        if (ds == 65536 && !paint.wrap) {
-            // One texel a pixel: the same weights all along the span.
+        // One texel a pixel (within what the weights can tell apart over the
+        // span: a tile's edges in floats are seldom exact): the same weights all along.
+        if (!paint.wrap && std::abs(ds - 65536) * n < 256) {
             const std::int64_t i0 = s0 >> 16;
             const std::uint32_t fx = static_cast<std::uint32_t>(s0 >> 8) & 0xFFu;
             // Pixels k whose texels i0 + k (and the one after when mixed) lie inside the picture.
@@ -246,8 +248,27 @@ void ShapeList::drawRect(const Canvas& canvas, int y0, int y1, const Rect& r,
             if (n > inEnd) compositeSpan(dst + inEnd, tmp + inEnd, n - inEnd, paint.blend, r.tint);
             continue;
         }
-        std::int64_t s = s0;
-        for (int k = 0; k < n; ++k, s += ds) tmp[k] = sampleRow(pic, row0, row1, fy, s, paint.wrap);
+        const std::int64_t sLast = s0 + ds * (n - 1);
+        const std::int64_t lo = (std::min(s0, sLast) >> 16), hi = (std::max(s0, sLast) >> 16) + 1;
+        if (!paint.wrap && hi - lo < 4 * std::int64_t{w} + 8) {
+            // Scaled: the two texel rows mixed once over the columns the span
+            // reads (their edges clamped), then one mix a pixel across.
+            column.resize(static_cast<std::size_t>(hi - lo + 1));
+            std::uint32_t* mixed = column.data();
+            const std::int64_t inLo = std::clamp<std::int64_t>(lo, 0, w), inHi = std::clamp<std::int64_t>(hi + 1, inLo, w);
+            if (inHi > inLo)
+                mixRows(mixed + (inLo - lo), row0 + inLo, row1 + inLo, static_cast<int>(inHi - inLo), fy);
+            for (std::int64_t j = lo; j < inLo; ++j) mixed[j - lo] = lerp(row0[0], row1[0], fy);
+            for (std::int64_t j = std::max(inHi, lo); j <= hi; ++j) mixed[j - lo] = lerp(row0[w - 1], row1[w - 1], fy);
+            std::int64_t s = s0 - (lo << 16);
+            for (int k = 0; k < n; ++k, s += ds) {
+                const std::uint32_t* m = mixed + (s >> 16);
+                tmp[k] = lerp(m[0], m[1], static_cast<std::uint32_t>(s >> 8) & 0xFFu);
+            }
+        } else {
+            std::int64_t s = s0;
+            for (int k = 0; k < n; ++k, s += ds) tmp[k] = sampleRow(pic, row0, row1, fy, s, paint.wrap);
+        }
         compositeSpan(dst, tmp, n, paint.blend, r.tint);
     }
 }
@@ -288,7 +309,20 @@ void ShapeList::drawTriangle(const Canvas& canvas, int y0, int y1, const Triangl
             const RasterPicture& pic = *paint.picture;
             std::int64_t s = fixed16(at(0)), tt = fixed16(at(1));
             const std::int64_t ds = fixed16(t.plane[0][1]), dt = fixed16(t.plane[1][1]);
-            for (int k = 0; k < n; ++k, s += ds, tt += dt) tmp[k] = sample(pic, s, tt, paint.wrap);
+            const std::int64_t sEnd = s + ds * (n - 1), tEnd = tt + dt * (n - 1);
+            const std::int64_t sMax = std::int64_t{pic.width() - 1} << 16, tMax = std::int64_t{pic.height() - 1} << 16;
+            if (std::min(s, sEnd) >= 0 && std::max(s, sEnd) < sMax && std::min(tt, tEnd) >= 0 &&
+                std::max(tt, tEnd) < tMax) {
+                // Wholly inside the picture: no edge to clamp or wrap at.
+                for (int k = 0; k < n; ++k, s += ds, tt += dt) {
+                    const std::uint32_t* r0 = pic.row(static_cast<int>(tt >> 16)) + (s >> 16);
+                    const std::uint32_t* r1 = r0 + pic.width();
+                    tmp[k] = bilinear(r0, r1, static_cast<std::uint32_t>(s >> 8) & 0xFFu,
+                                      static_cast<std::uint32_t>(tt >> 8) & 0xFFu);
+                }
+            } else {
+                for (int k = 0; k < n; ++k, s += ds, tt += dt) tmp[k] = sample(pic, s, tt, paint.wrap);
+            }
         }
         if (t.flatColour) {
             compositeSpan(dst, tmp, n, paint.blend, t.tint);

@@ -164,43 +164,47 @@ TEST_F(SceneScreenshot, LabelShowsItsGlyphsInItsColour) {
     EXPECT_TRUE(colorNear(f, px(1024), py(768 + box.height / 2 + 40), kBlack));
 }
 
+// Whichever renderer the rule picks (here, with no GPU, the CPU one unless GL is asked for).
 TEST(HeadlessScreenshot, ACheapRunDrawsNothingUntilAShotAsksForOneFrame) {
-    Director& d = Director::shared();
-    d.reset();
-    d.setFrameSize({kFrameW, kFrameH});
-    HeadlessPlatform platform({kFrameW, kFrameH});
-    EXPECT_FALSE(platform.renderer().drawsPixels());
-    RefPtr<Scene> scene = Scene::create();
-    Sprite* s = Sprite::createWithTexture(solid(kRed).get());
-    s->setAnchorPoint({0, 0});
-    s->setScale(64);  // 512 points from the origin
-    scene->addChild(s);
-    d.runWithScene(scene.get());
-    d.stepFrame();
+    for (RendererChoice choice : {RendererChoice::Auto, RendererChoice::Cpu, RendererChoice::Gl}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        Director& d = Director::shared();
+        d.reset();
+        d.setFrameSize({kFrameW, kFrameH});
+        HeadlessPlatform platform({kFrameW, kFrameH}, choice);
+        EXPECT_FALSE(platform.renderer().drawsPixels());
+        RefPtr<Scene> scene = Scene::create();
+        Sprite* s = Sprite::createWithTexture(solid(kRed).get());
+        s->setAnchorPoint({0, 0});
+        s->setScale(64);  // 512 points from the origin
+        scene->addChild(s);
+        d.runWithScene(scene.get());
+        d.stepFrame();
 
-    const std::string path = ::testing::TempDir() + "/headless-shot.png";
-    std::remove(path.c_str());
-    ASSERT_TRUE(platform.saveScreenshot(path))
-        << "a headless shot needs the offscreen OpenGL renderer (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    Frame f;
-    f.width = rgba->w;
-    f.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        f.rgba.insert(f.rgba.end(), row, row + rgba->w * 4);
+        const std::string path = ::testing::TempDir() + "/headless-shot.png";
+        std::remove(path.c_str());
+        ASSERT_TRUE(platform.saveScreenshot(path))
+            << "a headless shot draws with the CPU renderer, or with GL offscreen on a machine with a GPU";
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        Frame f;
+        f.width = rgba->w;
+        f.height = rgba->h;
+        for (int y = 0; y < rgba->h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            f.rgba.insert(f.rgba.end(), row, row + rgba->w * 4);
+        }
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(f.width, kFrameW);
+        EXPECT_EQ(f.height, kFrameH);
+        EXPECT_TRUE(colorNear(f, 10, kFrameH - 10, kRed)) << "the sprite sits at the bottom-left";
+        EXPECT_TRUE(colorNear(f, 200, 10, kBlack));
+        d.reset();
+        AutoreleasePool::shared().drain();
     }
-    SDL_FreeSurface(rgba);
-    EXPECT_EQ(f.width, kFrameW);
-    EXPECT_EQ(f.height, kFrameH);
-    EXPECT_TRUE(colorNear(f, 10, kFrameH - 10, kRed)) << "the sprite sits at the bottom-left";
-    EXPECT_TRUE(colorNear(f, 200, 10, kBlack));
-    d.reset();
-    AutoreleasePool::shared().drain();
 }
 
 }  // namespace

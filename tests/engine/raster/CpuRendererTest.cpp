@@ -6,19 +6,24 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPictures.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/raster/CpuRenderer.h"
 #include "engine/render/PictureTiles.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kSize = 160;
-const Transform2D kFlip{1, 0, 0, -1, 0, kSize};
+constexpr Transform2D flipOf(float height) { return {1, 0, 0, -1, 0, height}; }
+const Transform2D kFlip = flipOf(kSize);
 const Rgba kClear{30, 40, 50, 255};
 
 std::vector<std::uint8_t> picture(int w, int h, const std::function<Rgba(int, int)>& at) {
@@ -266,4 +271,52 @@ TEST(CpuRenderer, APictureFreedWithItsNodeFreesItsMemory) {
     }
     EXPECT_EQ(cpu.textureBytes(), 0u);
     EXPECT_EQ(cpu.peakTextureBytes(), 80u * 60 * 4);
+}
+
+// Pictures waiting in the cache are converted a bounded number of bytes a
+// frame, one after the other; one drawn before its turn is finished then.
+TEST(CpuRenderer, WaitingPicturesAreConvertedAFewRowsAFrameAndDrawWhole) {
+    TempDir dir;
+    // 64 x 64: red rows above, blue below; 16 KiB each, 256 bytes a row.
+    std::vector<std::uint8_t> halves = picture(64, 64, [](int, int y) {
+        return y < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+    });
+    ASSERT_TRUE(savePng(dir / "ipadhd/first.png", 64, 64, halves));
+    ASSERT_TRUE(savePng(dir / "ipadhd/second.png", 64, 64, halves));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    RefPtr<Texture> first = cache.addImage("first.png");
+    RefPtr<Texture> second = cache.addImage("second.png");
+    ASSERT_TRUE(first && second);
+
+    CpuRenderer cpu(2);
+    cpu.setSize(64, 64);
+    cpu.uploadWaiting(4096);  // 16 rows of the first
+    EXPECT_TRUE(first->pixels().empty()) << "its pixels moved into the renderer";
+    EXPECT_FALSE(second->pixels().empty()) << "the next waits its turn";
+    EXPECT_EQ(cpu.textureBytes(), 16384u);
+
+    // Drawn now: its last 48 rows are converted first.
+    RenderQueue q;
+    q.addPicture(first.get(), Transform2D::identity(), {0, 0, 64, 64}, 0, 0, 1, 1, {255, 255, 255, 255});
+    cpu.render(q, flipOf(64), {0, 0, 0, 255});
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(cpu.readPixels(w, h, rgba));
+    auto at = [&](int x, int y) { return Rgb{rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1], rgba[(y * w + x) * 4 + 2]}; };
+    EXPECT_EQ(at(32, 8), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(32, 56), (Rgb{0, 0, 255}));
+
+    for (int frame = 0; frame < 4; ++frame) cpu.uploadWaiting(4096);
+    EXPECT_TRUE(second->pixels().empty());
+    EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
+    EXPECT_EQ(cpu.textureBytes(), 32768u);
+
+    first = nullptr;
+    second = nullptr;
+    cache.removeAll();
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(cpu.textureBytes(), 0u);
 }
