@@ -8,6 +8,7 @@
 namespace engine {
 
 void RenderQueue::clear() {
+    ++changes_;
     vertexCount_ = 0;
     indexCount_ = 0;
     batches_.clear();
@@ -16,6 +17,7 @@ void RenderQueue::clear() {
 }
 
 void RenderQueue::startBatch(Texture* texture) {
+    ++changes_;
     RenderBatch batch;
     batch.texture = texture;
     batch.firstIndex = static_cast<std::uint32_t>(indexCount_);
@@ -55,6 +57,7 @@ void RenderQueue::writeQuadIndicesOf(const RenderBatch& batch) {
 
 void RenderQueue::forgetQuadRuns(std::size_t first, std::size_t count) const {
     if (count == 0) return;
+    ++changes_;
     std::erase_if(quadRuns_, [&](const QuadRun& r) { return r.first < first + count && first < r.first + r.count; });
 }
 
@@ -74,6 +77,9 @@ void RenderQueue::writeQuadIndicesWhereMissing() const {
         now.push_back({batch.firstIndex, batch.indexCount});
     }
     quadRuns_.swap(now);
+    writtenIndexCount_ = indexCount_;
+    writtenBatchCount_ = batches_.size();
+    writtenChanges_ = changes_;
 }
 
 namespace {
@@ -434,6 +440,7 @@ void RenderQueue::rebuildWithFates() {
     vertexCount_ = vertexRoom_ = vertices_.size();
     indexCount_ = indexRoom_ = indices_.size();
     // Every index was written out above.
+    ++changes_;
     quadRuns_.clear();
     for (const RenderBatch& batch : batches_)
         if (batch.quads && batch.indexCount > 0) quadRuns_.push_back({batch.firstIndex, batch.indexCount});
@@ -533,6 +540,7 @@ void RenderQueue::applyVeil(std::size_t veilBatch, Rgba veil) {
     batch.vertexCount -= 4;
     batch.firstIndex += 6;
     batch.indexCount -= 6;
+    ++changes_;
     // A batch of quads alone keeps its indices' pattern from its new start.
     if (!batch.quads) {
         for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) indices_[i] -= 4;

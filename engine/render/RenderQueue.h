@@ -100,7 +100,9 @@ public:
     const std::vector<std::uint32_t>& indices() const {
         if (indices_.size() != indexCount_) indices_.resize(indexCount_);
         indexRoom_ = indexCount_;
-        writeQuadIndicesWhereMissing();
+        // Asked again with nothing changed (a renderer asks batch by batch): as it is.
+        if (indexCount_ != writtenIndexCount_ || batches_.size() != writtenBatchCount_ || changes_ != writtenChanges_)
+            writeQuadIndicesWhereMissing();
         return indices_;
     }
     const std::vector<RenderBatch>& batches() const { return batches_; }
@@ -173,6 +175,12 @@ private:
     mutable std::vector<RenderVertex> vertices_;
     mutable std::vector<std::uint32_t> indices_;
     mutable std::vector<QuadRun> quadRuns_;
+    // What the indices were last written for: the counts, and `changes_`,
+    // which whatever else moves or writes indices counts up.
+    mutable std::size_t writtenIndexCount_ = 0;
+    mutable std::size_t writtenBatchCount_ = 0;
+    mutable std::uint64_t writtenChanges_ = ~std::uint64_t{0};
+    mutable std::uint64_t changes_ = 0;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     // The vectors' sizes, kept beside the counts: the traversal's test for
