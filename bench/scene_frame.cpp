@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kSprites = 10000;
 
-void buildScene() {
+// A fresh director running the scene, its actions started, not yet stepped.
+void buildSprites() {
     Director& d = Director::shared();
     d.reset();
     Scene* scene = Scene::create();
@@ -40,16 +41,22 @@ void buildScene() {
         sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
     }
     d.runWithScene(scene);
-    d.stepFrame();  // actions get their first step; the pool lets go of the factories' objects
 }
 
-// Takes the director's queue as a drawing renderer would, and draws nothing.
+void buildScene() {
+    buildSprites();
+    Director::shared().stepFrame();  // actions get their first step; the pool lets go of the factories' objects
+}
+
+// Takes the director's queue as a drawing renderer would (its vertices and
+// indices), and draws nothing.
 class QueueTaker final : public Renderer {
 public:
     bool drawsPixels() const override { return true; }
     void render(const RenderQueue& queue, const Transform2D&, Rgba) override {
         batches = queue.batches().size();
         benchmark::DoNotOptimize(queue.vertices().data());
+        benchmark::DoNotOptimize(queue.indices().data());
     }
     void present() override {}
     bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
@@ -69,6 +76,28 @@ void BM_SceneFrame_UpdateAndTraversal(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_UpdateAndTraversal)->Unit(benchmark::kMicrosecond);
 
+// The scene's first frame through the director: the actions' first steps,
+// the first traversal (every node's transform, the children sorted into
+// draw order) into the director's queue, which earlier scenes have grown,
+// and the pool letting go of what the factories made.
+void BM_SceneFrame_FirstFrame(benchmark::State& state) {
+    Director& d = Director::shared();
+    QueueTaker taker;
+    buildScene();
+    d.setRenderer(&taker);
+    d.stepFrame();  // the director's queue grown, as by the scenes before
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildSprites();
+        d.setRenderer(&taker);
+        state.ResumeTiming();
+        d.stepFrame();
+    }
+    state.counters["batches"] = static_cast<double>(taker.batches);
+    d.reset();
+}
+BENCHMARK(BM_SceneFrame_FirstFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
 void BM_SceneFrame_UpdateOnly(benchmark::State& state) {
     buildScene();
     Director& d = Director::shared();
@@ -85,6 +114,7 @@ void BM_SceneFrame_TraversalOnly(benchmark::State& state) {
         queue.clear();
         d.buildRenderQueue(queue);
         benchmark::DoNotOptimize(queue.vertices().data());
+        benchmark::DoNotOptimize(queue.indices().data());
     }
     d.reset();
 }

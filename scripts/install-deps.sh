@@ -18,6 +18,8 @@ packages=(
   dpkg-dev desktop-file-utils appstream groff-base
   # Playing the game in a window under Xvfb with a scripted mouse and keyboard.
   xdotool
+  # Counting a frame's instructions and cache lines for the performance notes.
+  valgrind
 )
 
 # --web: also what scripts/web.sh and the browser tests need (the WebAssembly

@@ -8,6 +8,7 @@
 namespace engine {
 
 void RenderQueue::clear() {
+    ++changes_;
     vertexCount_ = 0;
     indexCount_ = 0;
     batches_.clear();
@@ -16,6 +17,7 @@ void RenderQueue::clear() {
 }
 
 void RenderQueue::startBatch(Texture* texture) {
+    ++changes_;
     RenderBatch batch;
     batch.texture = texture;
     batch.firstIndex = static_cast<std::uint32_t>(indexCount_);
@@ -36,10 +38,48 @@ void RenderQueue::growIndices(std::size_t more) {
 RenderVertex* RenderQueue::appendQuadSlow(Texture* texture) {
     RenderBatch& batch = batchFor(texture);
     RenderVertex* corners = takeVertices(4);
-    writeQuadIndices(takeIndices(6), batch.vertexCount);
+    const std::uint32_t* quad = takeIndices(6);
+    if (!batch.quads) writeLooseQuadIndices(quad - indices_.data(), batch.vertexCount);
     batch.indexCount += 6;
     batch.vertexCount += 4;
     return corners;
+}
+
+void RenderQueue::writeLooseQuadIndices(std::size_t at, std::uint32_t base) {
+    writeQuadIndices(indices_.data() + at, base);
+    forgetQuadRuns(at, 6);
+}
+
+void RenderQueue::writeQuadIndicesOf(const RenderBatch& batch) {
+    for (std::uint32_t q = 0; q < batch.indexCount / 6; ++q) writeQuadIndices(indices_.data() + batch.firstIndex + 6 * q, 4 * q);
+    forgetQuadRuns(batch.firstIndex, batch.indexCount);
+}
+
+void RenderQueue::forgetQuadRuns(std::size_t first, std::size_t count) const {
+    if (count == 0) return;
+    ++changes_;
+    std::erase_if(quadRuns_, [&](const QuadRun& r) { return r.first < first + count && first < r.first + r.count; });
+}
+
+void RenderQueue::writeQuadIndicesWhereMissing() const {
+    // Both lists run in index order: one walk compares them.
+    thread_local std::vector<QuadRun> now;
+    now.clear();
+    std::size_t known = 0;
+    for (const RenderBatch& batch : batches_) {
+        if (!batch.quads || batch.indexCount == 0) continue;
+        while (known < quadRuns_.size() && quadRuns_[known].first < batch.firstIndex) ++known;
+        const bool there = known < quadRuns_.size() && quadRuns_[known].first == batch.firstIndex &&
+                           quadRuns_[known].count >= batch.indexCount;
+        if (!there)
+            for (std::uint32_t q = 0; q < batch.indexCount / 6; ++q)
+                writeQuadIndices(indices_.data() + batch.firstIndex + 6 * q, 4 * q);
+        now.push_back({batch.firstIndex, batch.indexCount});
+    }
+    quadRuns_.swap(now);
+    writtenIndexCount_ = indexCount_;
+    writtenBatchCount_ = batches_.size();
+    writtenChanges_ = changes_;
 }
 
 namespace {
@@ -77,9 +117,11 @@ void RenderQueue::addTriangles(Texture* texture, const RenderVertex* vertices, s
     }
     if (outsideView({minX, minY}, {maxX, minY}, {minX, maxY}, {maxX, maxY})) return;
     RenderBatch& batch = batchFor(texture);
+    if (batch.quads && batch.indexCount > 0) writeQuadIndicesOf(batch);  // its indices are written out from now on
     const std::uint32_t base = batch.vertexCount;
     std::copy(vertices, vertices + vertexCount, takeVertices(vertexCount));
     std::uint32_t* out = takeIndices(indexCount);
+    forgetQuadRuns(out - indices_.data(), indexCount);
     for (std::size_t i = 0; i < indexCount; ++i) out[i] = base + indices[i];
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
     batch.vertexCount += static_cast<std::uint32_t>(vertexCount);
@@ -339,6 +381,11 @@ void RenderQueue::rebuildWithFates() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    // Room for all that may come out (every quad kept, plus the pieces), so
+    // a scene's first frames do not grow the vectors piece by piece.
+    vertices.reserve(vertexCount_ + 4 * pieces_.size());
+    indices.reserve(indexCount_ + 6 * pieces_.size());
+    batches.reserve(batches_.size());
     for (const RenderBatch& in : batches_) {
         RenderBatch out = in;
         out.firstVertex = static_cast<std::uint32_t>(vertices.size());
@@ -392,6 +439,11 @@ void RenderQueue::rebuildWithFates() {
     batches_.swap(batches);
     vertexCount_ = vertexRoom_ = vertices_.size();
     indexCount_ = indexRoom_ = indices_.size();
+    // Every index was written out above.
+    ++changes_;
+    quadRuns_.clear();
+    for (const RenderBatch& batch : batches_)
+        if (batch.quads && batch.indexCount > 0) quadRuns_.push_back({batch.firstIndex, batch.indexCount});
 }
 
 Rect RenderQueue::onScreenBox(const RenderVertex* v) const {
@@ -426,7 +478,7 @@ void RenderQueue::foldVeil() {
         // batch (lines and dots drawn after it may share the batch).
         static constexpr std::uint32_t kQuad[6] = {0, 1, 2, 2, 1, 3};
         if (!batch.texture && batch.vertexCount >= 4 && batch.indexCount >= 6 &&
-            std::equal(kQuad, kQuad + 6, indices_.data() + batch.firstIndex)) {
+            (batch.quads || std::equal(kQuad, kQuad + 6, indices_.data() + batch.firstIndex))) {
             const RenderVertex* v = vertices_.data() + batch.firstVertex;
             const Rgba c = v[0].color;
             const bool uniform = c == v[1].color && c == v[2].color && c == v[3].color;
@@ -439,7 +491,8 @@ void RenderQueue::foldVeil() {
                 std::max(v[0].position.y, v[2].position.y) >= viewMaxY_;
             // What follows it in the batch must not reuse its corners.
             const std::uint32_t* rest = indices_.data() + batch.firstIndex + 6;
-            const bool apart = std::all_of(rest, rest + (batch.indexCount - 6), [](std::uint32_t i) { return i >= 4; });
+            const bool apart = batch.quads ||
+                               std::all_of(rest, rest + (batch.indexCount - 6), [](std::uint32_t i) { return i >= 4; });
             if (uniform && upright && coversView && apart && c.a > 0 && c.a < 255) {
                 // The clear colour then shows nowhere: it can hold what the veil adds.
                 const double view =
@@ -487,7 +540,12 @@ void RenderQueue::applyVeil(std::size_t veilBatch, Rgba veil) {
     batch.vertexCount -= 4;
     batch.firstIndex += 6;
     batch.indexCount -= 6;
-    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) indices_[i] -= 4;
+    ++changes_;
+    // A batch of quads alone keeps its indices' pattern from its new start.
+    if (!batch.quads) {
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) indices_[i] -= 4;
+        forgetQuadRuns(batch.firstIndex, batch.indexCount);
+    }
     veil_ = veil;
 }
 

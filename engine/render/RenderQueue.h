@@ -80,10 +80,10 @@ public:
             return appendQuadSlow(texture);
         RenderBatch& batch = batches_.back();
         RenderVertex* corners = vertices_.data() + vertexCount_;
-        std::uint32_t* quad = indices_.data() + indexCount_;
+        // A batch of quads alone gets its indices when they are asked for.
+        if (!batch.quads) writeLooseQuadIndices(indexCount_, batch.vertexCount);
         vertexCount_ += 4;
         indexCount_ += 6;
-        writeQuadIndices(quad, batch.vertexCount);
         batch.indexCount += 6;
         batch.vertexCount += 4;
         return corners;
@@ -94,9 +94,15 @@ public:
         vertexRoom_ = vertexCount_;
         return vertices_;
     }
+    // The indices of batches of quads alone are written here, when asked
+    // for, and only where last time's are not there already: frame after
+    // frame the same quads have the same indices.
     const std::vector<std::uint32_t>& indices() const {
         if (indices_.size() != indexCount_) indices_.resize(indexCount_);
         indexRoom_ = indexCount_;
+        // Asked again with nothing changed (a renderer asks batch by batch): as it is.
+        if (indexCount_ != writtenIndexCount_ || batches_.size() != writtenBatchCount_ || changes_ != writtenChanges_)
+            writeQuadIndicesWhereMissing();
         return indices_;
     }
     const std::vector<RenderBatch>& batches() const { return batches_; }
@@ -125,6 +131,20 @@ private:
     }
     void startBatch(Texture* texture);
     RenderVertex* appendQuadSlow(Texture* texture);
+    // Runs of indices_ that hold the indices of a batch of quads alone
+    // starting at `first` (4k + 0, 1, 2, 2, 1, 3 for its k-th quad).
+    struct QuadRun {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    void writeQuadIndicesWhereMissing() const;
+    // A quad's indices written now, into a batch that holds other geometry too.
+    [[gnu::noinline]] void writeLooseQuadIndices(std::size_t at, std::uint32_t base);
+    // Writes the indices of a batch of quads alone now (it is to take other
+    // geometry, or its indices are to change).
+    void writeQuadIndicesOf(const RenderBatch& batch);
+    // What is written over indices_[first, first + count) leaves the runs there.
+    void forgetQuadRuns(std::size_t first, std::size_t count) const;
     static void writeQuadIndices(std::uint32_t* quad, std::uint32_t base) {
         quad[0] = base;
         quad[1] = base + 1;
@@ -154,6 +174,13 @@ private:
     // the counts say what is in use, and the getters cut the vectors to them.
     mutable std::vector<RenderVertex> vertices_;
     mutable std::vector<std::uint32_t> indices_;
+    mutable std::vector<QuadRun> quadRuns_;
+    // What the indices were last written for: the counts, and `changes_`,
+    // which whatever else moves or writes indices counts up.
+    mutable std::size_t writtenIndexCount_ = 0;
+    mutable std::size_t writtenBatchCount_ = 0;
+    mutable std::uint64_t writtenChanges_ = ~std::uint64_t{0};
+    mutable std::uint64_t changes_ = 0;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
     // The vectors' sizes, kept beside the counts: the traversal's test for

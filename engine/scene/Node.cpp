@@ -21,7 +21,8 @@ std::uint64_t nextArrival() {
     return ++counter;
 }
 
-constexpr std::size_t kVisitLookAhead = 4;
+constexpr std::size_t kVisitLookAhead = 8;
+constexpr std::size_t kVisitBlock = 8;  // children whose transforms are brought up to date together
 
 // The lines a visit reads of a node (and of a sprite's own fields after it).
 void prefetchNode(const Node* node) {
@@ -399,10 +400,17 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], queue, toWorld, parentOpacity);
     draw(queue, toWorld);
     const std::size_t count = children_.size();
-    for (; i < count; ++i) {
-        // Children lie anywhere in memory: ask for a later one while this one draws.
-        if (i + kVisitLookAhead < count) prefetchNode(children_[i + kVisitLookAhead]);
-        visitChild(children_[i], queue, toWorld, parentOpacity);
+    while (i < count) {
+        // A few children at a time: first the transforms of those that moved,
+        // whose sums do not wait on one another (the processor works on
+        // several at once), then their visits.
+        const std::size_t end = std::min(count, i + kVisitBlock);
+        for (std::size_t j = i; j < end; ++j) {
+            // Children lie anywhere in memory: ask for later ones while these are worked on.
+            if (j + kVisitLookAhead < count) prefetchNode(children_[j + kVisitLookAhead]);
+            children_[j]->nodeToParentTransform();
+        }
+        for (; i < end; ++i) visitChild(children_[i], queue, toWorld, parentOpacity);
     }
 }
 

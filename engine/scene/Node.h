@@ -215,7 +215,6 @@ private:
     // subclass's own fields (a sprite's picture) follow them in memory.
     std::string name_;
     Node* parent_ = nullptr;
-    std::uint64_t arrival_ = 0;
     int tag_ = kNoTag;
     bool running_ = false;
     bool paused_ = true;
@@ -245,6 +244,7 @@ private:
     Rgb color_;
     Rgba drawTint_;  // the displayed colour, and the draw opacity in alpha
     int z_ = 0;
+    std::uint64_t arrival_ = 0;  // beside z: the sort into draw order reads both
     mutable std::vector<Node*> children_;
 };
 
