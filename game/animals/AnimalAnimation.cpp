@@ -13,6 +13,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Random.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/TextureCache.h"
 
 using engine::Vec2;
 
@@ -127,6 +128,12 @@ void AnimalAnimation::createAndRunAnimationForFrameNames(std::vector<std::string
     }
     picture->runAction(engine::Sequence::create(
         {engine::FrameAnimation::create(animation), engine::Call::create([this] { unlockAnimation(); })}));
+}
+
+void AnimalAnimation::prefetchActionPictures(int animalId) {
+    if (engine::AnimationCache::shared().find(Defaults::convert_to_string(animalId))) return;
+    for (const std::string& picture : AnimalFrames::actionPictures(animalId))
+        engine::TextureCache::shared().addImageAsync(picture);
 }
 
 std::string AnimalAnimation::emptyFrameName() const { return AnimalFrames::emptyFrameName(animalId); }

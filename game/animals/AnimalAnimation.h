@@ -44,6 +44,10 @@ public:
     // Builds the id's action animation once (kept in the shared animation
     // cache under the id) and plays it on the picture.
     void createAndRunAnimationForFrameNames(std::vector<std::string> names);
+    // Starts decoding the id's action pictures on the cache's worker, unless
+    // its action is cached: asked for a few seconds before the animal acts,
+    // the action then finds them ready instead of decoding them in its frame.
+    static void prefetchActionPictures(int animalId);
 
     int getAnimalId() const { return animalId; }
     int getState() const { return state; }

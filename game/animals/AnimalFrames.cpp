@@ -1,5 +1,6 @@
 #include "animals/AnimalFrames.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/Defaults.h"
@@ -11,7 +12,9 @@ namespace {
 // Collects the frames of one animal's choreography.
 class FrameList {
 public:
-    explicit FrameList(int animalId) : id_(animalId) {}
+    // Without draws every random repetition runs once: the frames a list
+    // holds, whatever the counts.
+    explicit FrameList(int animalId, bool draws = true) : id_(animalId), draws_(draws) {}
 
     FrameList& f(int frame) {
         names_.push_back(AnimalFrames::frameName(id_, frame));
@@ -40,6 +43,10 @@ public:
     // from [low, high]: at least `low`, at most `high` times.
     template <class Body>
     FrameList& rnd(int low, int high, Body body) {
+        if (!draws_) {
+            body();
+            return *this;
+        }
         for (int k = 1; k <= engine::randomInt(low, high); ++k) body();
         return *this;
     }
@@ -74,11 +81,12 @@ public:
 
 private:
     int id_;
+    bool draws_;
     std::vector<std::string> names_;
 };
 
-std::vector<std::string> actionFrames(int id) {
-    FrameList l(id);
+std::vector<std::string> actionFrames(int id, bool draws = true) {
+    FrameList l(id, draws);
     switch (id) {
     case 1: l.run(1, 10).f(1); break;
     case 2: l.run(1, 4).same(5, 2).run(4, 1); break;
@@ -207,6 +215,13 @@ std::string AnimalFrames::firstFrameName(int animalId) {
 }
 
 std::vector<std::string> AnimalFrames::longActionFrameNames(int animalId) { return actionFrames(animalId); }
+
+std::vector<std::string> AnimalFrames::actionPictures(int animalId) {
+    std::vector<std::string> pictures;
+    for (std::string& name : actionFrames(animalId, false))
+        if (std::find(pictures.begin(), pictures.end(), name) == pictures.end()) pictures.push_back(std::move(name));
+    return pictures;
+}
 
 std::vector<std::string> AnimalFrames::blinkFrameNames(int animalId) {
     std::vector<std::string> names;

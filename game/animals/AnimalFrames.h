@@ -27,6 +27,8 @@ public:
 
     // A new list each call; the random repeat counts are drawn while it is built.
     static std::vector<std::string> longActionFrameNames(int animalId);
+    // Each picture the action shows, once, in order of first showing; draws nothing.
+    static std::vector<std::string> actionPictures(int animalId);
     // The overlay pictures for a blink, in order.
     static std::vector<std::string> blinkFrameNames(int animalId);
 

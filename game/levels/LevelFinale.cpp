@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animals/AnimalAnimation.h"
 #include "animals/AnimalInfo.h"
 #include "common/Defaults.h"
 #include "common/Sounds.h"
@@ -50,6 +51,8 @@ void LevelFinale::recordSolved(int world, int level) {
     if (!info) return;
     GameProgressInfo::getSharedGameInfo(world)->setLevelDone(level);
     const int photo = info->animalId(level);
+    // The animal acts about 3 s from now: its pictures are decoded meanwhile.
+    AnimalAnimation::prefetchActionPictures(photo);
     BookProgressInfo* book = BookProgressInfo::getInstance();
     if (book->getPhotoState(photo)) return;
     book->unlockPhoto(photo);

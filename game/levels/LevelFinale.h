@@ -60,7 +60,8 @@ public:
     static const Delays& delays(int world);
 
     // The level done and the next one open in its world's progress; its photo
-    // unlocked and marked new, unless it was unlocked before.
+    // unlocked and marked new, unless it was unlocked before; its animal's
+    // action pictures on their way from the decoder.
     static void recordSolved(int world, int level);
     // The steps on the scene, on the world's timetable.
     static void run(engine::Node* scene, int world, Steps steps);

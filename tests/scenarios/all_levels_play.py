@@ -13,6 +13,8 @@ level.
 
 `--shots DIR` also writes a picture of every map, level and finished level (with
 `--frame WxH`, for a look at another screen shape); `--only WORLD` plays one world.
+`--window WxH` plays in a real window instead (under `xvfb-run`, say) and `--memory`
+prints the game's peak resident memory: `scripts/play-memory.sh` does both.
 """
 
 import argparse
@@ -190,6 +192,8 @@ def main():
     parser.add_argument("--only", choices=sorted(WORLDS))
     parser.add_argument("--shots", help="a folder for a picture of every map, level and finished level")
     parser.add_argument("--keep", help="a folder to keep the run in (replay script, audio log, files)")
+    parser.add_argument("--window", metavar="WxH", help="play in a real window of this size (needs a display)")
+    parser.add_argument("--memory", action="store_true", help="print the game's peak resident memory at the end")
     parser.add_argument("args", nargs="*", help="extra options for the game (after --)")
     options = parser.parse_args()
     if not os.path.isdir(os.path.join(options.assets, "ipad")):
@@ -200,7 +204,7 @@ def main():
     os.mkdir(data)
     if options.shots:
         os.makedirs(options.shots, exist_ok=True)
-    game = Game(options.exe, options.assets, data, work, options.args)
+    game = Game(options.exe, options.assets, data, work, options.args, options.window)
     player = Player(game, os.path.abspath(options.shots) if options.shots else None)
     status = 0
     try:
@@ -211,6 +215,8 @@ def main():
         last = WORLDS[options.only][4] if options.only else 44
         missing = [i for i in range(first, last + 1) if book.get(str(i)) is not True]
         expect(not missing, "the book has no photo of animals %r" % missing)
+        if options.memory:
+            print("peak memory %.0f MiB" % (game.peak_memory_kib() / 1024))
         rc = game.quit()
         expect(rc == 0, "the game exited with %r" % rc)
         print("ok all levels: %d commands, game time %.1f s" % (len(game.sent), game.time))

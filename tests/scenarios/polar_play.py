@@ -89,14 +89,16 @@ def read_png_alpha(path):
 # --- the game on the other end of a pipe ---------------------------------------
 
 class Game:
-    def __init__(self, exe, assets, data_dir, work_dir, extra=()):
+    def __init__(self, exe, assets, data_dir, work_dir, extra=(), window=None):
+        """`window` "WxH": a real window of that size (a display is needed) instead of headless."""
         self.assets = assets
         self.data_dir = data_dir
         self.audio_log = os.path.join(work_dir, "audio.jsonl")
         self.stderr_path = os.path.join(work_dir, "stderr.txt")
         self.sent = []
         self.time = 0.0
-        cmd = [exe, "--headless", "--data-dir", data_dir, "--assets", assets, "--audio-log", self.audio_log,
+        cmd = [exe] + (["--window", window] if window else ["--headless"]) + [
+               "--data-dir", data_dir, "--assets", assets, "--audio-log", self.audio_log,
                "--seed", "1", "--script", "-"] + list(extra)
         self.stderr = open(self.stderr_path, "w")
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
@@ -140,6 +142,11 @@ class Game:
 
     def drag(self, start, end, seconds):
         self.send("drag %.1f %.1f %.1f %.1f %g" % (start[0], start[1], end[0], end[1], seconds))
+
+    def peak_memory_kib(self):
+        """The most memory the game has held resident so far (Linux)."""
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:"))
 
     def quit(self):
         if self.proc.poll() is None:

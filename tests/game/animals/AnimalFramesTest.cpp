@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,25 @@ TEST(AnimalFrames, SameSeedSameList) {
     Names a = AnimalFrames::longActionFrameNames(8);
     engine::Random::shared().seed(5);
     EXPECT_EQ(AnimalFrames::longActionFrameNames(8), a);
+}
+
+// What is fetched ahead of an action: every picture any draw can show, each
+// once, without taking a number from the game's random sequence.
+TEST(AnimalFrames, ActionPicturesAreWhatEveryDrawShowsAndDrawNothing) {
+    for (int id = 1; id <= AnimalFrames::kAnimalCount; ++id) {
+        SCOPED_TRACE(id);
+        engine::Random::shared().seed(11);
+        const Names pictures = AnimalFrames::actionPictures(id);
+        const int next = engine::randomInt(0, 1 << 30);
+        engine::Random::shared().seed(11);
+        EXPECT_EQ(engine::randomInt(0, 1 << 30), next) << "a number was drawn";
+        std::set<std::string> shown;
+        for (int run = 0; run < 30; ++run)
+            for (const std::string& name : AnimalFrames::longActionFrameNames(id)) shown.insert(name);
+        EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()), shown);
+        EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), pictures.size()) << "each once";
+    }
+    EXPECT_TRUE(AnimalFrames::actionPictures(45).empty());
 }
 
 TEST(AnimalFrames, IdsOutsideTheGameHaveNoFrames) {

@@ -7,12 +7,16 @@
 
 #include "LevelTestSupport.h"
 #include "animals/AnimalAnimation.h"
+#include "animals/AnimalFrames.h"
 #include "app/AppShell.h"
 #include "effects/BubblesSprite.h"
 #include "effects/LeavesSprite.h"
 #include "effects/SnowSprite.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
 #include "levels/LevelScenePolar.h"
 #include "levels/WritingVovava.h"
 #include "progress/BookProgressInfo.h"
@@ -334,6 +338,29 @@ TEST_F(LevelScenePolarTest, AnUnlockedPhotoIsNotUnlockedOrMarkedNewAgain) {
     EXPECT_TRUE(book->getPhotoState(kLevel));
     EXPECT_FALSE(book->getNewState());
     EXPECT_EQ(std::filesystem::last_write_time(book->getBookPath()), before);
+}
+
+// The animal acts about 3 s after the last part: its action pictures are
+// asked for at the solve, so the frame it starts in decodes none of them.
+TEST_F(LevelScenePolarTest, TheAnimalsActionPicturesAreOnTheirWayFromTheSolve) {
+    ASSERT_NE(start(), nullptr);
+    solveAll();
+    ASSERT_TRUE(level->isFinishing());
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.finishLoads();  // the seconds the worker has on a real clock
+    std::vector<engine::Texture*> ready;
+    for (const std::string& picture : AnimalFrames::actionPictures(kLevel)) {
+        if (engine::FileUtils::shared().fullPathFor(picture).empty()) continue;  // not in the test's pictures
+        ready.push_back(cache.find(picture));
+        EXPECT_NE(ready.back(), nullptr) << picture;
+    }
+    ASSERT_FALSE(ready.empty());
+
+    advance(6.0);
+    engine::Animation* acted = engine::AnimationCache::shared().find(std::to_string(kLevel));
+    ASSERT_NE(acted, nullptr) << "the animal has acted";
+    for (const auto& frame : acted->frames())
+        EXPECT_NE(std::find(ready.begin(), ready.end(), frame.get()), ready.end()) << frame->name();
 }
 
 TEST_F(LevelScenePolarTest, CompletionRunsOnItsTimetable) {
