@@ -1,7 +1,8 @@
 // A polar level: the frame of a finished level (the animal, mascot, name
-// plate and its ambient effect at full strength), and the time from the tap
+// plate and its ambient effect at full strength), the time from the tap
 // on the map to the level's first frame, with and without the pictures
-// preloaded behind the loading screen. Uses the generated pictures.
+// preloaded behind the loading screen, and the frame an animal starts its
+// action in. Uses the generated pictures.
 //
 // `bench_polar_level --screenshots=DIR` also writes DIR/polar-level-start.png
 // and DIR/polar-level-finished.png, drawn by the offscreen OpenGL renderer.
@@ -15,8 +16,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "animals/AnimalAnimation.h"
 #include "common/Sounds.h"
 #include "effects/EffectSprite.h"
 #include "engine/audio/AudioEngine.h"
@@ -26,6 +29,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/SceneSnapshot.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/raster/CpuRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/FileUtils.h"
@@ -159,6 +163,53 @@ void BM_FinishedPolarLevel_Frame(benchmark::State& state) {
     d.reset();
 }
 BENCHMARK(BM_FinishedPolarLevel_Frame)->Arg(3)->Arg(1)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// The frame a finished animal is asked to act in (the polar bear's eleven
+// frames, 1000 x 640 each), drawn by the CPU renderer as in a window. Arg 0:
+// from a cold cache, as on a map: the frame hands the pictures to the worker
+// and the action starts once they are in ("frames_to_start"); 1: asked for
+// ahead (the finale asks at the solve, 3 s before), so it starts at once.
+// Before, a cold action decoded its pictures in that frame: about 120 ms.
+void BM_AnimalActionStart(benchmark::State& state) {
+    if (!setUp()) {
+        state.SkipWithError("no generated pictures");
+        return;
+    }
+    const bool ahead = state.range(0) != 0;
+    CpuRenderer renderer;
+    renderer.setSize(kFrameW, kFrameH);
+    double framesToStart = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshDirector(&renderer);
+        Scene* scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(1, 3);
+        scene->addChild(animal);
+        while (TextureCache::shared().nextWaitingUpload()) Director::shared().stepFrame();
+        if (ahead) {
+            AnimalAnimation::prefetchActionPictures(1);
+            TextureCache::shared().finishLoads();
+            // The 3 s until it acts upload them, a part each frame.
+            while (TextureCache::shared().nextWaitingUpload()) Director::shared().stepFrame();
+        }
+        state.ResumeTiming();
+        animal->runLongAnimation();
+        Director::shared().stepFrame();
+        state.PauseTiming();
+        int frames = 0;
+        while (!AnimationCache::shared().find("1") && frames < 10000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Director::shared().stepFrame();
+            ++frames;
+        }
+        framesToStart += frames;
+        Director::shared().reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_to_start"] = framesToStart / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AnimalActionStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // From the tap to the level's first frame drawn, the loading frames that
 // wait for the preload included (the rest of the 2-second loading screen is

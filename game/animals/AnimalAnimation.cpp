@@ -12,7 +12,9 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 
 using engine::Vec2;
@@ -120,6 +122,33 @@ void AnimalAnimation::createAndRunAnimationForFrameNames(std::vector<std::string
         return;
     }
     std::string key = Defaults::convert_to_string(animalId);
+    if (!engine::AnimationCache::shared().find(key)) {
+        // Pictures not decoded yet are decoded on the cache's worker, and the
+        // action starts once they are in (at once headless): decoding a
+        // dozen of them in the frame would stop the game for a tenth of a second.
+        engine::TextureCache& pictures = engine::TextureCache::shared();
+        bool waiting = false;
+        for (const std::string& name : names) {
+            if (pictures.find(name) || engine::FileUtils::shared().fullPathFor(name).empty()) continue;
+            pictures.addImageAsync(name);
+            waiting = true;
+        }
+        if (waiting) {
+            engine::RefPtr<AnimalAnimation> self(this);
+            engine::Director::shared().whenPicturesReady([self, names = std::move(names), key] {
+                if (!self->isRunning() || !self->picture) {
+                    self->unlockAnimation();
+                    return;
+                }
+                self->playAction(names, key);
+            });
+            return;
+        }
+    }
+    playAction(names, key);
+}
+
+void AnimalAnimation::playAction(const std::vector<std::string>& names, const std::string& key) {
     auto& cache = engine::AnimationCache::shared();
     engine::Animation* animation = cache.find(key);
     if (!animation) {

@@ -42,7 +42,8 @@ public:
     std::vector<std::string> blinkFrameNames() const;
     std::vector<std::string> longActionFrameNames() const;
     // Builds the id's action animation once (kept in the shared animation
-    // cache under the id) and plays it on the picture.
+    // cache under the id) and plays it on the picture, once its pictures are
+    // decoded (off the frame; at once headless). Locked meanwhile.
     void createAndRunAnimationForFrameNames(std::vector<std::string> names);
     // Starts decoding the id's action pictures on the cache's worker, unless
     // its action is cached: asked for a few seconds before the animal acts,
@@ -57,6 +58,7 @@ public:
 
 protected:
     AnimalAnimation() = default;
+    void playAction(const std::vector<std::string>& names, const std::string& key);
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
     int animalId = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/raster/CpuRenderer.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -276,6 +277,35 @@ TEST_F(AnimalAnimationTest, IdsWithoutFramesUnlockAtOnce) {
     a->runLongAnimation();
     frames(2);
     EXPECT_FALSE(a->isAnimationLocked());
+}
+
+// Drawn in a window, an action whose pictures are not decoded yet waits for
+// them off the frame instead of decoding them there, and then plays whole.
+TEST_F(AnimalAnimationTest, InAWindowAnActionWaitsForItsPicturesWithoutDecodingThemInAFrame) {
+    engine::CpuRenderer renderer(1);
+    renderer.setSize(kWidth, kHeight);
+    Director::shared().setRenderer(&renderer);
+    AnimalAnimation* a = onStage(1, 3);
+    frames(1);
+    engine::TextureCache& pictures = engine::TextureCache::shared();
+    const std::size_t mainThreadDecodes = pictures.decodeCounts().onMainThread;
+    const std::string resting = a->getPicture()->fileName();
+
+    a->runLongAnimation();
+    EXPECT_TRUE(a->isAnimationLocked()) << "waiting for its pictures";
+    EXPECT_EQ(engine::AnimationCache::shared().find("1"), nullptr);
+    a->runLongAnimation();  // dropped while it waits
+    std::set<std::string> shown;
+    for (int i = 0; i < 3000 && a->isAnimationLocked(); ++i) {
+        frames(1);
+        shown.insert(a->getPicture()->fileName());
+        if (!engine::AnimationCache::shared().find("1")) SDL_Delay(1);  // the worker is real
+    }
+    EXPECT_FALSE(a->isAnimationLocked());
+    EXPECT_EQ(shown.size(), 10u) << "frames 01-10 all shown";
+    EXPECT_EQ(a->getPicture()->fileName(), resting);
+    EXPECT_EQ(pictures.decodeCounts().onMainThread, mainThreadDecodes) << "no picture decoded in a frame";
+    Director::shared().setRenderer(nullptr);
 }
 
 TEST_F(AnimalAnimationTest, LeavingTheStageTakesThePictureAndItsAnimationsAlong) {
