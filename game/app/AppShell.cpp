@@ -26,8 +26,9 @@
 namespace {
 
 constexpr const char* kTag = "shell";
-// The animal that played last and one more at full size (about 10 MiB each).
-constexpr std::size_t kAnimationCacheBytes = 24u << 20;
+// About one animal's action at full size: one that is not kept starts a tenth
+// of a second later, its pictures decoded off the frame.
+constexpr std::size_t kAnimationCacheBytes = 12u << 20;
 
 const engine::Size kDesignResolution{2048, 1536};
 const engine::Size kMediumResolution{1024, 768};
