@@ -35,7 +35,7 @@ void destroyUploaded(void* handle) {
     auto* up = static_cast<UploadedTexture*>(handle);
     if (auto live = up->live.lock()) {
         SDL_DestroyTexture(up->texture);
-        live->bytes -= up->bytes;
+        live->remove(up->bytes);
     }
     delete up;
 }
@@ -143,8 +143,7 @@ std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, texture.isOpaque()};
         texture.setBackendHandle(up, &destroyUploaded);
-        live_->bytes += up->bytes;
-        live_->peak = std::max(live_->peak, live_->bytes);
+        live_->add(up->bytes);
     }
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
     const std::size_t wanted = std::max<std::size_t>(1, bytes / rowBytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/QuadTiling.h"
+#include "engine/render/PictureMemory.h"
 #include "engine/render/RenderQueue.h"
 
 struct SDL_Renderer;
@@ -44,7 +45,7 @@ public:
     // pixel), and the most there ever was.
     std::size_t textureBytes() const { return live_->bytes; }
     std::size_t peakTextureBytes() const { return live_->peak; }
-    void resetPeakTextureBytes() { live_->peak = live_->bytes; }
+    void resetPeakTextureBytes() { live_->resetPeak(); }
 
     // Writes the frame drawn last as a PNG (same timing as readPixels).
     bool savePng(const std::string& path);
@@ -63,10 +64,7 @@ public:
 
     // What uploaded pictures share with the renderer: whether it is still
     // there (it then destroyed them) and the bytes they hold.
-    struct Live {
-        std::size_t bytes = 0;
-        std::size_t peak = 0;
-    };
+    struct Live : PictureMemory {};
 
 private:
     SdlRenderer() = default;

@@ -27,7 +27,7 @@ namespace {
 void destroyHeld(void* handle) {
     auto* held = static_cast<CpuRenderer::Held*>(handle);
     if (auto live = held->live.lock()) {
-        live->bytes -= held->picture.bytes();
+        live->remove(held->picture.bytes());
         if (live->converting == held) live->converting = nullptr;
     }
     delete held;
@@ -65,8 +65,7 @@ CpuRenderer::Held* CpuRenderer::heldFor(Texture& texture) {
             }
             held->owner = this;
             held->live = live_;
-            live_->bytes += held->picture.bytes();
-            live_->peak = std::max(live_->peak, live_->bytes);
+            live_->add(held->picture.bytes());
         }
         return held;
     }
@@ -75,8 +74,7 @@ CpuRenderer::Held* CpuRenderer::heldFor(Texture& texture) {
     const bool opaque = texture.isOpaque();
     auto* held = new Held{RasterPicture(texture.takePixels(), w, h, opaque), this, live_};
     texture.setBackendHandle(held, &destroyHeld);  // another renderer's goes
-    live_->bytes += held->picture.bytes();
-    live_->peak = std::max(live_->peak, live_->bytes);
+    live_->add(held->picture.bytes());
     return held;
 }
 

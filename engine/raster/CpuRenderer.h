@@ -7,6 +7,7 @@
 
 #include "engine/raster/BandPool.h"
 #include "engine/raster/Rasterizer.h"
+#include "engine/render/PictureMemory.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -49,13 +50,11 @@ public:
     // the most there ever was: counted as the GL renderer counts its own.
     std::size_t textureBytes() const { return live_->bytes; }
     std::size_t peakTextureBytes() const { return live_->peak; }
-    void resetPeakTextureBytes() { live_->peak = live_->bytes; }
+    void resetPeakTextureBytes() { live_->resetPeak(); }
 
     struct Held;
     // What the pictures share with the renderer that counts them.
-    struct Live {
-        std::size_t bytes = 0;
-        std::size_t peak = 0;
+    struct Live : PictureMemory {
         Held* converting = nullptr;  // the picture uploadWaiting is part way through
     };
 

@@ -9,24 +9,15 @@
 #include "engine/render/PictureTiles.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
+#include "tests/support/QueueQuads.h"
 
 using namespace engine;
 
 namespace {
 
-RefPtr<Texture> pictureOf(std::uint8_t alpha, const char* name) {
-    return Texture::createWithPixels(name, 2, 2, std::vector<std::uint8_t>(16, alpha), 1.0f);
-}
-
-// Corners of `r` in addQuad's order, the whole picture over it.
-void quad(RenderQueue& q, Texture* t, Rect r, std::uint8_t alpha = 255) {
-    const Rgba tint{255, 255, 255, alpha};
-    const RenderVertex c[4] = {{{r.minX(), r.minY()}, tint, 0, 1},
-                               {{r.maxX(), r.minY()}, tint, 1, 1},
-                               {{r.minX(), r.maxY()}, tint, 0, 0},
-                               {{r.maxX(), r.maxY()}, tint, 1, 0}};
-    q.addQuad(t, c);
-}
+using ::quad;
+// The whole picture over `r`, faded to `alpha`.
+void quad(RenderQueue& q, Texture* t, Rect r, std::uint8_t alpha) { ::quad(q, t, r, Rgba{255, 255, 255, alpha}); }
 
 // The quads a renderer would draw, by texture, as boxes.
 struct Drawn {

@@ -7,22 +7,11 @@
 #include "engine/core/Ref.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture.h"
+#include "tests/support/QueueQuads.h"
 
 using namespace engine;
 
 namespace {
-
-RefPtr<Texture> pictureOf(std::uint8_t alpha, const char* name) {
-    return Texture::createWithPixels(name, 2, 2, std::vector<std::uint8_t>(16, alpha), 1.0f);
-}
-
-void quad(RenderQueue& q, Texture* t, Rect r, Rgba tint = {255, 255, 255, 255}) {
-    const RenderVertex c[4] = {{{r.minX(), r.minY()}, tint, 0, 1},
-                               {{r.maxX(), r.minY()}, tint, 1, 1},
-                               {{r.minX(), r.maxY()}, tint, 0, 0},
-                               {{r.maxX(), r.maxY()}, tint, 1, 0}};
-    q.addQuad(t, c);
-}
 
 void fan(RenderQueue& q, Texture* t, float x) {
     const RenderVertex v[5] = {{{x, 0}, {}, 0, 0}, {{x + 10, 0}, {}, 1, 0}, {{x + 10, 10}, {}, 1, 1},

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+
+// The bytes of pictures a renderer holds now and the most it ever held, as
+// the renderers count them alike for the benchmarks.
+struct PictureMemory {
+    std::size_t bytes = 0;
+    std::size_t peak = 0;
+    void add(std::size_t n) {
+        bytes += n;
+        peak = std::max(peak, bytes);
+    }
+    void remove(std::size_t n) { bytes -= n; }
+    void resetPeak() { peak = bytes; }
+};
+
+}  // namespace engine
