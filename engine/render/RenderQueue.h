@@ -9,6 +9,7 @@
 namespace engine {
 
 class Texture;
+class QuadWriter;
 
 // One vertex in world design points; colour is the tint with the displayed
 // opacity in alpha (straight alpha); u, v in [0, 1] of the texture.
@@ -125,6 +126,7 @@ public:
     Rgba clearColor(Rgba background) const;
 
 private:
+    friend class QuadWriter;
     RenderBatch& batchFor(Texture* texture) {
         if (batches_.empty() || batches_.back().texture != texture) startBatch(texture);
         return batches_.back();
@@ -211,6 +213,43 @@ private:
     float viewMinX_ = -1e30f, viewMinY_ = -1e30f, viewMaxX_ = 1e30f, viewMaxY_ = 1e30f;
     // The box of the quad at `v` cut to the view (empty, or NaN, when off it).
     Rect onScreenBox(const RenderVertex* v) const;
+};
+
+// Quads written one after another straight into a queue, laid out as
+// appendQuad lays them, the queue's counts brought up to date once a run
+// instead of once a quad: the traversal's path for a parent's many small
+// sprites. Nothing else may touch the queue while a run is open: queue()
+// (or flush()) closes it first.
+class QuadWriter {
+public:
+    explicit QuadWriter(RenderQueue& queue) : queue_(queue) {}
+    ~QuadWriter() { flush(); }
+    QuadWriter(const QuadWriter&) = delete;
+    QuadWriter& operator=(const QuadWriter&) = delete;
+
+    bool outsideView(Vec2 a, Vec2 b, Vec2 c, Vec2 d) const { return queue_.outsideView(a, b, c, d); }
+    // Room for one quad of `texture`: the caller writes its four corners.
+    RenderVertex* next(Texture* texture) {
+        if (texture != texture_ || at_ == end_) reopen(texture);
+        RenderVertex* out = at_;
+        at_ += 4;
+        return out;
+    }
+    // Closes the run: the quads written so far are in the queue.
+    void flush();
+    RenderQueue& queue() {
+        flush();
+        return queue_;
+    }
+
+private:
+    void reopen(Texture* texture);
+
+    RenderQueue& queue_;
+    Texture* texture_ = nullptr;
+    RenderVertex* start_ = nullptr;  // the run's first quad
+    RenderVertex* at_ = nullptr;
+    RenderVertex* end_ = nullptr;    // the room's end: at_ == end_ opens a new run
 };
 
 // A drawing backend: SDL's OpenGL renderer in a window or offscreen, or null.
