@@ -383,7 +383,8 @@ void Node::resume() {
 
 // --- drawing -----------------------------------------------------------------
 
-void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
+// Inline: the loop over a parent's children is the traversal's whole work for many small sprites.
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
                       std::uint8_t parentOpacity) {
     if (child->visitPath_ == VisitPath::Unknown)
         child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;

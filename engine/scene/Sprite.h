@@ -39,7 +39,7 @@ public:
     // children (the parent's visit makes sure): the traversal's path for the
     // many small sprites of a scene. Under a parent drawn where it stands
     // (`parentIsIdentity`), the sprite's own transform is its world one.
-    void visitAlone(QuadWriter& quads, const Transform2D& parentToWorld, bool parentIsIdentity,
+    [[gnu::always_inline]] void visitAlone(QuadWriter& quads, const Transform2D& parentToWorld, bool parentIsIdentity,
                     std::uint8_t parentOpacity) {
         if (!isVisible()) return;
         setVisitOpacity(parentOpacity);
@@ -65,26 +65,16 @@ private:
     static RenderVertex* roomFor(QuadWriter& quads, Texture* texture) { return quads.next(texture); }
     static RenderQueue& queueOf(RenderQueue& queue) { return queue; }
     static RenderQueue& queueOf(QuadWriter& quads) { return quads.queue(); }
+    static RenderQueue::View viewOf(const RenderQueue& queue) { return queue.view(); }
+    static const RenderQueue::View& viewOf(const QuadWriter& quads) { return quads.view(); }
     // What this class draws, into a queue or a parent's run of quads: inline, for visitAlone.
     template <class Out>
-    void drawOwn(Out& out, const Transform2D& nodeToWorld) {
+    [[gnu::always_inline]] void drawOwn(Out& out, const Transform2D& nodeToWorld) {
         const Size size = contentSize();
         // The common case: a rectangle inside the picture is one quad.
         if (singleQuad_ && !(size.width <= 0) && !(size.height <= 0)) {
-            // quadCorners over (0, 0, w, h), less the products with zero: the
-            // same sums as Transform2D::apply, so the same corners.
-            const Transform2D& t = nodeToWorld;
-            const float aw = t.a * size.width, bw = t.b * size.width;
-            const float ch = t.c * size.height, dh = t.d * size.height;
-            const Vec2 p0{t.tx, t.ty}, p1{aw + t.tx, bw + t.ty}, p2{ch + t.tx, dh + t.ty},
-                p3{(aw + ch) + t.tx, (bw + dh) + t.ty};
-            if (out.outsideView(p0, p1, p2, p3)) return;  // off screen: nothing to draw
-            const Rgba tint = drawTint();
-            RenderVertex* v = roomFor(out, texture_.get());
-            v[0] = {p0, tint, u0_, v1_};
-            v[1] = {p1, tint, u1_, v1_};
-            v[2] = {p2, tint, u0_, v0_};
-            v[3] = {p3, tint, u1_, v0_};
+            writeRectQuad(viewOf(out), nodeToWorld, size.width, size.height, uv_, drawTint(), texture_.get(),
+                          [&out](Texture* texture) { return roomFor(out, texture); });
             return;
         }
         drawTiles(queueOf(out), nodeToWorld);
@@ -96,7 +86,7 @@ private:
     // What a frame reads first, right after the node's own hot fields.
     RefPtr<Texture> texture_;
     bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
-    float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
+    float uv_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the one quad (v0 at the top)
     Rect rect_;
     std::string fileName_;
 };
