@@ -255,11 +255,12 @@ void TouchScene::letContentGo() {
     unscheduleUpdate();
     // A finger that was down before the overlay came ends nowhere.
     engine::Director::shared().eventDispatcher().removeForNode(this);
-    const engine::RefPtr<engine::Node> overlay(loadingLayer);
-    std::vector<engine::RefPtr<engine::Node>> content;
-    for (engine::Node* child : children())
-        if (child != overlay.get()) content.emplace_back(child);
-    for (const auto& child : content) removeChild(child.get(), true);
+    {
+        std::vector<engine::RefPtr<engine::Node>> content;
+        for (engine::Node* child : children())
+            if (child != loadingLayer) content.emplace_back(child);
+        for (const auto& child : content) removeChild(child.get(), true);
+    }  // the content is freed here, and its pictures are held by the cache alone
     // What the next scene asked for came after the mark and stays.
     engine::TextureCache::shared().removeUnusedAskedBefore(loadingAskedAt);
 }
