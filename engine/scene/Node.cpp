@@ -201,7 +201,7 @@ void Node::sortChildrenIfNeeded() const {
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::rebuildTransform() const {
+[[gnu::always_inline]] inline void Node::rebuildTransformHere() const {
     // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
     if (rotation_ != sinCosOf_) {
         sinCosDegrees(rotation_, sin_, cos_);
@@ -213,6 +213,8 @@ void Node::rebuildTransform() const {
     toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
     transformDirty_ = false;
 }
+
+void Node::rebuildTransform() const { rebuildTransformHere(); }
 
 Transform2D Node::nodeToWorldTransform() const {
     Transform2D t = nodeToParentTransform();
@@ -385,7 +387,7 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
         for (std::size_t j = i; j < end; ++j) {
             // Children lie anywhere in memory: ask for later ones while these are worked on.
             if (j + kVisitLookAhead < count) prefetchNode(children_[j + kVisitLookAhead]);
-            children_[j]->nodeToParentTransform();
+            if (children_[j]->transformDirty_) children_[j]->rebuildTransformHere();
         }
         for (; i < end; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
     }
