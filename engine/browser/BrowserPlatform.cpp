@@ -240,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE void vovava_command(const char* line) {
 
 // For bench/web/page-report.mjs. what: 0 the pictures' WebGL bytes now, 1 the
 // most since the last reset (2 resets it), 3 the heap's bytes in use (small
-// blocks and the big ones malloc maps apart).
+// blocks and the big ones malloc maps apart), 4 the most the heap ever held.
 EMSCRIPTEN_KEEPALIVE double vovava_memory(int what) {
     BrowserPlatform* p = BrowserPlatform::current();
     switch (what) {
@@ -249,10 +249,11 @@ EMSCRIPTEN_KEEPALIVE double vovava_memory(int what) {
     case 2:
         if (p) p->resetPeakTextureBytes();
         return 0.0;
-    default: {
+    case 3: {
         const struct mallinfo m = mallinfo();
         return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
     }
+    default: return static_cast<double>(mallinfo().usmblks);
     }
 }
 }
