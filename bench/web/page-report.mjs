@@ -54,14 +54,19 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // WebGL calls counted while --profile asks, and phases marked by the report.
 function recordFrames(countCalls) {
   const w = window;
-  const rec = w.vovavaFrames = { frames: [], marks: [], calls: {}, counting: false, answered: false };
+  const rec = w.vovavaFrames = { frames: [], marks: [], calls: {}, counting: false, answered: false,
+    handedIn: 0, handingMs: 0, uploadMs: 0 };
   const raf = w.requestAnimationFrame.bind(w);
   w.requestAnimationFrame = (cb) => raf((t) => {
     const start = performance.now();
     const before = rec.counting ? Object.assign({}, rec.calls) : null;
     rec.answered = false;
+    rec.uploadMs = 0;
     cb(t);
-    const f = { at: start, ms: performance.now() - start, answered: rec.answered };
+    const f = { at: start, ms: performance.now() - start, answered: rec.answered,
+      handedIn: rec.handedIn, handingMs: rec.handingMs, uploadMs: rec.uploadMs };
+    rec.handedIn = 0;
+    rec.handingMs = 0;
     if (before) {
       f.calls = {};
       for (const k in rec.calls) f.calls[k] = rec.calls[k] - (before[k] || 0);
@@ -69,8 +74,29 @@ function recordFrames(countCalls) {
     rec.frames.push(f);
   });
   w.vovavaMark = (label) => rec.marks.push({ label, at: performance.now() });
-  if (!countCalls) return;
+  // The decoded pictures the page's decoder hands back between frames: their
+  // bytes and the main thread's time taking them into the game's heap.
+  const PageWorker = w.Worker;
+  w.Worker = class extends PageWorker {
+    set onmessage(handler) {
+      super.onmessage = (e) => {
+        const start = performance.now();
+        handler(e);
+        rec.handingMs += performance.now() - start;
+        if (e.data && e.data.width) rec.handedIn += e.data.width * e.data.height * 4;
+      };
+    }
+  };
+  // The time uploads take in the page (a software GL's process may hold them up).
   const gl = WebGL2RenderingContext.prototype;
+  for (const name of ["texImage2D", "texSubImage2D"]) {
+    const f = gl[name];
+    gl[name] = function () {
+      const start = performance.now();
+      try { return f.apply(this, arguments); } finally { rec.uploadMs += performance.now() - start; }
+    };
+  }
+  if (!countCalls) return;
   for (const name of Object.getOwnPropertyNames(gl)) {
     const d = Object.getOwnPropertyDescriptor(gl, name);
     if (typeof d.value !== "function") continue;
@@ -80,11 +106,11 @@ function recordFrames(countCalls) {
 }
 
 // The game's memory as the page sees it: the heap's size (it only grows, so
-// this is its peak), the bytes in use in it, the pictures' WebGL bytes now and
+// this is its peak), the bytes in use in it and the most it ever held, the pictures' WebGL bytes now and
 // the most since the last mark (which resets it).
 const gameMemory = (page, reset) => page.evaluate((reset) => {
   const m = (what) => Module._vovava_memory(what);
-  const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), textures: m(0), peakTextures: m(1) };
+  const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1) };
   if (reset) m(2);
   return out;
 }, reset);
@@ -200,6 +226,9 @@ function phaseFigures(rec) {
       longestGap: longest(gaps), lateGaps: gaps.filter((g) => g > kLateMs).length,
       medianWork: work[Math.floor(work.length / 2)] || 0, longestWork: longest(work),
       lateWork: work.filter((w) => w > kLateMs).length,
+      handedIn: idx.reduce((t, i) => t + fr[i].handedIn, 0), longestHanding: longest(idx.map((i) => fr[i].handingMs)),
+      worst: idx.filter((i) => !fr[i].answered).sort((a, b) => fr[b].ms - fr[a].ms).slice(0, 3)
+        .map((i) => [fr[i].ms, fr[i].handedIn, fr[i].uploadMs]),
       answered: answered.length, longestAnswered: longest(answered.map((i) => fr[i].ms)),
       longestAnsweredGap: longest(answered.filter((i) => i + 1 < fr.length).map((i) => fr[i + 1].at - fr[i].at)),
     });
@@ -214,6 +243,11 @@ for (let run = 0; run < runs; run++) {
     defaultViewport: { width: cssW, height: cssH, deviceScaleFactor: dpr, hasTouch: true },
     userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vovava-report-")) });
   const page = await browser.newPage();
+  // What the browser holds with a blank page, before the game's.
+  const sampler = sampleProcesses(browser.process().pid);
+  await sleep(1000);
+  const blank = sampler.take();
+  page.on("console", (m) => { if (m.text().startsWith("PREP")) console.log(m.text()); });
   await page.evaluateOnNewDocument(recordFrames, profile);
   await page.goto(origin + "/?seed=1");
   await page.evaluate(() => window.vovavaMark("starting"));
@@ -225,8 +259,8 @@ for (let run = 0; run < runs; run++) {
     return performance.now();
   });
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, window.vovava.resourceSet()]);
-  const memory = [];
-  const sampler = sampleProcesses(browser.process().pid);
+  const memory = [{ label: "blank page", heap: 0, inUse: 0, reached: 0, textures: 0, peakTextures: 0,
+    renderer: blank.renderer || 0, gpu: blank["gpu-process"] || 0 }];
   const note = async (label) => {
     const rss = sampler.take();
     memory.push({ label, ...(await gameMemory(page, true)), renderer: rss.renderer || 0, gpu: rss["gpu-process"] || 0 });
@@ -309,15 +343,17 @@ results.forEach((r, i) => {
 });
 results.forEach((r, i) => {
   console.log(`\nrun ${i + 1}: frames by phase (gap: from one frame's start to the next's; work: the page's own, the game's frame and its WebGL calls)`);
-  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  with-report-command: frames, longest gap / work ms");
+  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  with-report-command: frames, longest gap / work ms");
   for (const p of r.phases) {
-    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
+    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
+  console.log("the longest frames' own work, ms (of it uploading, ms; MiB of decoded pictures taken in just before): " + r.phases
+    .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));
   console.log("memory, MiB, as each phase begins: the heap's size (it never shrinks) and its bytes in use; the pictures'");
   console.log("WebGL memory now and the most in the phase before; the renderer's and the GPU process's most resident in the phase before");
-  console.log("phase         heap  in-use  textures  (most)  renderer  gpu-process");
+  console.log("phase         heap  in-use  (most)  textures  (most)  renderer  gpu-process");
   for (const m of r.memory) {
-    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
   }
  console.log("browser processes, the largest of each kind, resident MiB at the end / highest: " + Object.entries(r.processes)
     .map(([k, v]) => `${k}${v.count > 1 ? " x" + v.count : ""} ${mib(v.rss)} / ${mib(v.hwm)}`).join(", "));
