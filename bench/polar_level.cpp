@@ -198,7 +198,7 @@ void BM_AnimalActionStart(benchmark::State& state) {
         Director::shared().stepFrame();
         state.PauseTiming();
         int frames = 0;
-        while (!AnimationCache::shared().find("1") && frames < 10000) {
+        while (!AnimationCache::shared().find(AnimalAnimation::longActionKey(1)) && frames < 10000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Director::shared().stepFrame();
             ++frames;

@@ -1,9 +1,9 @@
 #include "animals/AnimalAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animals/AnimalFrames.h"
-#include "common/Defaults.h"
 #include "engine/actions/FrameAnimation.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeActions.h"
@@ -121,7 +121,7 @@ void AnimalAnimation::createAndRunAnimationForFrameNames(std::vector<std::string
         unlockAnimation();
         return;
     }
-    std::string key = Defaults::convert_to_string(animalId);
+    std::string key = actionKey(names);
     if (!engine::AnimationCache::shared().find(key)) {
         // Pictures not decoded yet are decoded on the cache's worker, and the
         // action starts once they are in (at once headless): decoding a
@@ -159,8 +159,22 @@ void AnimalAnimation::playAction(const std::vector<std::string>& names, const st
         {engine::FrameAnimation::create(animation), engine::Call::create([this] { unlockAnimation(); })}));
 }
 
+std::string AnimalAnimation::actionKey(const std::vector<std::string>& names) {
+    std::vector<std::string> pictures;
+    std::string key = "action";
+    for (const std::string& name : names) {
+        if (std::find(pictures.begin(), pictures.end(), name) != pictures.end()) continue;
+        pictures.push_back(name);
+        key += ' ';
+        key += name;
+    }
+    return key;
+}
+
+std::string AnimalAnimation::longActionKey(int animalId) { return actionKey(AnimalFrames::actionPictures(animalId)); }
+
 void AnimalAnimation::prefetchActionPictures(int animalId) {
-    if (engine::AnimationCache::shared().find(Defaults::convert_to_string(animalId))) return;
+    if (engine::AnimationCache::shared().find(longActionKey(animalId))) return;
     for (const std::string& picture : AnimalFrames::actionPictures(animalId))
         engine::TextureCache::shared().addImageAsync(picture);
 }

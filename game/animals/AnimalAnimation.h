@@ -41,10 +41,18 @@ public:
     std::string firstFrameName() const;
     std::vector<std::string> blinkFrameNames() const;
     std::vector<std::string> longActionFrameNames() const;
-    // Builds the id's action animation once (kept in the shared animation
-    // cache under the id) and plays it on the picture, once its pictures are
-    // decoded (off the frame; at once headless). Locked meanwhile.
+    // Builds the action animation once (kept in the shared animation cache
+    // under actionKey(names)) and plays it on the picture, once its pictures
+    // are decoded (off the frame; at once headless). Locked meanwhile. Until
+    // the cache lets it go, the same action replays its first frame list,
+    // repeat counts included.
     void createAndRunAnimationForFrameNames(std::vector<std::string> names);
+    // What tells one action from another: the pictures it shows, in order of
+    // first showing. Two actions of one animal are two entries; the same
+    // action drawn with other repeat counts is the same entry.
+    static std::string actionKey(const std::vector<std::string>& names);
+    // The key of the animal's long action (AnimalFrames::actionPictures).
+    static std::string longActionKey(int animalId);
     // Starts decoding the id's action pictures on the cache's worker, unless
     // its action is cached: asked for a few seconds before the animal acts,
     // the action then finds them ready instead of decoding them in its frame.

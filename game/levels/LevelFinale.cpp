@@ -157,7 +157,7 @@ void LevelFinale::leaveAfterLoading(TouchScene* scene, int world, std::function<
     if (scene->isLoadingShown()) return;
     scene->showLoading(world);
     Resources::preloadResourcesForWorldMap(world);
-    scene->runAction(engine::Sequence::create({
+    scene->leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBackToMapSeconds),
         engine::Call::create(std::move(open)),
     }));

@@ -66,8 +66,9 @@ public:
     // The steps on the scene, on the world's timetable.
     static void run(engine::Node* scene, int world, Steps steps);
 
-    // One way out: the world's loading screen, then `open` 2 s later;
-    // nothing while a loading screen is already up.
+    // One way out: the world's loading screen, the level's content let go
+    // behind it, then `open` 2 s later; nothing while a loading screen is
+    // already up.
     static void leaveAfterLoading(TouchScene* scene, int world, std::function<void()> open);
 
     // "sounds/yay.mp3" or "sounds/wow.mp3", one of the two at random.

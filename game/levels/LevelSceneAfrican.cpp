@@ -156,9 +156,8 @@ void LevelSceneAfrican::onEnter() {
     scheduleOnce([this](float dt) { animateNotTouchedParts(dt); }, kFirstHintSeconds, kHintKey);
 }
 
-void LevelSceneAfrican::onExit() {
+void LevelSceneAfrican::forgetContent() {
     cells.clear();
-    removeAllChildren();
     gridNode = nullptr;
     puzzlePicture = nullptr;
     nameItem = nullptr;
@@ -166,7 +165,7 @@ void LevelSceneAfrican::onExit() {
     nextButton = nullptr;
     finishedBackground = nullptr;
     fullAnimal = nullptr;
-    TouchScene::onExit();
+    TouchScene::forgetContent();
 }
 
 // --- play -----------------------------------------------------------------

@@ -48,8 +48,6 @@ public:
     static constexpr const char* kTransitionSound = "sounds/transition.mp3";
 
     void onEnter() override;
-    // All children go, then the base's exit.
-    void onExit() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -121,6 +119,7 @@ protected:
     LevelSceneAfrican() = default;
     ~LevelSceneAfrican() override;
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+    void forgetContent() override;
 
     std::vector<engine::RefPtr<engine::Sprite>> cells;  // cell 1 first, retained
     engine::DrawNode* gridNode = nullptr;               // children of the scene

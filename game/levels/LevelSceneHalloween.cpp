@@ -157,8 +157,8 @@ void LevelSceneHalloween::onEnter() {
     scheduleOnce([this](float dt) { animateNotTouchedParts(dt); }, kHintSeconds, kHintKey);
 }
 
-void LevelSceneHalloween::onExit() {
-    removeAllChildren();
+void LevelSceneHalloween::forgetContent() {
+    dots.clear();
     menu = nullptr;
     nameItem = nullptr;
     nextButton = nullptr;
@@ -167,7 +167,7 @@ void LevelSceneHalloween::onExit() {
     fullAnimal = nullptr;
     trailNode = nullptr;
     joinLines.clear();
-    TouchScene::onExit();
+    TouchScene::forgetContent();
 }
 
 // --- play -----------------------------------------------------------------

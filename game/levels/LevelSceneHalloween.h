@@ -52,8 +52,6 @@ public:
     static constexpr const char* kFirstLightKey = "circleOn";
 
     void onEnter() override;
-    // All children go, then the base's exit.
-    void onExit() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -131,6 +129,7 @@ protected:
     LevelSceneHalloween() = default;
     ~LevelSceneHalloween() override;
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+    void forgetContent() override;
 
     std::vector<engine::RefPtr<engine::Sprite>> dots;  // dot k is element k - 1, retained
     int level = 0;

@@ -141,17 +141,18 @@ void LevelScenePolar::onEnter() {
     scheduleHint(kFirstHintSeconds);
 }
 
-void LevelScenePolar::onExit() {
-    TouchScene::onExit();
+void LevelScenePolar::forgetContent() {
     parts.clear();
     partImages.clear();
     draggedPart = nullptr;
+    partDragged = false;
+    partMoved = false;
     emptyPicture = nullptr;
     menu = nullptr;
     nextButton = nullptr;
     nameItem = nullptr;
     fullAnimal = nullptr;
-    removeAllChildren();
+    TouchScene::forgetContent();
 }
 
 // --- play -----------------------------------------------------------------

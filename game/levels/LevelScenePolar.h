@@ -40,8 +40,6 @@ public:
     static constexpr const char* kHintKey = "animateNotTouchedParts";
 
     void onEnter() override;
-    // Base exit, then the loose parts and the decoded pictures are let go.
-    void onExit() override;
     void update(float dt) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -107,6 +105,8 @@ protected:
     LevelScenePolar() = default;
     ~LevelScenePolar() override;
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+    // The loose parts and their decoded pictures go with the children.
+    void forgetContent() override;
 
     LevelResourcesInfoPolar resources;
     int level = 0;

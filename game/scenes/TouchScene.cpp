@@ -9,9 +9,11 @@
 #include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -83,6 +85,7 @@ void TouchScene::onEnter() { engine::Layer::onEnter(); }
 
 void TouchScene::onExit() {
     removeKeyListener();
+    forgetContent();
     removeAllChildren();
     loadingLayer = nullptr;
     engine::Layer::onExit();
@@ -209,6 +212,7 @@ void TouchScene::showLoadingBook() { showLoadingPicture("ui/loading-book.png"); 
 
 void TouchScene::showLoadingPicture(const std::string& picture) {
     loadingShown = true;
+    loadingAskedAt = engine::TextureCache::shared().requestCount();
     engine::ColorLayer* overlay = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 255), visibleSize);
     if (!overlay) return;
     overlay->setPosition(visibleOrigin);
@@ -228,6 +232,40 @@ void TouchScene::showLoadingPicture(const std::string& picture) {
     }
     addChild(overlay, kLoadingZOrder);
 }
+
+void TouchScene::leaveBehindLoading(engine::Action* timeline) {
+    if (!loadingLayer) {
+        if (timeline) runAction(timeline);
+        return;
+    }
+    if (timeline) loadingLayer->runAction(timeline);
+    // Not here: this may run inside a handler of the very button or action
+    // that is about to go. The frame's task step comes before its draw.
+    engine::TaskQueue::main().post([self = engine::RefPtr<TouchScene>(this)] {
+        if (self->isRunning()) self->letContentGo();
+    });
+}
+
+void TouchScene::letContentGo() {
+    if (contentGone || !loadingLayer) return;
+    contentGone = true;
+    forgetContent();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    unscheduleUpdate();
+    // A finger that was down before the overlay came ends nowhere.
+    engine::Director::shared().eventDispatcher().removeForNode(this);
+    {
+        std::vector<engine::RefPtr<engine::Node>> content;
+        for (engine::Node* child : children())
+            if (child != loadingLayer) content.emplace_back(child);
+        for (const auto& child : content) removeChild(child.get(), true);
+    }  // the content is freed here, and its pictures are held by the cache alone
+    // What the next scene asked for came after the mark and stays.
+    engine::TextureCache::shared().removeUnusedAskedBefore(loadingAskedAt);
+}
+
+void TouchScene::forgetContent() {}
 
 engine::Sprite* TouchScene::tiledBackground(engine::Texture* texture) const {
     if (!texture) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/MenuItem.h"
 
 namespace engine {
+class Action;
 class Button;
 class Call;
 class Event;
@@ -35,6 +37,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    // Off the stage: the listeners, then the content (forgetContent) and every child.
     void onExit() override;
 
     // Touches of this layer; the base claims every touch and does nothing with it.
@@ -70,6 +73,16 @@ public:
     // in; it takes every touch and stays until the scene is replaced.
     void showLoading(int worldId);
     void showLoadingBook();
+    // The way out behind the loading screen just shown: `timeline` (the wait
+    // and the opening of the next scene) runs on the overlay, and at the end of
+    // this frame's step, with the overlay over the scene and no way back left,
+    // the scene's own content goes: its timers and actions stop, every child
+    // but the overlay leaves, touches already begun end here, and the pictures
+    // it alone showed leave the caches before the next scene's arrive.
+    // Without an overlay the timeline runs on the scene and the content stays.
+    void leaveBehindLoading(engine::Action* timeline);
+    // Whether the content has gone behind the loading screen.
+    bool isContentGone() const { return contentGone; }
     // As an action's call-back: `parent` drops `node`, with clean-up.
     void removeNode(engine::Node* node, engine::Node* parent);
 
@@ -109,7 +122,18 @@ protected:
     engine::Node* loadingLayer = nullptr;  // a child of the scene
     engine::RefPtr<engine::KeyListener> keyListener;
 
+    // Forgets what the scene keeps of its content (pointers to children,
+    // lists of nodes, listeners of its own) when the children go; each scene
+    // clears its own, then its base's.
+    virtual void forgetContent();
+
 private:
     void showLoadingPicture(const std::string& picture);
     void removeKeyListener();
+    void letContentGo();
+
+    bool contentGone = false;
+    // The texture cache's request count when the loading screen went up:
+    // what the next scene asks for comes after it.
+    std::uint64_t loadingAskedAt = 0;
 };

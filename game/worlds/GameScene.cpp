@@ -63,14 +63,15 @@ GameScene::~GameScene() {
     removeRestartListener();
 }
 
-void GameScene::onExit() {
+void GameScene::forgetContent() {
+    // The map comes back where the child left it, once the level opens.
+    if (mapView_) offsetAtLeaving_ = mapView_->innerPosition().x;
     animals_.clear();
     removeRestartListener();
-    removeAllChildren();
     mapView_ = nullptr;
     topMenu = nullptr;
     bookButton = nullptr;
-    TouchScene::onExit();
+    TouchScene::forgetContent();
 }
 
 void GameScene::initialSetup() {
@@ -128,7 +129,7 @@ void GameScene::goToBookScene(int worldId) {
     // shown state would lose the new photo's reveal for good.
     if (isLeaving()) return;
     showLoadingBook();
-    runAction(engine::Sequence::create({
+    leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
         engine::Call::create([this] { preloadBook(); }),
         engine::Call::create([this, worldId] { openBookScene(worldId); }),
@@ -190,7 +191,8 @@ void GameScene::addBookButton() {
 
 void GameScene::listenForRestart() {
     restartListener_ = engine::CustomEventListener::create(kRestartEvent, [this](engine::CustomEvent*) {
-        if (isRunning()) restartGame();
+        // An alert confirmed in the moment a way out began must not start a second scene change.
+        if (isRunning() && !isLeaving()) restartGame();
     });
     engine::Director::shared().eventDispatcher().addWithPriority(restartListener_.get(), 1);
 }
@@ -333,7 +335,7 @@ void GameScene::goToLevel(int level) {
     showLoading(worldId_);
     // The pictures load behind the loading screen; the level is built once they are in.
     preloadLevel(level);
-    runAction(engine::Sequence::create({
+    leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kLevelLoadingSeconds),
         engine::Call::create([this, level] {
             engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this), level] {
@@ -348,14 +350,15 @@ void GameScene::preloadLevel(int) {}
 void GameScene::openLevelScene(int) {}
 
 void GameScene::leaveForLevel(engine::Scene* scene) {
-    if (mapView_) store()->saveMapOffset(mapView_->innerPosition().x);
+    if (mapView_) offsetAtLeaving_ = mapView_->innerPosition().x;
+    if (offsetAtLeaving_) store()->saveMapOffset(*offsetAtLeaving_);
     fadeTo(scene);
 }
 
 void GameScene::leaveForMenu() {
     if (isLeaving()) return;
     showLoading(worldId_);
-    runAction(engine::Sequence::create({
+    leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kMenuLoadingSeconds),
         engine::Call::create([this] { openGameMenu(); }),
     }));

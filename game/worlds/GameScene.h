@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/WorldInfo.h"
@@ -38,7 +39,6 @@ public:
 
     bool init() override;
     void onEnter() override;
-    void onExit() override;
 
     // The touch-scene set-up, then the book's entries.
     void initialSetup() override;
@@ -163,6 +163,7 @@ protected:
     // The shared store, pointed at this world again: other scenes move it to theirs.
     GameProgressInfo* store() const;
     AnimalAnimation* animalForLevel(int level) const;
+    void forgetContent() override;
 
     engine::Menu* topMenu = nullptr;                // a child
     engine::MenuItemSprite* bookButton = nullptr;   // added to the top menu by the map
@@ -174,6 +175,8 @@ protected:
     std::vector<engine::RefPtr<AnimalAnimation>> animals_;  // index 0 = level 1
     engine::Vec2 touchStart_;
     float mapWidth_ = 0.0f;
+    // Where the map view stood when it went behind the loading screen.
+    std::optional<float> offsetAtLeaving_;
 
 private:
     void addMarker(const LevelLook& look, int level, int state, float x);

@@ -85,9 +85,9 @@ void GameSceneAfrican::onEnter() {
     engine::Director::shared().purgeCachedData();
 }
 
-void GameSceneAfrican::onExit() {
+void GameSceneAfrican::forgetContent() {
     backdrop_ = nullptr;
-    GameScene::onExit();
+    GameScene::forgetContent();
 }
 
 // --- the landscape -------------------------------------------------------------

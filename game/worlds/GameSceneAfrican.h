@@ -31,7 +31,6 @@ public:
 
     bool init() override;
     void onEnter() override;
-    void onExit() override;
 
     void goToMainMenu() override;
 
@@ -57,6 +56,7 @@ public:
 protected:
     GameSceneAfrican() = default;
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
+    void forgetContent() override;
 
 private:
     void addBackdrop();

@@ -122,10 +122,10 @@ void GameSceneHalloween::onEnter() {
     setupWitch();
 }
 
-void GameSceneHalloween::onExit() {
+void GameSceneHalloween::forgetContent() {
     spider_ = nullptr;
     thread_ = nullptr;
-    GameScene::onExit();
+    GameScene::forgetContent();
 }
 
 // --- the forest ------------------------------------------------------------------

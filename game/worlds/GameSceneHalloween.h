@@ -44,7 +44,6 @@ public:
     static GameSceneHalloween* create(bool openForest);
 
     void onEnter() override;
-    void onExit() override;
 
     void goToMainMenu() override;
 
@@ -91,6 +90,7 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
     bool initWithForest(bool open);
+    void forgetContent() override;
 
 private:
     engine::Button* spider_ = nullptr;    // a child, made on the first descent

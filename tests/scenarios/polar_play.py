@@ -289,7 +289,11 @@ def open_level(game, d, level):
 
 
 def part_pixels(game, folder, texture):
+    # The first search folder is a language's own ("ipad/fr") when one is chosen:
+    # the parts come from the picture set's shared folder under it.
     path = os.path.join(game.assets, folder, texture)
+    if not os.path.exists(path):
+        path = os.path.join(game.assets, folder.split("/")[0], texture)
     return read_png_alpha(path)
 
 

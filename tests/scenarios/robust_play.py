@@ -200,13 +200,14 @@ def scenario_loading_close(game, _server):
     to_menu(game)
     open_polar_map(game)
     d = settle_map(game)
+    # Where the close button is: behind the loading screen the map's content is gone.
+    close = by_texture(d, "ui/close.png", one(d, "GameScenePolar"))
+    expect(close, "no close button on the map")
     game.tap(centre(animal_picture(d, 1)["box"]))
     game.wait(0.4)
     d = game.dump()
     polar = one(d, "GameScenePolar")
     expect(any(n.get("z") == 100001 for n in polar["children"]), "no loading screen after the tap")
-    close = by_texture(d, "ui/close.png", polar)
-    expect(close, "no close button on the map")
     game.tap(centre(close[0]["box"]))
     game.send("key back")
     game.until(lambda x: one(x, "LevelScenePolar") is not None and one(x, "GameScenePolar") is None,

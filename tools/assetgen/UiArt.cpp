@@ -485,7 +485,8 @@ void resultPieces(const Context& ctx) {
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 80, hex(0xFFF7E6), hex(0xF6D79E), hex(0xFFFFFF), 18);
         Rgba outline = hex(0xC2185B);
-        c.text("Well done!", s.width / 2.0, s.height * 0.14, 120, hex(0xFFD43B), &outline, 12);
+        // The title keeps to the band above the middle star, which stands highest.
+        c.text("Well done!", s.width / 2.0, s.height * 0.078, 100, hex(0xFFD43B), &outline, 10);
         // empty places for the three result stars (their centres in the box, from the bottom left)
         const double pos[3][2] = {{258, 673}, {496, 766}, {726, 672}};
         for (auto& p : pos) {

@@ -95,7 +95,7 @@ TEST_F(AnimalAnimationTest, ABlinkLocksForItsFlashAndDropsRequestsMeanwhile) {
     a->runLongAnimation();   // dropped too
     EXPECT_EQ(a->getBlinkOverlays()[0]->runningActionCount(), 1u);
     EXPECT_EQ(a->getPicture()->runningActionCount(), 0u);
-    EXPECT_EQ(engine::AnimationCache::shared().find("1"), nullptr);
+    EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(1)), nullptr);
 
     frames(12);  // 0.3 s in: the flash is over
     EXPECT_FALSE(a->isAnimationLocked());
@@ -124,22 +124,72 @@ TEST_F(AnimalAnimationTest, ActionAnimationLocksUntilItsLastFrameAndStaysThere) 
     frames(6);
     EXPECT_FALSE(a->isAnimationLocked());
     EXPECT_EQ(a->getPicture()->fileName(), "polar/animals/full/1/01.png");
-    engine::Animation* cached = engine::AnimationCache::shared().find("1");
+    engine::Animation* cached = engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(1));
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->frameCount(), 11u);
+}
+
+// The cache keeps an action by what it shows: another action of the same
+// animal is an entry of its own and plays its own frames, and each is
+// reused when it comes again.
+TEST_F(AnimalAnimationTest, TwoActionsOfOneAnimalAreTwoCacheEntries) {
+    const std::vector<std::string> first = {AnimalFrames::frameName(14, 1), AnimalFrames::frameName(14, 2),
+                                            AnimalFrames::frameName(14, 3)};
+    const std::vector<std::string> second = {AnimalFrames::frameName(14, 5), AnimalFrames::frameName(14, 4)};
+    AnimalAnimation* a = onStage(14);
+    auto play = [&](const std::vector<std::string>& names) {
+        std::vector<std::string> shown;
+        a->lockAnimation();
+        a->createAndRunAnimationForFrameNames(names);
+        for (int i = 0; i < 120 && a->isAnimationLocked(); ++i) {
+            frames(1);
+            if (shown.empty() || shown.back() != a->getPicture()->fileName()) shown.push_back(a->getPicture()->fileName());
+        }
+        EXPECT_FALSE(a->isAnimationLocked());
+        return shown;
+    };
+    EXPECT_EQ(play(first), first);
+    EXPECT_EQ(play(second), second) << "the second action played the first one's frames";
+    engine::AnimationCache& cache = engine::AnimationCache::shared();
+    EXPECT_EQ(cache.size(), 2u);
+    engine::Animation* one = cache.find(AnimalAnimation::actionKey(first));
+    engine::Animation* two = cache.find(AnimalAnimation::actionKey(second));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->frameNames(), first);
+    EXPECT_EQ(two->frameNames(), second);
+    EXPECT_EQ(play(first), first);
+    EXPECT_EQ(cache.find(AnimalAnimation::actionKey(first)), one) << "reused";
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+// The long action is drawn with random repeat counts, but its key is the same
+// whatever the draw, and the one its pictures are fetched ahead under.
+TEST_F(AnimalAnimationTest, TheLongActionsKeyHoldsForEveryDraw) {
+    for (int id = 1; id <= AnimalFrames::kAnimalCount; ++id) {
+        SCOPED_TRACE(id);
+        for (std::uint32_t seed : {1u, 7u, 99u}) {
+            engine::Random::shared().seed(seed);
+            EXPECT_EQ(AnimalAnimation::actionKey(AnimalFrames::longActionFrameNames(id)),
+                      AnimalAnimation::longActionKey(id));
+        }
+        if (id > 1) {
+            EXPECT_NE(AnimalAnimation::longActionKey(id), AnimalAnimation::longActionKey(id - 1));
+        }
+    }
 }
 
 TEST_F(AnimalAnimationTest, SameIdPlaysTheSameCachedFramesUntilTheCacheIsEmptied) {
     AnimalAnimation* first = onStage(20);
     AnimalAnimation* second = onStage(20);
     first->runLongAnimation();
-    engine::Animation* cached = engine::AnimationCache::shared().find("20");
+    engine::Animation* cached = engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(20));
     ASSERT_NE(cached, nullptr);
     std::vector<std::string> drawn = cached->frameNames();
 
     engine::Random::shared().seed(999);  // another draw would give other counts
     second->runLongAnimation();
-    EXPECT_EQ(engine::AnimationCache::shared().find("20"), cached);
+    EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(20)), cached);
     std::vector<std::string> a, b;
     for (int i = 0; i < 400 && (first->isAnimationLocked() || second->isAnimationLocked()); ++i) {
         frames(1);
@@ -148,12 +198,12 @@ TEST_F(AnimalAnimationTest, SameIdPlaysTheSameCachedFramesUntilTheCacheIsEmptied
     }
     EXPECT_FALSE(first->isAnimationLocked());
     EXPECT_EQ(a, b);
-    EXPECT_EQ(engine::AnimationCache::shared().find("20")->frameNames(), drawn);
+    EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(20))->frameNames(), drawn);
 
     // A visit to the menu empties the cache: the next action draws its counts anew.
     engine::AnimationCache::shared().removeAll();
     second->runLongAnimation();
-    engine::Animation* fresh = engine::AnimationCache::shared().find("20");
+    engine::Animation* fresh = engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(20));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->frameNames().front(), "polar/animals/full/20/01.png");
 }
@@ -293,13 +343,13 @@ TEST_F(AnimalAnimationTest, InAWindowAnActionWaitsForItsPicturesWithoutDecodingT
 
     a->runLongAnimation();
     EXPECT_TRUE(a->isAnimationLocked()) << "waiting for its pictures";
-    EXPECT_EQ(engine::AnimationCache::shared().find("1"), nullptr);
+    EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(1)), nullptr);
     a->runLongAnimation();  // dropped while it waits
     std::set<std::string> shown;
     for (int i = 0; i < 3000 && a->isAnimationLocked(); ++i) {
         frames(1);
         shown.insert(a->getPicture()->fileName());
-        if (!engine::AnimationCache::shared().find("1")) SDL_Delay(1);  // the worker is real
+        if (!engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(1))) SDL_Delay(1);  // the worker is real
     }
     EXPECT_FALSE(a->isAnimationLocked());
     EXPECT_EQ(shown.size(), 10u) << "frames 01-10 all shown";

@@ -357,7 +357,7 @@ TEST_F(LevelScenePolarTest, TheAnimalsActionPicturesAreOnTheirWayFromTheSolve) {
     ASSERT_FALSE(ready.empty());
 
     advance(6.0);
-    engine::Animation* acted = engine::AnimationCache::shared().find(std::to_string(kLevel));
+    engine::Animation* acted = engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(kLevel));
     ASSERT_NE(acted, nullptr) << "the animal has acted";
     for (const auto& frame : acted->frames())
         EXPECT_NE(std::find(ready.begin(), ready.end(), frame.get()), ready.end()) << frame->name();

@@ -218,9 +218,12 @@ TEST_F(GameSceneTest, OnlyTheFirstWayOutIsTakenAndOnlyOnce) {
             if (auto* item = dynamic_cast<MenuItemImage*>(child); item && item != map->bookButtonItem())
                 if (item->position().x < 1024 && item->position().y > 1000) close = item;
         ASSERT_NE(close, nullptr);
+        // Where the buttons were: behind a loading screen they are gone.
+        const Vec2 bookAt = centreOf(map->bookButtonItem());
+        const Vec2 closeAt = centreOf(close);
         auto take = [&](Way way) {
             if (way == Back) backKey();
-            else tap(centreOf(way == Book ? static_cast<Node*>(map->bookButtonItem()) : close));
+            else tap(way == Book ? bookAt : closeAt);
         };
         const double t0 = now();
         take(c.first);

@@ -143,6 +143,8 @@ TEST_F(PolarMapTapTest, MarkersOpenTheirLevelWhenTheTouchEnds) {
     GameScenePolar* map = openMap();
     auto* arrow = dynamic_cast<engine::Button*>(marker(map, 3));
     ASSERT_NE(arrow, nullptr);
+    // Held: behind the loading screen the markers leave the map.
+    const engine::RefPtr<engine::Button> solved(dynamic_cast<engine::Button*>(marker(map, 1)));
     for (auto type : {engine::TouchEventType::Began, engine::TouchEventType::Moved, engine::TouchEventType::Cancelled})
         map->arrowAction(arrow, type);
     frames(1);
@@ -151,7 +153,7 @@ TEST_F(PolarMapTapTest, MarkersOpenTheirLevelWhenTheTouchEnds) {
     frames(1);
     EXPECT_TRUE(map->isLoadingShown());
     // A second tap behind the loading screen changes nothing.
-    map->arrowAction(dynamic_cast<engine::Button*>(marker(map, 1)), engine::TouchEventType::Ended);
+    map->arrowAction(solved.get(), engine::TouchEventType::Ended);
     advance(2.1);
     EXPECT_EQ(preloadedLevels(), std::vector<int>{3});
 }
@@ -186,11 +188,14 @@ TEST_F(PolarMapTapTest, BehindALevelsLoadingScreenNoOtherWayOutIsTaken) {
             if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item != map->bookButtonItem())
                 if (item->position().x < 1024 && item->position().y > 1000) close = item;
         ASSERT_NE(close, nullptr);
+        // Where the buttons were: behind the loading screen they are gone.
+        const engine::Vec2 closeAt = centreOf(close);
+        const engine::Vec2 bookAt = centreOf(map->bookButtonItem());
         map->goToLevel(3);
         advance(0.5);
         ASSERT_TRUE(map->isLoadingShown());
-        if (std::string(way) == "close") tap(centreOf(close));
-        if (std::string(way) == "book") tap(centreOf(map->bookButtonItem()));
+        if (std::string(way) == "close") tap(closeAt);
+        if (std::string(way) == "book") tap(bookAt);
         if (std::string(way) == "back") backKey();
         advance(2.8);
         EXPECT_NE(inRunningScene<LevelScenePolar>(), nullptr);

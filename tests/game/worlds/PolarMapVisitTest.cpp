@@ -1,4 +1,5 @@
 #include "PolarMapTestSupport.h"
+#include "tests/support/RunningScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "popups/CongratsPopup.h"
@@ -145,4 +146,33 @@ TEST_F(PolarMapVisitTest, TheBackKeyLeavesForTheMenuBehindTheLoadingScreen) {
     EXPECT_NE(inRunningScene<GameScenePolar>(), nullptr);
     advance(0.7);
     EXPECT_NE(inRunningScene<GameMenu>(), nullptr);
+}
+
+// The restart alert's yes can land in the very moment another way out began
+// (its press ends a tenth of a second after the tap): the world is kept and
+// the child goes where the first way pointed, once.
+TEST_F(PolarMapVisitTest, ARestartConfirmedAsTheMapStartsLeavingIsIgnored) {
+    std::vector<int> all(20, GameProgressInfo::kDone);
+    setStates(all);
+    setShown(all);
+    struct Case {
+        const char* way;
+        void (*leave)(GameScenePolar*);
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"to the menu", [](GameScenePolar* map) { map->goToMainMenu(); }, "GameMenu"},
+        {"to a level", [](GameScenePolar* map) { map->goToLevel(20); }, "LevelScenePolar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        GameScenePolar* map = openMap();
+        c.leave(map);
+        dispatch("RestartGameConfirmation");  // the same frame, before the map's content goes
+        EXPECT_EQ(polar()->getLevelState(1), GameProgressInfo::kDone);
+        EXPECT_EQ(polar()->getLevelState(20), GameProgressInfo::kDone);
+        advance(4.0);
+        EXPECT_EQ(runningSceneName(), c.lands);
+        EXPECT_FALSE(engine::Director::shared().isInTransition());
+    }
 }

@@ -3,11 +3,13 @@
 #include "../../../tools/assetgen/PartCentres.h"
 #include "../../../tools/assetgen/ResourceNames.h"
 #include "animals/AnimalFrames.h"
+#include "popups/ResultPopup.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,11 +77,32 @@ struct Picture {
     ~Picture() { SDL_FreeSurface(surface); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
-    uint8_t alpha(int x, int y) const {
-        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        return row[x * 4 + 3];
+    const uint8_t* pixel(int x, int y) const {
+        return static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
     }
+    uint8_t alpha(int x, int y) const { return pixel(x, y)[3]; }
 };
+
+// A rectangle in a box's own points, from its bottom left, as the game places children.
+struct Area {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    void add(float x, float y) {
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+    bool empty() const { return left > right; }
+    bool meets(const Area& o) const { return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top; }
+};
+
+// Where a picture's pixels that pass `keep` lie, its bottom left corner put at `at`.
+template <typename Keep>
+Area areaOf(const Picture& p, float atX, float atY, Keep keep) {
+    Area a;
+    for (int y = 0; y < p.surface->h; ++y)
+        for (int x = 0; x < p.surface->w; ++x)
+            if (keep(p.pixel(x, y))) a.add(atX + x, atY + (p.surface->h - 1 - y));
+    return a;
+}
 
 }  // namespace
 
@@ -242,6 +265,32 @@ TEST_F(ResourceTree, PolarPartsAddUpToTheWholeAnimal) {
             }
         EXPECT_GT(opaque, 1000) << id;
         EXPECT_EQ(mismatches, 0) << "animal " << id;
+    }
+    IMG_Quit();
+}
+
+// The memory game's stars pop in over the result box; none may cover the box's title.
+TEST_F(ResourceTree, ResultStarsLeaveTheTitleClear) {
+    IMG_Init(IMG_INIT_PNG);
+    for (const auto& [folder, scale] : {std::pair{"ipadhd", 1.0f}, std::pair{"ipad", 0.5f}}) {
+        SCOPED_TRACE(folder);
+        Picture box(assetsDir / folder / "ui/congrats.png");
+        ASSERT_NE(box.surface, nullptr);
+        // The title's outline is the only deep pink of the box.
+        const Area title = areaOf(box, 0, 0, [](const uint8_t* p) {
+            return p[3] > 128 && p[0] > 150 && p[0] < 230 && p[1] < 80 && p[2] > 60 && p[2] < 130;
+        });
+        ASSERT_FALSE(title.empty());
+        for (int i = 1; i <= 3; ++i) {
+            Picture star(assetsDir / folder / ("ui/s" + std::to_string(i) + ".png"));
+            ASSERT_NE(star.surface, nullptr) << i;
+            const engine::Vec2 centre = ResultPopup::starsPosition(i);
+            const Area shape = areaOf(star, centre.x * scale - star.surface->w / 2.0f,
+                                      centre.y * scale - star.surface->h / 2.0f,
+                                      [](const uint8_t* p) { return p[3] > 128; });
+            EXPECT_FALSE(shape.meets(title)) << "star " << i << " reaches " << shape.top << ", title from "
+                                             << title.bottom;
+        }
     }
     IMG_Quit();
 }
