@@ -282,6 +282,7 @@ for (let run = 0; run < runs; run++) {
       break;
     }
     if (d.time > 30) throw new Error("no menu within 30 s of game time");
+    await page.evaluate(() => window.vovava.command("wait 0.1"));  // most frames free of the dumps
   }
   const menuBytes = (await downloads(page)).filter((e) => e.at <= menu).reduce((s, e) => s + e.bytes, 0);
   await page.evaluate(() => window.vovava.command("wait 1.5"));
