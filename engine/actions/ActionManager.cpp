@@ -207,7 +207,8 @@ void ActionManager::update(float dt) {
             if (!action) continue;
             action->step(dt);
             // The step may have removed this action (then it is stopped already).
-            if (element.at(i) == action && !action->neverDone() && action->isDone()) discard(element, i);
+            // (A removed action lives on until the step's end, so asking it first is safe.)
+            if (!action->neverDone() && element.at(i) == action && action->isDone()) discard(element, i);
             if (element.paused) break;  // a step paused its own target
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/actions/Repeat.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -52,6 +53,9 @@ RepeatForever* RepeatForever::create(TimedAction* inner) {
     if (!inner) return nullptr;
     return makeAutoreleased<RepeatForever>([&](RepeatForever& a) {
         a.inner_ = inner;
+        a.runDuration_ = inner->duration();
+        a.runEnd_ = a.runDuration_ > 0.0 ? a.runDuration_ - IntervalAction::kTimeEpsilon
+                                         : -std::numeric_limits<double>::infinity();
         return true;
     });
 }
@@ -76,13 +80,11 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
-    TimedAction* inner = inner_.get();
-    const double d = inner->duration();
     const double time = time_ + std::max(0.0f, dt);
     // The usual frame: inside the current run.
-    if (d > 0.0 && time < d - IntervalAction::kTimeEpsilon) {
+    if (time < runEnd_) {
         time_ = time;
-        inner->update(static_cast<float>(time / d));
+        inner_->update(static_cast<float>(time / runDuration_));
         return;
     }
     stepAcrossRuns(dt);

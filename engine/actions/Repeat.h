@@ -59,6 +59,10 @@ private:
 
     RefPtr<TimedAction> inner_;
     double time_ = 0.0;  // into the current run
+    // The inner action's duration, and the time into a run from which a frame ends it
+    // (below any time for a zero-length inner action): durations never change.
+    double runDuration_ = 0.0;
+    double runEnd_ = 0.0;
 };
 
 }  // namespace engine

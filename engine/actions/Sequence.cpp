@@ -63,18 +63,17 @@ void Sequence::stop() {
     IntervalAction::stop();
 }
 
-void Sequence::updateExact(double t) {
-    const double time = std::clamp(t, 0.0, 1.0) * duration_;
-    // The usual frame: inside the running part (the loop below, less its tests).
-    if (running_ && target_) {
-        const Part& current = parts()[next_];
-        TimedAction* part = current.action.get();
-        const double start = current.end - part->duration();
-        if (time >= start - kTimeEpsilon && time < current.end - kTimeEpsilon) {
-            part->update(localProgress(time, start, part->duration()));
-            return;
-        }
-    }
+void Sequence::noteRunning() {
+    running_ = true;
+    const Part& current = parts()[next_];
+    runPart_ = current.action.get();
+    runDuration_ = runPart_->duration();
+    runStart_ = current.end - runDuration_;
+    runFrom_ = runStart_ - kTimeEpsilon;
+    runUntil_ = current.end - kTimeEpsilon;
+}
+
+void Sequence::updateAcross(double time) {
     while (target_ && next_ < count_) {
         TimedAction* part = parts()[next_].action.get();
         const double end = parts()[next_].end;
@@ -82,7 +81,7 @@ void Sequence::updateExact(double t) {
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
-            running_ = true;
+            noteRunning();
         }
         if (time >= end - kTimeEpsilon) {
             part->update(1.0f);

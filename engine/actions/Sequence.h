@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -37,10 +38,22 @@ protected:
     Sequence() = default;
     template <class T, class Init> friend T* makeAutoreleased(Init&&);
 
-    void updateExact(double t) override;
+    void updateExact(double t) override {
+        const double time = std::clamp(t, 0.0, 1.0) * duration_;
+        // The usual frame: inside the running part, whose times were worked out when it started.
+        if (running_ && target_ && time >= runFrom_ && time < runUntil_) {
+            runPart_->update(static_cast<float>(std::clamp((time - runStart_) / runDuration_, 0.0, 1.0)));
+            return;
+        }
+        updateAcross(time);
+    }
 
 private:
     bool init(const std::vector<TimedAction*>& parts);
+    // A frame that starts or ends parts: kept out of update() so the usual frame stays a few instructions.
+    [[gnu::noinline]] void updateAcross(double time);
+    // parts()[next_] has started: its times, for the usual frame.
+    void noteRunning();
 
     struct Part {
         RefPtr<TimedAction> action;
@@ -55,6 +68,13 @@ private:
     std::uint32_t next_ = 0;   // first part not finished
     std::uint32_t count_ = 0;
     bool running_ = false;     // parts()[next_] has been started
+    // Of the running part: the action, its start and duration, and the
+    // times from and until which a frame stays inside it.
+    TimedAction* runPart_ = nullptr;
+    double runStart_ = 0.0;
+    double runDuration_ = 0.0;
+    double runFrom_ = 0.0;
+    double runUntil_ = 0.0;
     Part local_[kInline];
     std::unique_ptr<Part[]> more_;
 };

@@ -91,6 +91,7 @@ struct Transform2D {
         return {cs, -sn, sn, cs, 0, 0};
     }
 
+    constexpr bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ inner: apply `inner` first, then this.
     constexpr Transform2D operator*(const Transform2D& inner) const {

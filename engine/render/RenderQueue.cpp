@@ -45,6 +45,35 @@ RenderVertex* RenderQueue::appendQuadSlow(Texture* texture) {
     return corners;
 }
 
+void QuadWriter::reopen(Texture* texture) {
+    flush();
+    RenderQueue& q = queue_;
+    if (q.vertexRoom_ - q.vertexCount_ < 4) q.growVertices(4);
+    if (q.indexRoom_ - q.indexCount_ < 6) q.growIndices(6);
+    q.batchFor(texture);
+    // The room already there (last frame's length, or what growing gave): no vector grows for a run.
+    const std::size_t quads = std::min((q.vertexRoom_ - q.vertexCount_) / 4, (q.indexRoom_ - q.indexCount_) / 6);
+    texture_ = texture;
+    start_ = at_ = q.vertices_.data() + q.vertexCount_;
+    end_ = at_ + 4 * quads;
+}
+
+void QuadWriter::flush() {
+    if (!start_) return;
+    RenderQueue& q = queue_;
+    const auto quads = static_cast<std::uint32_t>((at_ - start_) / 4);
+    RenderBatch& batch = q.batches_.back();
+    if (!batch.quads) {
+        for (std::uint32_t k = 0; k < quads; ++k) q.writeLooseQuadIndices(q.indexCount_ + 6 * k, batch.vertexCount + 4 * k);
+    }
+    q.vertexCount_ += 4 * quads;
+    q.indexCount_ += 6 * quads;
+    batch.vertexCount += 4 * quads;
+    batch.indexCount += 6 * quads;
+    texture_ = nullptr;
+    start_ = at_ = end_ = nullptr;
+}
+
 void RenderQueue::writeLooseQuadIndices(std::size_t at, std::uint32_t base) {
     writeQuadIndices(indices_.data() + at, base);
     forgetQuadRuns(at, 6);

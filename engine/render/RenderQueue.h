@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
@@ -9,6 +14,7 @@
 namespace engine {
 
 class Texture;
+class QuadWriter;
 
 // One vertex in world design points; colour is the tint with the displayed
 // opacity in alpha (straight alpha); u, v in [0, 1] of the texture.
@@ -18,6 +24,7 @@ struct RenderVertex {
     float u = 0.0f;
     float v = 0.0f;
 };
+static_assert(sizeof(RenderVertex) == 20, "a vertex is five packed words: the quad writer stores them so");
 
 // A run of triangles that share one texture (null = untextured colour). Its
 // vertices are the run [firstVertex, firstVertex + vertexCount) and its
@@ -106,6 +113,11 @@ public:
         return indices_;
     }
     const std::vector<RenderBatch>& batches() const { return batches_; }
+    // The view's bounds, as setView set them: min x, min y, max x, max y.
+    struct View {
+        float minX, minY, maxX, maxY;
+    };
+    View view() const { return {viewMinX_, viewMinY_, viewMaxX_, viewMaxY_}; }
 
     // Leaves out every quad that lies wholly under opaque, axis-aligned quads
     // (or the opaque bands of tiles) queued after it, which cover it whatever
@@ -125,6 +137,7 @@ public:
     Rgba clearColor(Rgba background) const;
 
 private:
+    friend class QuadWriter;
     RenderBatch& batchFor(Texture* texture) {
         if (batches_.empty() || batches_.back().texture != texture) startBatch(texture);
         return batches_.back();
@@ -212,6 +225,111 @@ private:
     // The box of the quad at `v` cut to the view (empty, or NaN, when off it).
     Rect onScreenBox(const RenderVertex* v) const;
 };
+
+// Quads written one after another straight into a queue, laid out as
+// appendQuad lays them, the queue's counts brought up to date once a run
+// instead of once a quad: the traversal's path for a parent's many small
+// sprites. Nothing else may touch the queue while a run is open: queue()
+// (or flush()) closes it first.
+class QuadWriter {
+public:
+    explicit QuadWriter(RenderQueue& queue) : queue_(queue), view_(queue.view()) {}
+    ~QuadWriter() { flush(); }
+    QuadWriter(const QuadWriter&) = delete;
+    QuadWriter& operator=(const QuadWriter&) = delete;
+
+    const RenderQueue::View& view() const { return view_; }
+    // Room for one quad of `texture`: the caller writes its four corners.
+    [[gnu::always_inline]] RenderVertex* next(Texture* texture) {
+        if (texture != texture_ || at_ == end_) reopen(texture);
+        RenderVertex* out = at_;
+        at_ += 4;
+        return out;
+    }
+    // Closes the run: the quads written so far are in the queue.
+    void flush();
+    RenderQueue& queue() {
+        flush();
+        return queue_;
+    }
+
+private:
+    void reopen(Texture* texture);
+
+    RenderQueue& queue_;
+    RenderQueue::View view_;  // the view does not change during a traversal
+    Texture* texture_ = nullptr;
+    RenderVertex* start_ = nullptr;  // the run's first quad
+    RenderVertex* at_ = nullptr;
+    RenderVertex* end_ = nullptr;    // the room's end: at_ == end_ opens a new run
+};
+
+// A sprite's quad: the rectangle (0, 0, w, h) of node space through `t`,
+// in addQuad's order, tinted, showing (u0, v0)-(u1, v1) of its picture
+// (`uv`, v0 at the top). Written into what `room(texture)` gives, or left
+// out when it lies wholly to one side of `view`. The corners are the sums
+// of Transform2D::apply less its products with zero, so the same corners.
+// Two forms that write the same bytes: plain, and SSE2 where there is SSE2.
+template <class Room>
+[[gnu::always_inline]] inline void writeRectQuadPlain(const RenderQueue::View& view, const Transform2D& t, float w,
+                                                      float h, const float (&uv)[4], Rgba tint, Texture* texture,
+                                                      Room&& room) {
+    const float aw = t.a * w, bw = t.b * w, ch = t.c * h, dh = t.d * h;
+    const Vec2 p0{t.tx, t.ty}, p1{aw + t.tx, bw + t.ty}, p2{ch + t.tx, dh + t.ty}, p3{(aw + ch) + t.tx, (bw + dh) + t.ty};
+    if ((p0.x < view.minX && p1.x < view.minX && p2.x < view.minX && p3.x < view.minX) ||
+        (p0.x > view.maxX && p1.x > view.maxX && p2.x > view.maxX && p3.x > view.maxX) ||
+        (p0.y < view.minY && p1.y < view.minY && p2.y < view.minY && p3.y < view.minY) ||
+        (p0.y > view.maxY && p1.y > view.maxY && p2.y > view.maxY && p3.y > view.maxY))
+        return;
+    RenderVertex* v = room(texture);
+    v[0] = {p0, tint, uv[0], uv[3]};
+    v[1] = {p1, tint, uv[2], uv[3]};
+    v[2] = {p2, tint, uv[0], uv[1]};
+    v[3] = {p3, tint, uv[2], uv[1]};
+}
+
+#if defined(__SSE2__)
+template <class Room>
+[[gnu::always_inline]] inline void writeRectQuadSse2(const RenderQueue::View& view, const Transform2D& t, float w,
+                                                     float h, const float (&uv)[4], Rgba tint, Texture* texture,
+                                                     Room&& room) {
+    const __m128 products = _mm_mul_ps(_mm_loadu_ps(&t.a), _mm_set_ps(h, h, w, w));  // aw bw ch dh
+    const __m128 translation = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&t.tx));
+    const __m128 origin = _mm_movelh_ps(translation, translation);  // tx ty tx ty
+    const __m128 p12 = _mm_add_ps(products, origin);                 // p1 and p2
+    const __m128 far = _mm_add_ps(_mm_add_ps(products, _mm_movehl_ps(products, products)), origin);
+    const __m128 p03 = _mm_movelh_ps(origin, far);  // p0 and p3
+    const __m128 low = _mm_set_ps(view.minY, view.minX, view.minY, view.minX);
+    const __m128 high = _mm_set_ps(view.maxY, view.maxX, view.maxY, view.maxX);
+    // Bits 0 and 2: x of p0 and p1, of p3 and p2 beyond the edge; bits 1 and 3 the same for y.
+    const int below = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(p03, low), _mm_cmplt_ps(p12, low)));
+    const int above = _mm_movemask_ps(_mm_and_ps(_mm_cmpgt_ps(p03, high), _mm_cmpgt_ps(p12, high)));
+    if (((below & (below >> 2)) | (above & (above >> 2))) & 3) return;
+    auto* out = reinterpret_cast<char*>(room(texture));
+    const __m128 uvs = _mm_loadu_ps(uv);                                       // u0 v0 u1 v1
+    const __m128 bottom = _mm_shuffle_ps(uvs, uvs, _MM_SHUFFLE(3, 2, 3, 0));  // u0 v1, u1 v1
+    const __m128 top = _mm_shuffle_ps(uvs, uvs, _MM_SHUFFLE(1, 2, 1, 0));     // u0 v0, u1 v0
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), p03);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 20), p12);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + 40), p12);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + 60), p03);
+    for (int k = 0; k < 4; ++k) std::memcpy(out + 20 * k + 8, &tint, 4);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 12), bottom);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + 32), bottom);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out + 52), top);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + 72), top);
+}
+#endif
+
+template <class Room>
+[[gnu::always_inline]] inline void writeRectQuad(const RenderQueue::View& view, const Transform2D& t, float w, float h,
+                                                 const float (&uv)[4], Rgba tint, Texture* texture, Room&& room) {
+#if defined(__SSE2__)
+    writeRectQuadSse2(view, t, w, h, uv, tint, texture, room);
+#else
+    writeRectQuadPlain(view, t, w, h, uv, tint, texture, room);
+#endif
+}
 
 // A drawing backend: SDL's OpenGL renderer in a window or offscreen, or null.
 class Renderer {

@@ -383,22 +383,26 @@ void Node::resume() {
 
 // --- drawing -----------------------------------------------------------------
 
-void Node::visitChild(Node* child, RenderQueue& queue, const Transform2D& toWorld, std::uint8_t parentOpacity) {
+// Inline: the loop over a parent's children is the traversal's whole work for many small sprites.
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
+                      std::uint8_t parentOpacity) {
     if (child->visitPath_ == VisitPath::Unknown)
         child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;
     if (child->visitPath_ == VisitPath::PlainSprite && child->children_.empty())
-        static_cast<Sprite*>(child)->visitAlone(queue, toWorld, parentOpacity);
+        static_cast<Sprite*>(child)->visitAlone(quads, toWorld, identity, parentOpacity);
     else
-        child->visit(queue, toWorld, parentOpacity);
+        child->visit(quads.queue(), toWorld, parentOpacity);
 }
 
 void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity) {
     Transform2D toWorld;
     if (!startVisit(parentToWorld, parentOpacity, toWorld)) return;
     sortChildrenIfNeeded();
+    const bool identity = toWorld.isIdentity();
+    QuadWriter quads(queue);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], queue, toWorld, parentOpacity);
-    draw(queue, toWorld);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
+    draw(quads.queue(), toWorld);
     const std::size_t count = children_.size();
     while (i < count) {
         // A few children at a time: first the transforms of those that moved,
@@ -410,7 +414,7 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
             if (j + kVisitLookAhead < count) prefetchNode(children_[j + kVisitLookAhead]);
             children_[j]->nodeToParentTransform();
         }
-        for (; i < end; ++i) visitChild(children_[i], queue, toWorld, parentOpacity);
+        for (; i < end; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
     }
 }
 

@@ -195,6 +195,10 @@ protected:
         drawTint_.a = multiplyChannel(displayedOpacity_, parentOpacity);
         return true;
     }
+    // startVisit's opacity alone: what a parent's visit gives a sprite it draws itself.
+    void setVisitOpacity(std::uint8_t parentOpacity) {
+        drawTint_.a = parentOpacity == 255 ? displayedOpacity_ : multiplyChannel(displayedOpacity_, parentOpacity);
+    }
     // a × b / 255, rounded: opacities and colour channels through the tree.
     static std::uint8_t multiplyChannel(std::uint8_t a, std::uint8_t b) {
         return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
@@ -208,7 +212,10 @@ private:
     void rebuildTransform() const;
     // A child visited from this node's visit: a plain sprite without
     // children is drawn right here, without the two virtual calls.
-    static void visitChild(Node* child, RenderQueue& queue, const Transform2D& toWorld, std::uint8_t parentOpacity);
+    // Under a parent drawn where it stands (`identity`), the child's own
+    // transform is its world one.
+    static void visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
+                           std::uint8_t parentOpacity);
 
     // What a frame never reads first, beside the reference count; then the
     // hot fields together (the transform and what a visit reads), so that a

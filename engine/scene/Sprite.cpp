@@ -69,10 +69,10 @@ void Sprite::cacheQuad() {
     if (picture.width <= 0 || picture.height <= 0) return;
     if (rect_.minX() >= 0 && rect_.minY() >= 0 && rect_.maxX() <= picture.width && rect_.maxY() <= picture.height) {
         singleQuad_ = !texture->isTiled();
-        u0_ = rect_.minX() / picture.width;
-        v0_ = rect_.minY() / picture.height;
-        u1_ = rect_.maxX() / picture.width;
-        v1_ = rect_.maxY() / picture.height;
+        uv_[0] = rect_.minX() / picture.width;
+        uv_[1] = rect_.minY() / picture.height;
+        uv_[2] = rect_.maxX() / picture.width;
+        uv_[3] = rect_.maxY() / picture.height;
     }
 }
 

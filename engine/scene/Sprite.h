@@ -37,10 +37,16 @@ public:
     void draw(RenderQueue& queue, const Transform2D& nodeToWorld) override { drawOwn(queue, nodeToWorld); }
     // Node::visit and draw in one, for a node of this very class without
     // children (the parent's visit makes sure): the traversal's path for the
-    // many small sprites of a scene.
-    void visitAlone(RenderQueue& queue, const Transform2D& parentToWorld, std::uint8_t parentOpacity) {
-        Transform2D toWorld;
-        if (startVisit(parentToWorld, parentOpacity, toWorld)) drawOwn(queue, toWorld);
+    // many small sprites of a scene. Under a parent drawn where it stands
+    // (`parentIsIdentity`), the sprite's own transform is its world one.
+    [[gnu::always_inline]] void visitAlone(QuadWriter& quads, const Transform2D& parentToWorld, bool parentIsIdentity,
+                    std::uint8_t parentOpacity) {
+        if (!isVisible()) return;
+        setVisitOpacity(parentOpacity);
+        if (parentIsIdentity)
+            drawOwn(quads, nodeToParentTransform());
+        else
+            drawOwn(quads, parentToWorld * nodeToParentTransform());
     }
     void fillDump(NodeDumpExtras& extras) const override;
 
@@ -55,28 +61,23 @@ private:
     // Works out the one-quad case once per texture or rectangle (pictures
     // never change size), not once per frame.
     void cacheQuad();
-    // What this class draws: inline, for visitAlone.
-    void drawOwn(RenderQueue& queue, const Transform2D& nodeToWorld) {
+    static RenderVertex* roomFor(RenderQueue& queue, Texture* texture) { return queue.appendQuad(texture); }
+    static RenderVertex* roomFor(QuadWriter& quads, Texture* texture) { return quads.next(texture); }
+    static RenderQueue& queueOf(RenderQueue& queue) { return queue; }
+    static RenderQueue& queueOf(QuadWriter& quads) { return quads.queue(); }
+    static RenderQueue::View viewOf(const RenderQueue& queue) { return queue.view(); }
+    static const RenderQueue::View& viewOf(const QuadWriter& quads) { return quads.view(); }
+    // What this class draws, into a queue or a parent's run of quads: inline, for visitAlone.
+    template <class Out>
+    [[gnu::always_inline]] void drawOwn(Out& out, const Transform2D& nodeToWorld) {
         const Size size = contentSize();
         // The common case: a rectangle inside the picture is one quad.
         if (singleQuad_ && !(size.width <= 0) && !(size.height <= 0)) {
-            // quadCorners over (0, 0, w, h), less the products with zero: the
-            // same sums as Transform2D::apply, so the same corners.
-            const Transform2D& t = nodeToWorld;
-            const float aw = t.a * size.width, bw = t.b * size.width;
-            const float ch = t.c * size.height, dh = t.d * size.height;
-            const Vec2 p0{t.tx, t.ty}, p1{aw + t.tx, bw + t.ty}, p2{ch + t.tx, dh + t.ty},
-                p3{(aw + ch) + t.tx, (bw + dh) + t.ty};
-            if (queue.outsideView(p0, p1, p2, p3)) return;  // off screen: nothing to draw
-            const Rgba tint = drawTint();
-            RenderVertex* out = queue.appendQuad(texture_.get());
-            out[0] = {p0, tint, u0_, v1_};
-            out[1] = {p1, tint, u1_, v1_};
-            out[2] = {p2, tint, u0_, v0_};
-            out[3] = {p3, tint, u1_, v0_};
+            writeRectQuad(viewOf(out), nodeToWorld, size.width, size.height, uv_, drawTint(), texture_.get(),
+                          [&out](Texture* texture) { return roomFor(out, texture); });
             return;
         }
-        drawTiles(queue, nodeToWorld);
+        drawTiles(queueOf(out), nodeToWorld);
     }
     // Everything but the one-quad case (repeats, tiled pictures): kept out of draw() so the usual
     // sprite's draw stays a few instructions.
@@ -85,7 +86,7 @@ private:
     // What a frame reads first, right after the node's own hot fields.
     RefPtr<Texture> texture_;
     bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
-    float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
+    float uv_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the one quad (v0 at the top)
     Rect rect_;
     std::string fileName_;
 };

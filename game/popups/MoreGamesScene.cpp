@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "common/Fonts.h"
+#include "common/ParentWords.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -23,6 +24,7 @@ constexpr const char* kTag = "moregames";
 constexpr float kPressEaseRate = 2.0f;
 
 constexpr float kNoteFontSize = 90;
+constexpr float kNoteRoom = 0.9f;  // of the sheet's width
 constexpr float kWhaleScale = 2.0f;
 }  // namespace
 
@@ -99,9 +101,12 @@ void MoreGamesScene::showUnavailable() {
         whale->setPosition(middle.x, middle.y + kNoteFontSize * 0.5f);
         addChild(whale);
     }
-    unavailable = engine::Label::create(kUnavailableText, Fonts::kGame, kNoteFontSize);
+    unavailable = engine::Label::create(ParentWords::current().gamesUnavailable, Fonts::kGame, kNoteFontSize);
     if (!unavailable) return;
     unavailable->setTextColor(engine::Rgba(50, 49, 49, 255));
+    // Some languages say it at greater length than the sheet is wide.
+    const float room = area.size.width * kNoteRoom;
+    if (unavailable->contentSize().width > room) unavailable->setScale(room / unavailable->contentSize().width);
     unavailable->setPosition(middle.x, middle.y - kNoteFontSize * 0.5f);
     addChild(unavailable);
 }

@@ -55,7 +55,6 @@ public:
     static constexpr const char* kLogoPicture = "moregames/dovuzor.png";
     static constexpr const char* kClickSound = "sounds/click.mp3";
     static constexpr const char* kWhalePicture = "moregames/whale.png";
-    static constexpr const char* kUnavailableText = "The games cannot be shown right now.";
     static constexpr const char* kStoreHost = "play.google.com";
     static constexpr float kPressSeconds = 0.1f;
     static constexpr float kPressScale = 0.9f;

@@ -1,6 +1,7 @@
 #include "popups/ParentalControl.h"
 
 #include "common/Defaults.h"
+#include "common/ParentWords.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
@@ -24,6 +25,9 @@ void ParentalControl::initOptions() {
 
     engine::Menu* menu = setupBox(kBoardPicture);
     const engine::Size board = box->boundingBox().size;
+    // Its title in the parent's language, clear of the close key's corner.
+    titleLabel = addLine(ParentWords::current().gateTitle, kTitleFontSize, board.height * kTitleHeight,
+            board.width * kTitleRoom);
 
     refreshProblem();
 
@@ -148,6 +152,7 @@ void ParentalControl::onExit() {
     const bool deliver = answered && !succeeded && parent() && parent()->isRunning();
     Popup::onExit();
     problemLabel = nullptr;
+    titleLabel = nullptr;
     closeItem = nullptr;
     for (auto*& k : keys) k = nullptr;
     if (deliver) {

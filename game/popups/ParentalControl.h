@@ -32,6 +32,7 @@ public:
     int currentAnswer() const { return answer; }
     const std::string& currentProblem() const { return problemText; }
     engine::Label* problem() const { return problemLabel; }
+    engine::Label* title() const { return titleLabel; }
     engine::MenuItem* closeKey() const { return closeItem; }
     // The key with this digit (1..9), or null.
     engine::MenuItem* key(int digit) const;
@@ -46,9 +47,13 @@ public:
     static constexpr const char* kKeyPicture = "lock/calc-button.png";
     static constexpr const char* kFont = Fonts::kGame;
     static constexpr const char* kSuccessEvent = "ParentalControlSuccess";
-    static engine::Rgba textColor() { return engine::Rgba(50, 49, 49, 255); }
+    static engine::Rgba textColor() { return inkColor(); }
 
     static constexpr float kProblemFontSize = 150;
+    // The title near the top; the close key takes the board's right corner.
+    static constexpr float kTitleFontSize = 84;
+    static constexpr float kTitleHeight = 0.9f;
+    static constexpr float kTitleRoom = 0.7f;
     static constexpr float kDigitFontSize = 100;
     static constexpr float kKeyGap = 1.05f;
     static constexpr float kBounceSeconds = 0.1f;
@@ -66,6 +71,7 @@ private:
     int answer = 0;
     std::string problemText;
     engine::Label* problemLabel = nullptr;  // child of the box
+    engine::Label* titleLabel = nullptr;    // child of the box
     engine::MenuItem* closeItem = nullptr;  // child of the box's menu
     engine::MenuItem* keys[9] = {};         // children of the box's menu, by digit - 1
     bool shaking = false;

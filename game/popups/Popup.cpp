@@ -1,9 +1,11 @@
 #include "popups/Popup.h"
 
+#include "common/Fonts.h"
 #include "common/Sounds.h"
 #include "common/TouchForwarding.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -34,6 +36,17 @@ engine::Menu* Popup::setupBox(const std::string& picture) {
     menu->setPosition(0, 0);
     box->addChild(menu);
     return menu;
+}
+
+engine::Label* Popup::addLine(const std::string& text, float fontSize, float y, float room) {
+    engine::Label* line = engine::Label::create(text, Fonts::kGame, fontSize);
+    if (!line) return nullptr;
+    line->setTextColor(inkColor());
+    const float width = line->contentSize().width;
+    if (width > room && room > 0) line->setScale(room / width);
+    line->setPosition(box->contentSize().width / 2, y);
+    box->addChild(line);
+    return line;
 }
 
 engine::MenuItemSprite* Popup::pressButton(const std::string& picture, std::function<void()> action,

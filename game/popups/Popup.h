@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class Call;
 class Event;
+class Label;
 class Menu;
 class MenuItem;
 class MenuItemSprite;
@@ -60,6 +61,10 @@ public:
     // no dip, no action).
     engine::MenuItemSprite* pressButton(const std::string& picture, std::function<void()> action,
                                         std::function<bool()> onPress = {});
+    // A line of words for the parent on the box, centred across it at height
+    // `y` of the box, made smaller when it would be wider than `room`.
+    engine::Label* addLine(const std::string& text, float fontSize, float y, float room);
+    static engine::Rgba inkColor() { return engine::Rgba(50, 49, 49, 255); }
 
     static constexpr float kOpenSeconds = 0.3f;
     static constexpr float kHideSeconds = 0.2f;

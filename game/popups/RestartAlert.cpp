@@ -1,5 +1,6 @@
 #include "popups/RestartAlert.h"
 
+#include "common/ParentWords.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Menu.h"
@@ -15,6 +16,12 @@ void RestartAlert::initOptions() {
 
     // The picture itself does nothing when touched.
     engine::Menu* menu = setupBox(kBoxPicture);
+    // The question in the parent's language, over the picture's restart sign.
+    const engine::Size board = box->contentSize();
+    const ParentWords& words = ParentWords::current();
+    const float room = board.width - 2 * kTextMargin;
+    first = addLine(words.restartFirstLine, kFirstLineFontSize, board.height * kFirstLineHeight, room);
+    second = addLine(words.restartSecondLine, kSecondLineFontSize, board.height * kSecondLineHeight, room);
     yes = pressButton(kYesPicture, [this] { confirm(); });
     no = pressButton(kNoPicture, [this] { hide(); });
 
@@ -34,4 +41,9 @@ void RestartAlert::initOptions() {
 void RestartAlert::confirm() {
     engine::Director::shared().eventDispatcher().dispatchCustom(kConfirmEvent);
     hide();
+}
+
+void RestartAlert::onExit() {
+    Popup::onExit();
+    first = second = nullptr;
 }

@@ -400,7 +400,7 @@ void lockPieces(const Context& ctx) {
         PictureSize s = pictureSize("lock/bg.png");
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 90, hex(0xFFF7E6), hex(0xF4D9A6), hex(0xB88B5A), 20);
-        c.text("For grown-ups", s.width / 2.0, s.height * 0.1, 84, ink);
+        // the title is written by the game, in the parent's language, near the top
         // the window where the sum is written (centre at 4.68/7 of the height from the bottom);
         // low enough to hold the sum, high enough to clear the top row of keys
         double cy = s.height * (1 - 4.68 / 7);
@@ -503,8 +503,7 @@ void resultPieces(const Context& ctx) {
         PictureSize s = pictureSize("ui/restart-bg.png");
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 80, hex(0xFFF7E6), hex(0xF6D79E), hex(0xFFFFFF), 18);
-        c.text("Play again", s.width / 2.0, s.height * 0.18, 110, ink);
-        c.text("from the start?", s.width / 2.0, s.height * 0.34, 90, ink);
+        // the question is written by the game, in the parent's language, above the sign
         cairo_save(c.cr());
         cairo_translate(c.cr(), s.width / 2.0, s.height * 0.52);
         cairo_scale(c.cr(), 70, 70);

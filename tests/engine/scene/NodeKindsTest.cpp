@@ -78,36 +78,145 @@ TEST_F(NodeKindsTest, ASpriteUnderAParentDrawsAsItsOwnVisitDraws) {
                           {"hidden", hidden, 255},
                           {"another class's draw", MarkedSprite::create(tex), 255},
                           {"repeating", Sprite::createWithTexture(tex, {0, 0, 24, 4}), 255}};
-    for (const Case& k : cases) {
-        Node* parent = Node::create();
-        parent->setPosition(30, 40);
-        parent->setRotation(20);
-        parent->setScale(1.5f, -2.0f);
-        k.sprite->setPosition(7, -3);
-        k.sprite->setRotation(33);
-        parent->addChild(k.sprite);
-        RenderQueue underParent;
-        parent->visit(underParent, Transform2D::identity(), k.fade);
-        RenderQueue alone;
-        k.sprite->visit(alone, parent->nodeToParentTransform(), k.fade);
-        ASSERT_EQ(underParent.vertices().size(), alone.vertices().size()) << k.what;
-        for (std::size_t i = 0; i < alone.vertices().size(); ++i) {
-            const RenderVertex &a = underParent.vertices()[i], &b = alone.vertices()[i];
-            EXPECT_EQ(a.position, b.position) << k.what << " vertex " << i;
-            EXPECT_EQ(a.color, b.color) << k.what << " vertex " << i;
-            EXPECT_EQ(a.u, b.u) << k.what << " vertex " << i;
-            EXPECT_EQ(a.v, b.v) << k.what << " vertex " << i;
+    // Under a turned, mirrored parent, and under one drawn where it stands
+    // (whose sprites' own transforms are their world ones).
+    struct Placement {
+        const char* what;
+        Vec2 position;
+        float rotation, scaleX, scaleY;
+    };
+    const Placement placements[] = {{"turned parent", {30, 40}, 20, 1.5f, -2.0f}, {"parent at the origin", {0, 0}, 0, 1, 1}};
+    for (const Placement& at : placements) {
+        SCOPED_TRACE(at.what);
+        for (const Case& k : cases) {
+            Node* parent = Node::create();
+            parent->setPosition(at.position);
+            parent->setRotation(at.rotation);
+            parent->setScale(at.scaleX, at.scaleY);
+            k.sprite->setPosition(7, -3);
+            k.sprite->setRotation(33);
+            parent->addChild(k.sprite);
+            RenderQueue underParent;
+            parent->visit(underParent, Transform2D::identity(), k.fade);
+            RenderQueue alone;
+            k.sprite->visit(alone, parent->nodeToParentTransform(), k.fade);
+            ASSERT_EQ(underParent.vertices().size(), alone.vertices().size()) << k.what;
+            for (std::size_t i = 0; i < alone.vertices().size(); ++i) {
+                const RenderVertex &a = underParent.vertices()[i], &b = alone.vertices()[i];
+                EXPECT_EQ(a.position, b.position) << k.what << " vertex " << i;
+                EXPECT_EQ(a.color, b.color) << k.what << " vertex " << i;
+                EXPECT_EQ(a.u, b.u) << k.what << " vertex " << i;
+                EXPECT_EQ(a.v, b.v) << k.what << " vertex " << i;
+            }
+            EXPECT_EQ(underParent.indices(), alone.indices()) << k.what;
+            EXPECT_EQ(underParent.batches().size(), alone.batches().size()) << k.what;
+            EXPECT_EQ(k.sprite->drawOpacity(),
+                      k.sprite->isVisible() ? (k.sprite->displayedOpacity() * k.fade + 127) / 255 : 255)
+                << k.what;
+            k.sprite->removeFromParent(false);
         }
-        EXPECT_EQ(underParent.indices(), alone.indices()) << k.what;
-        EXPECT_EQ(underParent.batches().size(), alone.batches().size()) << k.what;
-        EXPECT_EQ(k.sprite->drawOpacity(), k.sprite->isVisible() ? (k.sprite->displayedOpacity() * k.fade + 127) / 255 : 255)
-            << k.what;
     }
     // The cases draw what they should at all: the mark, the child and the repeats.
     EXPECT_EQ(draw(cases[5].sprite).batches().size(), 2u);
     EXPECT_EQ(draw(withChild).vertices().size(), 8u);
     EXPECT_EQ(draw(cases[6].sprite).vertices().size(), 12u);
     EXPECT_TRUE(draw(hidden).vertices().empty());
+}
+
+// A node that draws a fan of triangles with a picture: quads queued after
+// it with the same picture join a batch that holds other geometry.
+class FanNode : public Node {
+public:
+    static FanNode* create(Texture* texture) {
+        return makeAutoreleased<FanNode>([&](FanNode& n) {
+            n.texture_ = texture;
+            return n.init();
+        });
+    }
+    void draw(RenderQueue& queue, const Transform2D& nodeToWorld) override {
+        const RenderVertex v[5] = {{nodeToWorld.apply({0, 0}), {}, 0, 0}, {nodeToWorld.apply({10, 0}), {}, 1, 0},
+                                   {nodeToWorld.apply({10, 10}), {}, 1, 1}, {nodeToWorld.apply({0, 10}), {}, 0, 1},
+                                   {nodeToWorld.apply({5, 15}), {}, 0.5f, 1}};
+        const std::uint32_t i[9] = {0, 1, 2, 0, 2, 3, 3, 2, 4};
+        queue.addTriangles(texture_, v, 5, i, 9);
+    }
+
+private:
+    Texture* texture_ = nullptr;
+};
+
+TEST_F(NodeKindsTest, AParentsChildrenQueueWhatTheirOwnVisitsQueueInOrder) {
+    // A parent draws its plain sprites as one run of quads: whatever lies
+    // between them (other kinds of node, its own picture, pictures that
+    // change, sprites off screen or hidden, a queue that has to grow), the
+    // queue must hold what each child's own visit queues, in draw order.
+    Texture* a = texture(8, 4);
+    Texture* b = Texture::createWithPixels("b.png", 4, 4, std::vector<std::uint8_t>(64, 128), 1.0f);
+    for (const bool atOrigin : {false, true}) {
+        SCOPED_TRACE(atOrigin ? "parent at the origin" : "turned parent");
+        Sprite* parent = Sprite::createWithTexture(b);
+        if (!atOrigin) {
+            parent->setPosition(300, 200);
+            parent->setRotation(-15);
+            parent->setScale(0.75f);
+        } else {
+            parent->setAnchorPoint({0, 0});
+        }
+        auto add = [&](Node* child, int z, Vec2 at) {
+            child->setPosition(at);
+            child->setRotation(static_cast<float>(z * 7 % 40));
+            parent->addChild(child, z);
+        };
+        add(Sprite::createWithTexture(a), -1, {5, 5});
+        add(FanNode::create(a), -1, {9, 9});
+        for (int i = 0; i < 300; ++i) {  // more quads than a fresh queue has room for
+            Sprite* s = Sprite::createWithTexture(i % 50 < 40 ? a : b);
+            if (i % 37 == 5) s->setVisible(false);
+            if (i % 23 == 7) s->setOpacity(60);
+            add(s, i % 3, {static_cast<float>(i % 20) * 12.0f, static_cast<float>(i / 20) * 9.0f});
+            if (i == 100) add(FanNode::create(a), 1, {40, 40});
+            if (i == 150) add(MarkedSprite::create(a), 2, {60, 10});
+            if (i == 200) {
+                Sprite* withChild = Sprite::createWithTexture(a);
+                withChild->addChild(Sprite::createWithTexture(b));
+                add(withChild, 0, {70, 30});
+            }
+        }
+        add(Sprite::createWithTexture(a), 0, {-5000, 0});  // off screen: left out
+        for (const std::uint8_t fade : {std::uint8_t{255}, std::uint8_t{140}}) {
+            const Rect view{-100, -100, 2000, 2000};
+            RenderQueue whole;
+            whole.setView(view);
+            parent->visit(whole, Transform2D::identity(), fade);
+            // Each child on its own, in draw order, the parent's picture after those below it.
+            RenderQueue oneByOne;
+            oneByOne.setView(view);
+            const Transform2D toWorld = parent->nodeToParentTransform();
+            bool drewParent = false;
+            for (Node* child : parent->children()) {
+                if (!drewParent && child->localZOrder() >= 0) {
+                    parent->draw(oneByOne, toWorld);
+                    drewParent = true;
+                }
+                child->visit(oneByOne, toWorld, fade);
+            }
+            ASSERT_EQ(whole.vertices().size(), oneByOne.vertices().size());
+            EXPECT_GT(whole.vertices().size(), 4u * 250);
+            for (std::size_t i = 0; i < whole.vertices().size(); ++i) {
+                const RenderVertex &p = whole.vertices()[i], &q = oneByOne.vertices()[i];
+                ASSERT_TRUE(p.position == q.position && p.color == q.color && p.u == q.u && p.v == q.v)
+                    << "vertex " << i << " fade " << int(fade);
+            }
+            EXPECT_EQ(whole.indices(), oneByOne.indices());
+            ASSERT_EQ(whole.batches().size(), oneByOne.batches().size());
+            for (std::size_t i = 0; i < whole.batches().size(); ++i) {
+                const RenderBatch &p = whole.batches()[i], &q = oneByOne.batches()[i];
+                EXPECT_TRUE(p.texture == q.texture && p.firstIndex == q.firstIndex && p.indexCount == q.indexCount &&
+                            p.firstVertex == q.firstVertex && p.vertexCount == q.vertexCount && p.quads == q.quads)
+                    << "batch " << i;
+            }
+        }
+    }
 }
 
 TEST_F(NodeKindsTest, SpriteFromAFileTakesThePictureSizeAndAMissingOneGivesAnEmptySprite) {

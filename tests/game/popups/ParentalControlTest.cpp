@@ -40,11 +40,11 @@ protected:
         return at;
     }
     std::size_t clicks() const { return records("effect", "sounds/click.mp3").size(); }
-    // The labels that sit directly on the board (the problem).
+    // The labels that sit directly on the board, but for its title (the problem).
     static std::vector<Label*> boardLabels(ParentalControl* gate) {
         std::vector<Label*> out;
         for (Node* child : gate->boxNode()->children())
-            if (auto* label = dynamic_cast<Label*>(child)) out.push_back(label);
+            if (auto* label = dynamic_cast<Label*>(child); label && label != gate->title()) out.push_back(label);
         return out;
     }
 };

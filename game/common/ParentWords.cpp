@@ -1,0 +1,40 @@
+#include "common/ParentWords.h"
+
+#include "common/Language.h"
+
+#include <array>
+
+namespace {
+
+struct Row {
+    const char* language;
+    ParentWords words;
+};
+
+const std::array<Row, 8> kRows = {{
+    {"en", {"For grown-ups", "Play again", "from the start?", "The games cannot be shown right now."}},
+    {"de", {"Für Erwachsene", "Noch einmal", "von vorn spielen?", "Die Spiele können gerade nicht gezeigt werden."}},
+    {"fr", {"Pour les grands", "Rejouer", "depuis le début ?", "Les jeux ne peuvent pas être affichés pour l'instant."}},
+    {"es", {"Para adultos", "¿Jugar otra vez", "desde el principio?", "Ahora no se pueden mostrar los juegos."}},
+    {"it", {"Per gli adulti", "Giocare di nuovo", "dall'inizio?", "Ora non è possibile mostrare i giochi."}},
+    {"pt", {"Para adultos", "Jogar de novo", "desde o começo?", "Agora não é possível mostrar os jogos."}},
+    {"nl", {"Voor volwassenen", "Opnieuw spelen", "vanaf het begin?", "De spellen kunnen nu niet worden getoond."}},
+    {"pl", {"Dla dorosłych", "Zagrać jeszcze raz", "od początku?", "Nie można teraz pokazać gier."}},
+}};
+
+const Row* find(std::string_view code) {
+    for (const Row& row : kRows)
+        if (code == row.language) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+const ParentWords& ParentWords::of(std::string_view languageCode) {
+    const Row* row = find(languageCode);
+    return row ? row->words : kRows.front().words;
+}
+
+const ParentWords& ParentWords::current() { return of(Language::current()); }
+
+bool ParentWords::has(std::string_view languageCode) { return find(languageCode) != nullptr; }
