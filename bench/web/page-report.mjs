@@ -106,8 +106,8 @@ function recordFrames(countCalls) {
 }
 
 // The game's memory as the page sees it: the heap's size (it only grows, so
-// this is its peak), the bytes in use in it and the most it ever held, the pictures' WebGL bytes now and
-// the most since the last mark (which resets it).
+// this is its peak), the bytes in use in it and the most it ever held, the
+// pictures' WebGL bytes now and the most since the last mark (which resets it).
 const gameMemory = (page, reset) => page.evaluate((reset) => {
   const m = (what) => Module._vovava_memory(what);
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1) };
@@ -247,7 +247,6 @@ for (let run = 0; run < runs; run++) {
   const sampler = sampleProcesses(browser.process().pid);
   await sleep(1000);
   const blank = sampler.take();
-  page.on("console", (m) => { if (m.text().startsWith("PREP")) console.log(m.text()); });
   await page.evaluateOnNewDocument(recordFrames, profile);
   await page.goto(origin + "/?seed=1");
   await page.evaluate(() => window.vovavaMark("starting"));

@@ -25,8 +25,9 @@ std::map<int, Asked>& waiting() {
     return asked;
 }
 int g_nextId = 1;
-// Larger than any picture of the game, and 4 * w * h stays far inside memory.
-constexpr int kLargestSide = 16384;
+// Twice the widest picture of the game: a size the page says is larger is
+// refused, not allocated.
+constexpr int kLargestSide = 8192;
 
 // The frames take the pictures in as fast as they are uploaded.
 PictureHandIn& handIn() {
