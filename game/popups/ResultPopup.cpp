@@ -19,6 +19,7 @@ void ResultPopup::initOptions(int stars) {
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
     box->setPosition(center);
     addChild(box);
+    fitBox();
     initEnded();
 }
 

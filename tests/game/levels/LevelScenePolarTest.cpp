@@ -21,6 +21,7 @@
 #include "levels/WritingVovava.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
+#include "tests/support/RunningScene.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -504,6 +505,30 @@ TEST_F(LevelScenePolarTest, BackKeyLeavesOnceAndIsIgnoredUnderTheLoadingOverlay)
     EXPECT_FALSE(Director::shared().isInTransition());
     advance(2.5);  // no second change follows
     EXPECT_FALSE(Director::shared().isInTransition());
+}
+
+// The child leaves the moment the level is solved: behind the loading screen
+// the finale's steps no longer come (no sparkles, name, mascot or action),
+// the level holds nothing but the loading screen, and the map opens as before.
+TEST_F(LevelScenePolarTest, LeavingAsTheFinaleBeginsStopsItBehindTheLoadingScreen) {
+    AppShell shell;
+    ASSERT_NE(start(), nullptr);
+    engine::RefPtr<LevelScenePolar> keep(level);
+    solveAll();
+    advance(0.25);
+    ASSERT_TRUE(level->isFinishing());
+    backKey();
+    ASSERT_TRUE(level->isLoadingShown());
+    EXPECT_EQ(level->childCount(), 1u);
+    advance(2.2);  // past the animal's action (2.3 s after the solve), before the level is gone
+    EXPECT_EQ(level->childCount(), 1u);
+    EXPECT_TRUE(records("effect", "sounds/sparcles.mp3").empty());
+    EXPECT_TRUE(records("effect", "sounds/" + std::to_string(kLevel) + ".mp3").empty());
+    EXPECT_EQ(count<AnimalAnimation>(level), 0);
+    EXPECT_EQ(count<WritingVovava>(level), 0);
+    EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(kLevel)), nullptr);
+    advance(1.2);
+    EXPECT_EQ(runningSceneName(), "GameScenePolar");
 }
 
 TEST_F(LevelScenePolarTest, LeavingTheStageLetsGoOfPartsAndPictures) {
