@@ -25,11 +25,12 @@ const PictureWords PictureWords::kLoading{
     "loading", [](const ChildWords& w) { return Lines{w.loading}; }, 0.5f, 0.18f, 0.8f, 0.16f, 96, kWhite, kSoftShadow};
 const PictureWords PictureWords::kHooray{
     "hooray", [](const ChildWords& w) { return Lines{w.hooray}; }, 0.5f, 0.8f, 0.8f, 0.22f, 180, kYellow, kDeepPink};
+// Under the animals, clear of the more-games bubble over the box's lower right corner.
 const PictureWords PictureWords::kFoundEveryAnimal{
-    "found every animal", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.85f, 0.11f, 80,
+    "found every animal", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f, 80,
     kInk, kNoShadow};
 const PictureWords PictureWords::kFoundEveryAnimalAtNight{
-    "found every animal at night", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.85f, 0.11f,
+    "found every animal at night", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f,
     80, kWhite, kNoShadow};
 // In the band above the middle result star, which stands highest.
 const PictureWords PictureWords::kWellDone{

@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "popups/CongratsPopup.h"
+#include "popups/MoreGames.h"
 #include "popups/ResultPopup.h"
 #include "tests/support/ScopedLanguage.h"
 
@@ -55,6 +56,9 @@ protected:
         }
         picture("african/ui/congrats.png", 700, 500);
         picture("ui/s1.png", 50, 50);
+        // The bubble as big as the game's, for the room it leaves the congratulations' words.
+        const assetgen::PictureSize bubble = assetgen::pictureSize("moregames/bubble.png");
+        picture("moregames/bubble.png", bubble.width / 2, bubble.height / 2);
         ASSERT_TRUE(haveFont) << "the game's font is needed for the words";
     }
 };
@@ -99,9 +103,21 @@ TEST_F(PictureWordsTest, PopupsShowTheWordsOfTheRunsLanguage) {
             CongratsPopup* congrats = CongratsPopup::create(world);
             ASSERT_NE(congrats, nullptr);
             scene->addChild(congrats, 10001);
+            advance(0.4);
             std::vector<std::string> shown;
             for (Label* l : labelsOn(congrats->boxNode())) shown.push_back(l->string());
             EXPECT_EQ(shown, (std::vector<std::string>{words.hooray, words.foundEveryAnimal})) << world;
+            // The line under the animals stays clear of the more-games bubble over the box's corner.
+            const std::vector<Label*> lines = labelsOn(congrats->boxNode());
+            ASSERT_NE(congrats->moreGames(), nullptr);
+            if (lines.size() == 2) {
+                const Rect r = lines[1]->boundingBox();
+                const Vec2 right = congrats->boxNode()->convertToWorldSpace({r.maxX(), r.minY()});
+                const Rect bubble = congrats->moreGames()->getOverallFrame();
+                const Vec2 bubbleLeft = congrats->convertToWorldSpace({bubble.minX(), bubble.maxY()});
+                EXPECT_TRUE(right.x < bubbleLeft.x || right.y > bubbleLeft.y)
+                    << "line ends at " << right.x << ", bubble from " << bubbleLeft.x;
+            }
             congrats->removeFromParent();
         }
         ResultPopup* result = ResultPopup::create(3);
