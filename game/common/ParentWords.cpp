@@ -12,14 +12,30 @@ struct Row {
 };
 
 const std::array<Row, 8> kRows = {{
-    {"en", {"For grown-ups", "Play again", "from the start?", "The games cannot be shown right now."}},
-    {"de", {"Für Erwachsene", "Noch einmal", "von vorn spielen?", "Die Spiele können gerade nicht gezeigt werden."}},
-    {"fr", {"Pour les grands", "Rejouer", "depuis le début ?", "Les jeux ne peuvent pas être affichés pour l'instant."}},
-    {"es", {"Para adultos", "¿Jugar otra vez", "desde el principio?", "Ahora no se pueden mostrar los juegos."}},
-    {"it", {"Per gli adulti", "Giocare di nuovo", "dall'inizio?", "Ora non è possibile mostrare i giochi."}},
-    {"pt", {"Para adultos", "Jogar de novo", "desde o começo?", "Agora não é possível mostrar os jogos."}},
-    {"nl", {"Voor volwassenen", "Opnieuw spelen", "vanaf het begin?", "De spellen kunnen nu niet worden getoond."}},
-    {"pl", {"Dla dorosłych", "Zagrać jeszcze raz", "od początku?", "Nie można teraz pokazać gier."}},
+    {"en",
+     {"For grown-ups", "Play again", "from the start?", "The games cannot be shown right now.",
+      "MORE GAMES", "NEW"}},
+    {"de",
+     {"Für Erwachsene", "Noch einmal", "von vorn spielen?", "Die Spiele können gerade nicht gezeigt werden.",
+      "MEHR SPIELE", "NEU"}},
+    {"fr",
+     {"Pour les grands", "Rejouer", "depuis le début ?", "Les jeux ne peuvent pas être affichés pour l'instant.",
+      "PLUS DE JEUX", "NOUVEAU"}},
+    {"es",
+     {"Para adultos", "¿Jugar otra vez", "desde el principio?", "Ahora no se pueden mostrar los juegos.",
+      "MÁS JUEGOS", "NUEVO"}},
+    {"it",
+     {"Per gli adulti", "Giocare di nuovo", "dall'inizio?", "Ora non è possibile mostrare i giochi.",
+      "ALTRI GIOCHI", "NUOVO"}},
+    {"pt",
+     {"Para adultos", "Jogar de novo", "desde o começo?", "Agora não é possível mostrar os jogos.",
+      "MAIS JOGOS", "NOVO"}},
+    {"nl",
+     {"Voor volwassenen", "Opnieuw spelen", "vanaf het begin?", "De spellen kunnen nu niet worden getoond.",
+      "MEER SPELLEN", "NIEUW"}},
+    {"pl",
+     {"Dla dorosłych", "Zagrać jeszcze raz", "od początku?", "Nie można teraz pokazać gier.",
+      "WIĘCEJ GIER", "NOWE"}},
 }};
 
 const Row* find(std::string_view code) {

@@ -2,14 +2,17 @@
 
 #include <string_view>
 
-// The few sentences a parent reads, in the language of the names: the gate's
-// title, the restart question and the note of a games page that cannot load.
-// The children's pictures speak through animals; these must be understood.
+// The few words a parent reads, in the language of the names: the gate's
+// title, the restart question, the note of a games page that cannot load, and
+// the words on the more-games bubble (drawn into its pictures by the resource
+// generator). The children's pictures speak through animals; these must be understood.
 struct ParentWords {
     const char* gateTitle;
     const char* restartFirstLine;
     const char* restartSecondLine;
     const char* gamesUnavailable;
+    const char* moreGames;  // on the bubble, in capitals
+    const char* newGames;   // its badge when the maker has new games
 
     // The words of a language the game has; English for any other code.
     static const ParentWords& of(std::string_view languageCode);

@@ -248,6 +248,9 @@ inline std::string localized(const std::string& language, const std::string& nam
     return folder.empty() ? name : folder + "/" + name;
 }
 
+// The pictures that carry words a parent reads, drawn again in each language.
+inline std::vector<std::string> wordedPictures() { return {"moregames/moregames.png", "moregames/new.png"}; }
+
 inline const char* introVideo() { return "dovuzor.mp4"; }
 inline const char* handFont() { return "fonts/hts-hand.ttf"; }
 
@@ -265,6 +268,9 @@ inline std::vector<std::string> requiredNames() {
     for (const std::string& language : Language::available())
         if (!Language::folder(language).empty())
             for (const std::string& s : spokenSounds()) v.push_back(localized(language, s));
+    for (const std::string& language : Language::available())
+        if (!Language::folder(language).empty())
+            for (const std::string& p : wordedPictures()) v.push_back(localized(language, p));
     v.push_back(introVideo());
     v.push_back(handFont());
     return v;

@@ -5,6 +5,7 @@
 #include "Landscapes.h"
 #include "PictureSizes.h"
 #include "ResourceNames.h"
+#include "common/ParentWords.h"
 
 #include <cmath>
 #include <functional>
@@ -447,12 +448,14 @@ void moreGames(const Context& ctx) {
         cairo_fill(c.cr());
         ctx.out.savePicture("moregames/bubble.png", c);
     }
-    {
+    // The bubble's words, in each language in its own folder (English is the game's own).
+    for (const std::string& language : Language::available()) {
         PictureSize s = pictureSize("moregames/moregames.png");
         Canvas c(s.width, s.height);
         Rgba outline = hex(0x1B5E9A);
-        c.text("MORE GAMES", s.width / 2.0, s.height / 2.0, 48, hex(0xFFFFFF), &outline, 8, s.width - 16);
-        ctx.out.savePicture("moregames/moregames.png", c);
+        c.text(ParentWords::of(language).moreGames, s.width / 2.0, s.height / 2.0, 48, hex(0xFFFFFF), &outline, 8,
+               s.width - 16);
+        ctx.out.savePicture(rn::localized(language, "moregames/moregames.png"), c);
     }
     {
         PictureSize s = pictureSize("moregames/whale.png");
@@ -460,15 +463,15 @@ void moreGames(const Context& ctx) {
         drawAnimalPortrait(ctx, c, 15, s.width / 2.0, s.height * 0.92, s.width * 0.95, s.height * 0.85);
         ctx.out.savePicture("moregames/whale.png", c);
     }
-    {
+    for (const std::string& language : Language::available()) {
         PictureSize s = pictureSize("moregames/new.png");
         Canvas c(s.width, s.height);
         double r = s.width / 2.0;
         c.star(r, r, r - 2, r * 0.72, 12, 0);
         c.setColor(hex(0xE53935));
         cairo_fill(c.cr());
-        c.text("NEW", r, r, 34, hex(0xFFFFFF));
-        ctx.out.savePicture("moregames/new.png", c);
+        c.text(ParentWords::of(language).newGames, r, r, 34, hex(0xFFFFFF), nullptr, 0, r * 1.3);
+        ctx.out.savePicture(rn::localized(language, "moregames/new.png"), c);
     }
     {
         PictureSize s = pictureSize("moregames/dovuzor.png");

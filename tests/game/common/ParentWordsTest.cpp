@@ -14,12 +14,15 @@ TEST(ParentWords, EveryLanguageOfTheNamesHasItsOwnWords) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(ParentWords::has(code));
         const ParentWords& words = ParentWords::of(code);
-        for (const char* text : {words.gateTitle, words.restartFirstLine, words.restartSecondLine, words.gamesUnavailable})
+        for (const char* text : {words.gateTitle, words.restartFirstLine, words.restartSecondLine, words.gamesUnavailable,
+                                 words.moreGames, words.newGames})
             EXPECT_GT(std::string(text).size(), 0u);
         if (code != "en") {
             EXPECT_NE(std::string(words.gateTitle), english.gateTitle);
             EXPECT_NE(std::string(words.restartFirstLine), english.restartFirstLine);
             EXPECT_NE(std::string(words.gamesUnavailable), english.gamesUnavailable);
+            EXPECT_NE(std::string(words.moreGames), english.moreGames);
+            EXPECT_NE(std::string(words.newGames), english.newGames);
         }
     }
     EXPECT_FALSE(ParentWords::has("xx"));
