@@ -43,8 +43,16 @@ inline long long quarterTurns(double degrees, double& rest) {
     return quarter;
 }
 
-// sin and cos of the rest turned on by the quarter turns.
-inline void turn(long long quarter, float s, float c, float& sinOut, float& cosOut) {
+// The angle cut to a quarter turn; `series(x, x2, s, c)` gives the float sin
+// and cos of the rest x (x2 = x * x), turned on here by the quarter turns.
+template <class Series>
+inline void sinCosBy(float degrees, float& sinOut, float& cosOut, Series&& series) {
+    const double deg = degrees;
+    if (outOfReach(deg)) return libraryAnswer(degrees, sinOut, cosOut);
+    double x = 0.0;
+    const long long quarter = quarterTurns(deg, x);
+    float s = 0.0f, c = 1.0f;
+    series(x, x * x, s, c);
     switch (quarter & 3) {
         case 0: sinOut = s; cosOut = c; break;
         case 1: sinOut = c; cosOut = -s; break;
@@ -62,35 +70,29 @@ constexpr double kC1 = -0.5, kC2 = 1.0 / 24, kC3 = -1.0 / 720, kC4 = 1.0 / 40320
 
 inline void sinCosDegreesPlain(float degrees, float& sinOut, float& cosOut) {
     using namespace sincos_detail;
-    const double deg = degrees;
-    if (outOfReach(deg)) return libraryAnswer(degrees, sinOut, cosOut);
-    double x = 0.0;
-    const long long quarter = quarterTurns(deg, x);
-    const double x2 = x * x;
-    const double s = x + x * x2 * (kS1 + x2 * (kS2 + x2 * (kS3 + x2 * (kS4 + x2 * kS5))));
-    const double c = 1.0 + x2 * (kC1 + x2 * (kC2 + x2 * (kC3 + x2 * (kC4 + x2 * (kC5 + x2 * kC6)))));
-    turn(quarter, static_cast<float>(s), static_cast<float>(c), sinOut, cosOut);
+    sinCosBy(degrees, sinOut, cosOut, [](double x, double x2, float& s, float& c) {
+        s = static_cast<float>(x + x * x2 * (kS1 + x2 * (kS2 + x2 * (kS3 + x2 * (kS4 + x2 * kS5)))));
+        c = static_cast<float>(1.0 + x2 * (kC1 + x2 * (kC2 + x2 * (kC3 + x2 * (kC4 + x2 * (kC5 + x2 * kC6))))));
+    });
 }
 
 #if defined(__SSE2__)
 // The same sums, sin's in the low half and cos's in the high half of each step.
 inline void sinCosDegreesSse2(float degrees, float& sinOut, float& cosOut) {
     using namespace sincos_detail;
-    const double deg = degrees;
-    if (outOfReach(deg)) return libraryAnswer(degrees, sinOut, cosOut);
-    double x = 0.0;
-    const long long quarter = quarterTurns(deg, x);
-    const double x2 = x * x;
-    const __m128d xx2 = _mm_set1_pd(x2);
-    __m128d p = _mm_set_pd(kC5 + x2 * kC6, kS5);
-    p = _mm_add_pd(_mm_set_pd(kC4, kS4), _mm_mul_pd(xx2, p));
-    p = _mm_add_pd(_mm_set_pd(kC3, kS3), _mm_mul_pd(xx2, p));
-    p = _mm_add_pd(_mm_set_pd(kC2, kS2), _mm_mul_pd(xx2, p));
-    p = _mm_add_pd(_mm_set_pd(kC1, kS1), _mm_mul_pd(xx2, p));
-    const __m128d lead = _mm_set_pd(1.0, x);                                   // x, 1
-    const __m128d sc = _mm_add_pd(lead, _mm_mul_pd(_mm_mul_pd(lead, xx2), p));  // x + x x2 P, 1 + x2 Q
-    const __m128 f = _mm_cvtpd_ps(sc);
-    turn(quarter, _mm_cvtss_f32(f), _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1)), sinOut, cosOut);
+    sinCosBy(degrees, sinOut, cosOut, [](double x, double x2, float& s, float& c) {
+        const __m128d xx2 = _mm_set1_pd(x2);
+        __m128d p = _mm_set_pd(kC5 + x2 * kC6, kS5);
+        p = _mm_add_pd(_mm_set_pd(kC4, kS4), _mm_mul_pd(xx2, p));
+        p = _mm_add_pd(_mm_set_pd(kC3, kS3), _mm_mul_pd(xx2, p));
+        p = _mm_add_pd(_mm_set_pd(kC2, kS2), _mm_mul_pd(xx2, p));
+        p = _mm_add_pd(_mm_set_pd(kC1, kS1), _mm_mul_pd(xx2, p));
+        const __m128d lead = _mm_set_pd(1.0, x);                                   // x, 1
+        const __m128d sc = _mm_add_pd(lead, _mm_mul_pd(_mm_mul_pd(lead, xx2), p));  // x + x x2 P, 1 + x2 Q
+        const __m128 f = _mm_cvtpd_ps(sc);
+        s = _mm_cvtss_f32(f);
+        c = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
+    });
 }
 #endif
 

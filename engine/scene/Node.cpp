@@ -33,8 +33,6 @@ void prefetchNode(const Node* node) {
     __builtin_prefetch(p + 128);
     __builtin_prefetch(p + 192);
 }
-
-
 }  // namespace
 
 Node* Node::create() {
@@ -359,8 +357,8 @@ void Node::resume() {
 // --- drawing -----------------------------------------------------------------
 
 // Inline: the loop over a parent's children is the traversal's whole work for many small sprites.
-[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
-                      std::uint8_t parentOpacity) {
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld,
+                                                   bool identity, std::uint8_t parentOpacity) {
     if (child->visitPath_ == VisitPath::Unknown)
         child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;
     if (child->visitPath_ == VisitPath::PlainSprite && child->children_.empty())
@@ -376,7 +374,8 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
     const bool identity = toWorld.isIdentity();
     QuadWriter quads(queue);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+        visitChild(children_[i], quads, toWorld, identity, parentOpacity);
     draw(quads.queue(), toWorld);
     const std::size_t count = children_.size();
     while (i < count) {
