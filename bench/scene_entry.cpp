@@ -1,7 +1,8 @@
 // Scene entry as a child sees it, at 2048 x 1536 through the renderer the
 // game would pick on this machine (decideRenderer: the CPU renderer without
-// a GPU; `--renderer gl|cpu` forces one; GL offscreen), six scenes one after the other: a loading screen over the scene
-// before, its picture moving, the tap that starts the next scene's preload,
+// a GPU; `--renderer gl|cpu` forces one; GL offscreen), the menu after the game logo and six scenes one after
+// the other: a loading screen over the scene before, its picture moving (the logo stands still), the tap (the logo's
+// start) that starts the next scene's preload (`--no-menu-preload`: the menu without its own),
 // the frames until its pictures are decoded and uploaded, the fade into the
 // scene and three seconds of it. Every frame is
 // presented and synced (llvmpipe drops work nobody waits for), and timed
@@ -49,11 +50,13 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "app/GameLogo.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
+#include "scenes/GameMenu.h"
 #include "worlds/Resources.h"
 #include "worlds/WorldMaps.h"
 
@@ -70,6 +73,8 @@ struct Target {
     const char* loadingPicture;
     std::function<void()> preload;
     std::function<Scene*()> make;
+    int waitFrames = kLoadingFrames;
+    bool turns = true;  // a loading picture turns; the game logo stands still
 };
 
 // How many screens' worth of pixels the queue draws (each quad's box
@@ -127,14 +132,14 @@ double overdraw(const RenderQueue& queue, bool detail = false) {
 
 // The loading screen, laid over the scene that is running (as the game
 // does): black, with a picture that keeps turning.
-Node* loadingScreen(const std::string& picture) {
+Node* loadingScreen(const std::string& picture, bool turns) {
     Node* screen = Node::create();
     screen->addChild(ColorLayer::create(Rgba(0, 0, 0, 255), Director::shared().visibleSize()));
     if (Sprite* sprite = Sprite::create(picture)) {
         sprite->setPosition(kFrameW / 2.0f, kFrameH / 2.0f);
         sprite->setOpacity(0);
         sprite->runAction(FadeIn::create(0.5f));
-        sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 30)));  // keeps moving
+        if (turns) sprite->runAction(RepeatForever::create(RotateBy::create(2.0f, 30)));  // keeps moving
         screen->addChild(sprite);
     }
     return screen;
@@ -219,7 +224,7 @@ std::unique_ptr<Drawing> openDrawing(RendererChoice choice, std::string& why) {
 }
 
 int main(int argc, char** argv) {
-    bool detail = false, memory = false;
+    bool detail = false, memory = false, menuPreload = true;
     RendererChoice choice = RendererChoice::Auto;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -227,10 +232,12 @@ int main(int argc, char** argv) {
             detail = true;
         } else if (arg == "--memory") {
             memory = true;
+        } else if (arg == "--no-menu-preload") {
+            menuPreload = false;
         } else if (arg == "--renderer" && i + 1 < argc && parseRendererChoice(argv[i + 1])) {
             choice = *parseRendererChoice(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--detail | --memory] [--renderer auto|gl|cpu]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--detail | --memory] [--renderer auto|gl|cpu] [--no-menu-preload]\n", argv[0]);
             return 2;
         }
     }
@@ -257,7 +264,11 @@ int main(int argc, char** argv) {
     for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
     BookProgressInfo::getInstance()->setupBook();
 
+    // The game logo stands 1.5 s (90 frames) before the menu.
+    constexpr int kLogoFrames = static_cast<int>(GameLogo::kMenuDelay * 60);
     const std::vector<Target> targets = {
+        {"menu", GameLogo::kPicture, [menuPreload] { if (menuPreload) Resources::preloadResourcesForGameMenu(); },
+         [] { return GameMenu::createScene(); }, kLogoFrames, false},
         {"polar map", "polar/ui/loading.png", [] { Resources::preloadResourcesForWorldMap(1); },
          [] { return WorldMaps::createScene(1, false); }},
         {"polar level 3", "polar/ui/loading.png", [] { Resources::preloadResourcesForLevelPolar(3); },
@@ -308,10 +319,10 @@ int main(int argc, char** argv) {
             }
         };
         if (Scene* running = d.runningScene()) {
-            running->addChild(loadingScreen(t.loadingPicture), 1000);
+            running->addChild(loadingScreen(t.loadingPicture, t.turns), 1000);
         } else {
             Scene* first = Scene::create();
-            first->addChild(loadingScreen(t.loadingPicture));
+            first->addChild(loadingScreen(t.loadingPicture, t.turns));
             d.runWithScene(first);
         }
         for (int i = 0; i < 30; ++i) frame();
@@ -326,7 +337,7 @@ int main(int argc, char** argv) {
         double buildMs = 0;
         std::size_t buildDecodes = 0;
         while (!ready) {
-            if (waited == kLoadingFrames - 1)
+            if (waited == t.waitFrames - 1)
                 d.whenPicturesReady([&] {
                     // Inside the frame, as in the game.
                     const auto b0 = Clock::now();

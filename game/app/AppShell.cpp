@@ -153,7 +153,12 @@ void AppShell::onEnterForeground() {
     if (introPending) showGameLogo();
 }
 
-void AppShell::showGameMenu() { replaceWithFade(makeGameMenu()); }
+// The menu is built once its pictures are in (asked for under the game logo):
+// the scene before stays up meanwhile.
+void AppShell::showGameMenu() {
+    Resources::preloadResourcesForGameMenu();
+    engine::Director::shared().whenPicturesReady([] { replaceWithFade(makeGameMenu()); });
+}
 
 void AppShell::showGameScenePolar() { showWorldMap(WorldInfo::kPolar); }
 

@@ -33,7 +33,8 @@ public:
     void chooseGLContextAttributes() override;
 
     // Scene switches: a 1-second fade through black, except the game logo,
-    // which replaces the intro at once.
+    // which replaces the intro at once. The menu and the maps are built once
+    // their pictures are in.
     void showGameMenu();
     void showGameScenePolar();
     void showGameSceneAfrican();

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "worlds/Resources.h"
 
 engine::Scene* GameLogo::createScene() {
     GameLogo* layer = create();
@@ -37,6 +38,8 @@ bool GameLogo::init() {
         addChild(logo);
     }
 
+    // The menu's pictures decode while the logo shows, so its build decodes none.
+    Resources::preloadResourcesForGameMenu();
     scheduleOnce([this](float dt) { showGame(dt); }, kMenuDelay, "GameLogo.showGame");
 
     // Sound is on at every launch, whatever it was before.

@@ -20,6 +20,14 @@ MoreGames* MoreGames::create() {
     return engine::makeAutoreleased<MoreGames>([](MoreGames& node) { return node.init(); });
 }
 
+bool MoreGames::badgeDue() { return engine::UserDefaults::shared().boolForKey(kNewGamesKey, false); }
+
+std::vector<std::string> MoreGames::pictures() {
+    std::vector<std::string> files{kBubblePicture, kLabelPicture, kWhalePicture};
+    if (badgeDue()) files.push_back(kBadgePicture);
+    return files;
+}
+
 bool MoreGames::init() {
     if (!engine::Sprite::init()) return false;
     bubble = engine::Button::create(kBubblePicture, kBubblePicture, kBubblePicture);
@@ -38,7 +46,7 @@ bool MoreGames::init() {
         whale->setPosition(size.width * 0.5f, 2 * (size.height / 5));
         bubble->addChild(whale);
     }
-    if (engine::UserDefaults::shared().boolForKey(kNewGamesKey, false)) {
+    if (badgeDue()) {
         badge = engine::Sprite::create(kBadgePicture);
         if (badge) {
             const engine::Size n = badge->boundingBox().size;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Sprite.h"
@@ -12,6 +15,8 @@
 class MoreGames : public engine::Sprite {
 public:
     static MoreGames* create();
+    // The pictures a bubble built now shows (the badge only while it is due).
+    static std::vector<std::string> pictures();
 
     bool init() override;
     void onEnter() override;
@@ -47,6 +52,7 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
+    static bool badgeDue();
     // Children of the bubble (the bubble of this node); owned by the tree.
     engine::Button* bubble = nullptr;
     engine::Sprite* label = nullptr;

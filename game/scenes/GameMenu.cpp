@@ -33,6 +33,12 @@ engine::Scene* GameMenu::createScene() {
     return scene;
 }
 
+std::vector<std::string> GameMenu::pictures() {
+    std::vector<std::string> files{kBackground, kAfricanLogo, kMemoryLogo, kHalloweenLogo, kPolarLogo};
+    for (std::string& file : MoreGames::pictures()) files.push_back(std::move(file));
+    return files;
+}
+
 GameMenu::~GameMenu() = default;
 
 bool GameMenu::init() {

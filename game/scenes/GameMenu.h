@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "scenes/TouchScene.h"
 
@@ -15,6 +18,8 @@ class GameMenu : public TouchScene {
 public:
     static GameMenu* create();
     static engine::Scene* createScene();
+    // Every picture the menu shows when it is built, for its preload.
+    static std::vector<std::string> pictures();
 
     bool init() override;
     void onEnter() override;

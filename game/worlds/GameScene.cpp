@@ -140,7 +140,15 @@ void GameScene::preloadBook() { Resources::preloadResourcesForBookScene(); }
 
 void GameScene::openBookScene(int worldId) { fadeTo(BookScene::createScene(worldId)); }
 
-void GameScene::openGameMenu() { fadeTo(GameMenu::createScene()); }
+// The menu is built once its pictures are in; the map (or its loading
+// screen) stays up meanwhile, with no other way out.
+void GameScene::openGameMenu() {
+    leaving = true;
+    Resources::preloadResourcesForGameMenu();
+    engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this)] {
+        if (map->isRunning()) map->fadeTo(GameMenu::createScene());
+    });
+}
 
 void GameScene::playCameraSound() { Sounds::getInstance()->playSound(kCameraSound); }
 
@@ -359,6 +367,7 @@ void GameScene::leaveForMenu() {
     if (isLeaving()) return;
     showLoading(worldId_);
     leaveBehindLoading(engine::Sequence::create({
+        engine::Call::create([] { Resources::preloadResourcesForGameMenu(); }),
         engine::Delay::create(kMenuLoadingSeconds),
         engine::Call::create([this] { openGameMenu(); }),
     }));

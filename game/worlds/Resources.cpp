@@ -16,6 +16,7 @@
 #include "levels/LevelSceneHalloween.h"
 #include "worlds/GameScene.h"
 #include "progress/GameProgressInfo.h"
+#include "scenes/GameMenu.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ void corners() {
 }
 
 }  // namespace
+
+void Resources::preloadResourcesForGameMenu() { pictures(GameMenu::pictures()); }
 
 // The maps' landscapes, piece by piece as the map scenes lay them out.
 void Resources::preloadResourcesForGameScenePolar() {

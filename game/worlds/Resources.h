@@ -6,6 +6,9 @@
 // (Director::whenPicturesReady), so it finds every picture decoded.
 class Resources {
 public:
+    // The menu's pictures: under the game logo, and behind a map's loading
+    // screen on the way back.
+    static void preloadResourcesForGameMenu();
     // Just before the polar / savannah map is built.
     static void preloadResourcesForGameScenePolar();
     static void preloadResourcesForGameSceneAfrican();

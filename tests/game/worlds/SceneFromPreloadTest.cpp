@@ -1,17 +1,26 @@
-// Every map and level builds from what its loading screen preloaded: the
+// Every map and level builds from what its loading screen preloaded, and the
+// menu from what the game logo or a map's loading screen asked for: the
 // frame that builds it decodes no picture of its own (the generated pictures,
 // fresh progress and again with a world partly solved).
 #include <functional>
+#include <memory>
 
 #include "tests/support/SceneTestSupport.h"
+#include "app/AppShell.h"
+#include "app/GameLogo.h"
 #include "common/WorldInfo.h"
+#include "engine/events/KeyCode.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/resources/UserDefaults.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
+#include "popups/MoreGames.h"
 #include "progress/GameProgressInfo.h"
+#include "scenes/GameMenu.h"
 #include "tests/support/WorldProgress.h"
 #include "worlds/Resources.h"
+#include "worlds/GameScene.h"
 #include "worlds/WorldMaps.h"
 
 using namespace engine;
@@ -69,6 +78,46 @@ TEST_F(SceneFromPreload, NoSceneDecodesAPictureWhileItIsBuilt) {
             const auto after = cache.decodeCounts();
             EXPECT_EQ(after.onMainThread, before.onMainThread);
             EXPECT_EQ(after.forImages, before.forImages) << "hit-test images come from the preload's decode";
+            Director::shared().reset();
+        }
+    }
+}
+
+TEST_F(SceneFromPreload, TheMenuIsBuiltFromPicturesAskedForBeforeItsTurn) {
+    const auto shell = std::make_unique<AppShell>();  // the logo opens the menu through it
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        double menuAfter;  // seconds from the start until the menu is asked for
+    } cases[] = {
+        {"under the game logo", [] { Director::shared().runWithScene(GameLogo::createScene()); }, GameLogo::kMenuDelay},
+        {"behind the polar map's loading screen",
+         [] {
+             Resources::preloadResourcesForWorldMap(1);
+             Director::shared().runWithScene(WorldMaps::createScene(1, false));
+             Director::shared().stepFrame();
+             Director::shared().keyReleased(KeyCode::Back);
+         },
+         GameScene::kMenuLoadingSeconds},
+    };
+    for (bool newGames : {false, true}) {
+        UserDefaults::shared().setBoolForKey(MoreGames::kNewGamesKey, newGames);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (newGames ? ", with the new-games badge" : ""));
+            TextureCache& cache = TextureCache::shared();
+            cache.removeAll();
+            c.start();
+            Director::shared().advance(c.menuAfter - 0.1);
+            ASSERT_EQ(inRunningScene<GameMenu>(), nullptr);
+            cache.finishLoads();  // the worker's time while the logo or the loading screen shows
+            for (const std::string& file : GameMenu::pictures())
+                EXPECT_NE(cache.find(file), nullptr) << file << " was not asked for ahead";
+            const auto before = cache.decodeCounts();
+            Director::shared().advance(1.2);  // the menu's turn and its fade
+            ASSERT_NE(inRunningScene<GameMenu>(), nullptr);
+            const auto after = cache.decodeCounts();
+            EXPECT_EQ(after.onMainThread, before.onMainThread);
+            EXPECT_EQ(after.forImages, before.forImages);
             Director::shared().reset();
         }
     }
