@@ -19,7 +19,6 @@ void ResultPopup::initOptions(int stars) {
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
     box->setPosition(center);
     addChild(box);
-    fitBox();
     initEnded();
 }
 
