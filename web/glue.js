@@ -181,11 +181,11 @@ Module.vovavaDecode = function (id, bytes) {
     vovavaDecoder = new Worker(Module.locateFile ? Module.locateFile("decoder.js", "") : "decoder.js");
     vovavaDecoder.onmessage = function (e) {
       const m = e.data;
-      if (!m.pixels) { _vovava_decoded(m.id, 0, 0, 0); return; }
-      const pixels = new Uint8Array(m.pixels);
-      const ptr = _malloc(pixels.length);
-      HEAPU8.set(pixels, ptr);
-      _vovava_decoded(m.id, ptr, m.width, m.height);  // frees ptr
+      // Straight into the picture's own rows in the game's memory.
+      const fits = m.pixels && m.pixels.byteLength === m.width * m.height * 4;
+      const ptr = fits ? _vovava_decode_buffer(m.id, m.width, m.height) : 0;
+      if (ptr) HEAPU8.set(new Uint8Array(m.pixels), ptr);
+      _vovava_decoded(m.id, ptr ? 1 : 0);
     };
   }
   const copy = bytes.slice();

@@ -24,10 +24,12 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->position() - previous_;
-    Vec2 p = start_ + delta_ * t;
-    target_->setPosition(p);
+    Node* target = target_;
+    if (!target) return;
+    const Vec2 start = start_ + (target->position() - previous_);
+    const Vec2 p = start + delta_ * t;
+    start_ = start;
+    target->setPosition(p);
     previous_ = p;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/actions/Repeat.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
@@ -53,9 +52,7 @@ RepeatForever* RepeatForever::create(TimedAction* inner) {
     if (!inner) return nullptr;
     return makeAutoreleased<RepeatForever>([&](RepeatForever& a) {
         a.inner_ = inner;
-        a.runDuration_ = inner->duration();
-        a.runEnd_ = a.runDuration_ > 0.0 ? a.runDuration_ - IntervalAction::kTimeEpsilon
-                                         : -std::numeric_limits<double>::infinity();
+        a.innerDuration_ = inner->duration();
         return true;
     });
 }
@@ -80,11 +77,13 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
+    const double d = innerDuration_;
     const double time = time_ + std::max(0.0f, dt);
-    // The usual frame: inside the current run.
-    if (time < runEnd_) {
+    // The usual frame: inside the current run (never for a zero-length inner
+    // action, as the time into a run is never below 0).
+    if (time < d - IntervalAction::kTimeEpsilon) {
         time_ = time;
-        inner_->update(static_cast<float>(time / runDuration_));
+        inner_->update(static_cast<float>(time / d));
         return;
     }
     stepAcrossRuns(dt);

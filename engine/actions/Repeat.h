@@ -57,12 +57,12 @@ private:
     // step() so the usual frame stays a few instructions.
     [[gnu::noinline]] void stepAcrossRuns(float dt);
 
+    // The inner action's duration (durations never change), read each frame
+    // without a trip to the inner action; first, so it takes the room the
+    // base leaves after its fields.
+    float innerDuration_ = 0.0f;
     RefPtr<TimedAction> inner_;
     double time_ = 0.0;  // into the current run
-    // The inner action's duration, and the time into a run from which a frame ends it
-    // (below any time for a zero-length inner action): durations never change.
-    double runDuration_ = 0.0;
-    double runEnd_ = 0.0;
 };
 
 }  // namespace engine

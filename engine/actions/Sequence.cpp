@@ -29,7 +29,7 @@ bool Sequence::init(const std::vector<TimedAction*>& parts) {
     for (TimedAction* part : parts) {
         if (!part) continue;
         total += part->duration();
-        *out++ = {RefPtr<TimedAction>(part), total};
+        *out++ = {RefPtr<TimedAction>(part)};
     }
     setDuration(static_cast<float>(total));
     return true;
@@ -55,6 +55,7 @@ void Sequence::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     next_ = 0;
     running_ = false;
+    finishedEnd_ = 0.0;
 }
 
 void Sequence::stop() {
@@ -63,25 +64,18 @@ void Sequence::stop() {
     IntervalAction::stop();
 }
 
-void Sequence::noteRunning() {
-    running_ = true;
-    const Part& current = parts()[next_];
-    runPart_ = current.action.get();
-    runDuration_ = runPart_->duration();
-    runStart_ = current.end - runDuration_;
-    runFrom_ = runStart_ - kTimeEpsilon;
-    runUntil_ = current.end - kTimeEpsilon;
-}
-
 void Sequence::updateAcross(double time) {
     while (target_ && next_ < count_) {
         TimedAction* part = parts()[next_].action.get();
-        const double end = parts()[next_].end;
+        // The same sums as the sequence's duration: the parts' ends from its start.
+        const double end = finishedEnd_ + part->duration();
         const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
-            noteRunning();
+            running_ = true;
+            runStart_ = start;
+            runUntil_ = end - kTimeEpsilon;
         }
         if (time >= end - kTimeEpsilon) {
             part->update(1.0f);
@@ -91,6 +85,7 @@ void Sequence::updateAcross(double time) {
             part->stop();
             running_ = false;
             ++next_;
+            finishedEnd_ = end;
             continue;
         }
         part->update(localProgress(time, start, part->duration()));

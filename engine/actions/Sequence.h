@@ -41,8 +41,10 @@ protected:
     void updateExact(double t) override {
         const double time = std::clamp(t, 0.0, 1.0) * duration_;
         // The usual frame: inside the running part, whose times were worked out when it started.
-        if (running_ && target_ && time >= runFrom_ && time < runUntil_) {
-            runPart_->update(static_cast<float>(std::clamp((time - runStart_) / runDuration_, 0.0, 1.0)));
+        if (running_ && target_ && time >= runStart_ - kTimeEpsilon && time < runUntil_) {
+            TimedAction* part = parts()[next_].action.get();
+            const double duration = part->duration();
+            part->update(static_cast<float>(std::clamp((time - runStart_) / duration, 0.0, 1.0)));
             return;
         }
         updateAcross(time);
@@ -52,12 +54,9 @@ private:
     bool init(const std::vector<TimedAction*>& parts);
     // A frame that starts or ends parts: kept out of update() so the usual frame stays a few instructions.
     [[gnu::noinline]] void updateAcross(double time);
-    // parts()[next_] has started: its times, for the usual frame.
-    void noteRunning();
 
     struct Part {
         RefPtr<TimedAction> action;
-        double end = 0.0;  // from the sequence's start
     };
     static constexpr std::uint32_t kInline = 2;
     // Two parts (a move there and back) sit in the sequence itself, next to
@@ -68,12 +67,11 @@ private:
     std::uint32_t next_ = 0;   // first part not finished
     std::uint32_t count_ = 0;
     bool running_ = false;     // parts()[next_] has been started
-    // Of the running part: the action, its start and duration, and the
-    // times from and until which a frame stays inside it.
-    TimedAction* runPart_ = nullptr;
+    // Where the finished parts end (the sums of their durations from the
+    // sequence's start); the running part's start, and the time from which
+    // a frame ends it (its end less the float noise).
+    double finishedEnd_ = 0.0;
     double runStart_ = 0.0;
-    double runDuration_ = 0.0;
-    double runFrom_ = 0.0;
     double runUntil_ = 0.0;
     Part local_[kInline];
     std::unique_ptr<Part[]> more_;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 #include "engine/automation/ScriptCommand.h"
 #include "engine/automation/ScriptRunner.h"
@@ -194,6 +195,10 @@ void BrowserPlatform::command(const std::string& line) {
     ++commandsPending_;
 }
 
+std::size_t BrowserPlatform::textureBytes() const { return renderer_->textureBytes(); }
+std::size_t BrowserPlatform::peakTextureBytes() const { return renderer_->peakTextureBytes(); }
+void BrowserPlatform::resetPeakTextureBytes() { renderer_->resetPeakTextureBytes(); }
+
 void BrowserPlatform::answerCommand() {
     if (commandsPending_ == 0 || !commands_ || !commands_->isIdle()) return;
     commandsPending_ = 0;
@@ -231,5 +236,24 @@ EMSCRIPTEN_KEEPALIVE void vovava_visibility(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void vovava_command(const char* line) {
     if (BrowserPlatform* p = BrowserPlatform::current()) p->command(line ? line : "");
+}
+
+// For bench/web/page-report.mjs. what: 0 the pictures' WebGL bytes now, 1 the
+// most since the last reset (2 resets it), 3 the heap's bytes in use (small
+// blocks and the big ones malloc maps apart), 4 the most the heap ever held.
+EMSCRIPTEN_KEEPALIVE double vovava_memory(int what) {
+    BrowserPlatform* p = BrowserPlatform::current();
+    switch (what) {
+    case 0: return p ? static_cast<double>(p->textureBytes()) : 0.0;
+    case 1: return p ? static_cast<double>(p->peakTextureBytes()) : 0.0;
+    case 2:
+        if (p) p->resetPeakTextureBytes();
+        return 0.0;
+    case 3: {
+        const struct mallinfo m = mallinfo();
+        return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+    }
+    default: return static_cast<double>(mallinfo().usmblks);
+    }
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,11 @@ public:
     // One automation line; answered through the page's callback with what the
     // command printed, once it is carried out.
     void command(const std::string& line);
+    // The pictures' WebGL memory now and the most since the last reset (the
+    // page's performance report reads them).
+    std::size_t textureBytes() const;
+    std::size_t peakTextureBytes() const;
+    void resetPeakTextureBytes();
 
 private:
     BrowserPlatform() = default;

@@ -6,18 +6,34 @@
 #include <map>
 
 #include "engine/core/TaskQueue.h"
+#include "engine/director/Director.h"
+#include "engine/platform/PictureHandIn.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureDecoder.h"
 
 namespace engine {
 
 namespace {
-// Asked for and not yet back, by the number the page was given.
-std::map<int, PictureDecoder::Done>& waiting() {
-    static std::map<int, PictureDecoder::Done> callbacks;
-    return callbacks;
+// Asked for and not yet back, by the number the page was given; the pixels
+// once the page has room for them.
+struct Asked {
+    PictureDecoder::Done done;
+    std::optional<ImagePixels> pixels;
+};
+std::map<int, Asked>& waiting() {
+    static std::map<int, Asked> asked;
+    return asked;
 }
 int g_nextId = 1;
+// Twice the widest picture of the game: a size the page says is larger is
+// refused, not allocated.
+constexpr int kLargestSide = 8192;
+
+// The frames take the pictures in as fast as they are uploaded.
+PictureHandIn& handIn() {
+    static PictureHandIn pictures(TaskQueue::main(), Director::kUploadBytesPerFrame);
+    return pictures;
+}
 }  // namespace
 
 struct PictureDecoder::Impl {};
@@ -38,7 +54,7 @@ void PictureDecoder::decode(const std::string& fullPath, Done done) {
         return;
     }
     const int id = g_nextId++;
-    waiting()[id] = std::move(done);
+    waiting()[id].done = std::move(done);
     // The page copies the bytes before this call returns.
     EM_ASM({ Module.vovavaDecode($0, HEAPU8.subarray($1, $1 + $2)); }, id, bytes->data(),
            static_cast<int>(bytes->size()));
@@ -46,27 +62,28 @@ void PictureDecoder::decode(const std::string& fullPath, Done done) {
 
 }  // namespace engine
 
-// The page hands back the pixels it decoded into memory it allocated (null:
-// the picture could not be decoded); they are copied and freed here.
-extern "C" EMSCRIPTEN_KEEPALIVE void vovava_decoded(int id, std::uint8_t* rgba, int width, int height) {
-    auto& callbacks = engine::waiting();
-    auto it = callbacks.find(id);
-    if (it == callbacks.end()) {
-        std::free(rgba);
-        return;
+// The page asks where a decoded picture's rows go (null: nowhere, a picture
+// nobody waits for or of an impossible size) and copies them straight there,
+// the one copy into the game's memory; then says it is done (0: no pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* vovava_decode_buffer(int id, int width, int height) {
+    auto it = engine::waiting().find(id);
+    if (it == engine::waiting().end() || width <= 0 || height <= 0 || width > engine::kLargestSide ||
+        height > engine::kLargestSide) {
+        return nullptr;
     }
-    engine::PictureDecoder::Done done = std::move(it->second);
-    callbacks.erase(it);
-    std::optional<engine::ImagePixels> pixels;
-    if (rgba && width > 0 && height > 0) {
-        pixels.emplace();
-        pixels->width = width;
-        pixels->height = height;
-        pixels->rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-    }
-    std::free(rgba);
-    // Frames see it at their main-thread step, as on the desktop.
-    engine::TaskQueue::main().post([done = std::move(done), pixels = std::move(pixels)]() mutable {
-        done(std::move(pixels));
-    });
+    engine::ImagePixels& pixels = it->second.pixels.emplace();
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    return pixels.rgba.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vovava_decoded(int id, int ok) {
+    auto& asked = engine::waiting();
+    auto it = asked.find(id);
+    if (it == asked.end()) return;
+    engine::Asked done = std::move(it->second);
+    asked.erase(it);
+    if (!ok) done.pixels.reset();
+    engine::handIn().add(std::move(done.done), std::move(done.pixels));
 }

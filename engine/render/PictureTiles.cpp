@@ -1,6 +1,7 @@
 #include "engine/render/PictureTiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -9,16 +10,46 @@ bool needsTiles(int width, int height, int tileSize) {
     return tileSize > 0 && (width > tileSize || height > tileSize);
 }
 
-PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels) {
-    bool anySeen = false, anyClear = false;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint8_t a = rgba[4 * i + 3];
-        anySeen = anySeen || a != 0;
-        anyClear = anyClear || a != 255;
-        if (anySeen && anyClear) return PictureTile::Fill::Mixed;
+namespace {
+
+// The alphas of pixels, two at a time: two RGBA pixels read as one
+// little-endian word hold their alphas in these bytes.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kTwoAlphas = 0xFF000000FF000000ull;
+
+struct Alphas {
+    std::uint64_t any = 0;     // or of every word: an alpha above 0 somewhere
+    std::uint64_t all = ~0ull; // and of every word: an alpha below 255 somewhere
+
+    void add(const std::uint8_t* rgba, std::size_t pixels) {
+        std::size_t i = 0;
+        for (; i + 2 <= pixels; i += 2) {
+            std::uint64_t v;
+            std::memcpy(&v, rgba + 4 * i, 8);
+            any |= v;
+            all &= v;
+        }
+        if (i < pixels) {
+            std::uint32_t v;
+            std::memcpy(&v, rgba + 4 * i, 4);
+            any |= v;
+            all &= 0xFFFFFFFF00000000ull | v;
+        }
     }
-    if (!anySeen) return PictureTile::Fill::Empty;
-    return PictureTile::Fill::Opaque;
+    bool seen() const { return (any & kTwoAlphas) != 0; }
+    bool clear() const { return (all & kTwoAlphas) != kTwoAlphas; }
+    PictureTile::Fill fill() const {
+        if (!seen()) return PictureTile::Fill::Empty;
+        return clear() ? PictureTile::Fill::Mixed : PictureTile::Fill::Opaque;
+    }
+};
+
+}  // namespace
+
+PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels) {
+    Alphas alphas;
+    alphas.add(rgba, pixels);
+    return alphas.fill();
 }
 
 namespace {
@@ -32,21 +63,25 @@ struct Box {
 // run of opaque pixels above each column, and the widest box each run allows.
 Box largestOpaqueBox(const std::vector<std::uint8_t>& rgba, int w, int h) {
     Box best;
-    std::vector<int> height(w, 0), stack;
-    stack.reserve(w + 1);
+    int bestArea = 0;
+    std::vector<int> heights(w, 0), stackRoom(w + 1);
+    int* height = heights.data();
+    int* stack = stackRoom.data();  // columns, their heights rising
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) height[x] = rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 255 ? height[x] + 1 : 0;
-        stack.clear();
+        const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * w * 4 + 3;
+        for (int x = 0; x < w; ++x) height[x] = row[4 * x] == 255 ? height[x] + 1 : 0;
+        int depth = 0;
         for (int x = 0; x <= w; ++x) {
             const int here = x < w ? height[x] : 0;
-            while (!stack.empty() && height[stack.back()] >= here) {
-                const int top = height[stack.back()];
-                stack.pop_back();
-                const int from = stack.empty() ? 0 : stack.back() + 1;
-                const Box b{from, y + 1 - top, x, y + 1};
-                if (b.area() > best.area()) best = b;
+            while (depth > 0 && height[stack[depth - 1]] >= here) {
+                const int top = height[stack[--depth]];
+                const int from = depth > 0 ? stack[depth - 1] + 1 : 0;
+                if (top * (x - from) > bestArea) {
+                    best = {from, y + 1 - top, x, y + 1};
+                    bestArea = best.area();
+                }
             }
-            stack.push_back(x);
+            stack[depth++] = x;
         }
     }
     return best;
@@ -175,14 +210,18 @@ TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>&
             const int x1 = std::min(width, t.x + t.width + 1), y1 = std::min(height, t.y + t.height + 1);
             t.storedWidth = x1 - x0;
             t.storedHeight = y1 - y0;
-            t.rgba.resize(static_cast<std::size_t>(t.storedWidth) * t.storedHeight * 4);
+            // Read on the picture's own rows first: an empty tile is never copied.
+            Alphas alphas;
+            for (int y = y0; y < y1; ++y) alphas.add(rgba.data() + y * rowBytes + x0 * 4, t.storedWidth);
+            t.fill = alphas.fill();
+            if (t.fill == PictureTile::Fill::Empty) continue;
             const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
-            for (int y = 0; y < t.storedHeight; ++y)
-                std::memcpy(t.rgba.data() + y * storedRow, rgba.data() + (y0 + y) * rowBytes + x0 * 4, storedRow);
-            t.fill = fillOf(t.rgba.data(), static_cast<std::size_t>(t.storedWidth) * t.storedHeight);
-            if (t.fill == PictureTile::Fill::Empty) {
-                std::vector<std::uint8_t>().swap(t.rgba);
-            } else if (t.fill == PictureTile::Fill::Opaque) {
+            t.rgba.reserve(storedRow * t.storedHeight);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* from = rgba.data() + y * rowBytes + x0 * 4;
+                t.rgba.insert(t.rgba.end(), from, from + storedRow);
+            }
+            if (t.fill == PictureTile::Fill::Opaque) {
                 t.contentX = t.solidX = t.x;
                 t.contentY = t.solidY = t.y;
                 t.contentWidth = t.solidWidth = t.width;

@@ -7,6 +7,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/SinCos.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -31,36 +32,6 @@ void prefetchNode(const Node* node) {
     __builtin_prefetch(p + 64);
     __builtin_prefetch(p + 128);
     __builtin_prefetch(p + 192);
-}
-
-
-// sin and cos of an angle in degrees. Every turning node needs them each frame,
-// so instead of the library's float sin and cos (and two divisions to bring
-// the angle in) the angle is cut to a quarter turn in exact double arithmetic
-// and the rest goes through short series in double, which round to the float
-// the library gives (and give exact 0 and 1 at quarter turns).
-void sinCosDegrees(float degrees, float& sinOut, float& cosOut) {
-    const double deg = degrees;
-    if (!(std::fabs(deg) < 1e15)) {  // huge, infinite or NaN: the library's answer
-        const float r = degrees * 3.14159265358979323846f / 180.0f;
-        sinOut = std::sin(r);
-        cosOut = std::cos(r);
-        return;
-    }
-    const auto quarter = static_cast<long long>(deg * (1.0 / 90.0) + (deg >= 0 ? 0.5 : -0.5));
-    const double x = (deg - static_cast<double>(quarter) * 90.0) * (3.14159265358979323846 / 180.0);
-    const double x2 = x * x;
-    // Taylor series to x^11 and x^12: on |x| <= pi/4 far below a float's last bit.
-    const double s =
-        x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800)))));
-    const double c =
-        1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 + x2 * (1.0 / 479001600))))));
-    switch (quarter & 3) {
-        case 0: sinOut = static_cast<float>(s); cosOut = static_cast<float>(c); break;
-        case 1: sinOut = static_cast<float>(c); cosOut = static_cast<float>(-s); break;
-        case 2: sinOut = static_cast<float>(-s); cosOut = static_cast<float>(-c); break;
-        default: sinOut = static_cast<float>(-c); cosOut = static_cast<float>(s); break;
-    }
 }
 }  // namespace
 
@@ -228,7 +199,7 @@ void Node::sortChildrenIfNeeded() const {
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::rebuildTransform() const {
+[[gnu::always_inline]] inline void Node::rebuildTransformHere() const {
     // translate(position) * rotate * scale * translate(-anchor in points), multiplied out.
     if (rotation_ != sinCosOf_) {
         sinCosDegrees(rotation_, sin_, cos_);
@@ -240,6 +211,8 @@ void Node::rebuildTransform() const {
     toParent_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
     transformDirty_ = false;
 }
+
+void Node::rebuildTransform() const { rebuildTransformHere(); }
 
 Transform2D Node::nodeToWorldTransform() const {
     Transform2D t = nodeToParentTransform();
@@ -384,8 +357,8 @@ void Node::resume() {
 // --- drawing -----------------------------------------------------------------
 
 // Inline: the loop over a parent's children is the traversal's whole work for many small sprites.
-[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
-                      std::uint8_t parentOpacity) {
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld,
+                                                   bool identity, std::uint8_t parentOpacity) {
     if (child->visitPath_ == VisitPath::Unknown)
         child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;
     if (child->visitPath_ == VisitPath::PlainSprite && child->children_.empty())
@@ -401,7 +374,8 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
     const bool identity = toWorld.isIdentity();
     QuadWriter quads(queue);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+        visitChild(children_[i], quads, toWorld, identity, parentOpacity);
     draw(quads.queue(), toWorld);
     const std::size_t count = children_.size();
     while (i < count) {
@@ -412,7 +386,7 @@ void Node::visit(RenderQueue& queue, const Transform2D& parentToWorld, std::uint
         for (std::size_t j = i; j < end; ++j) {
             // Children lie anywhere in memory: ask for later ones while these are worked on.
             if (j + kVisitLookAhead < count) prefetchNode(children_[j + kVisitLookAhead]);
-            children_[j]->nodeToParentTransform();
+            if (children_[j]->transformDirty_) children_[j]->rebuildTransformHere();
         }
         for (; i < end; ++i) visitChild(children_[i], quads, toWorld, identity, parentOpacity);
     }

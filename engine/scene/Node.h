@@ -102,7 +102,7 @@ public:
 
     // --- geometry ----------------------------------------------------------
     // Inline: the traversal asks it of every node each frame; a rebuild is out of line.
-    Transform2D nodeToParentTransform() const {
+    const Transform2D& nodeToParentTransform() const {
         if (transformDirty_) rebuildTransform();
         return toParent_;
     }
@@ -210,6 +210,8 @@ protected:
 
 private:
     void rebuildTransform() const;
+    // The same, inline: for the traversal's loop over many moving children.
+    void rebuildTransformHere() const;
     // A child visited from this node's visit: a plain sprite without
     // children is drawn right here, without the two virtual calls.
     // Under a parent drawn where it stands (`identity`), the child's own

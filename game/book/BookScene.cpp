@@ -7,7 +7,9 @@
 #include "animals/AnimalFrames.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
+#include "common/ChildWords.h"
 #include "common/Defaults.h"
+#include "common/PictureWords.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -163,6 +165,9 @@ void BookScene::setupBundleStyle() {
         titles[w.id - 1] = sprite;
         if (!sprite) continue;
         sprite->setAnchorPoint({0.5f, 1.0f});
+        // The ribbon's word in the child's language, fading with the ribbon.
+        sprite->setCascadeOpacityEnabled(true);
+        PictureWords::kBookTitle.write(*sprite, ChildWords::current().worldName(w.id));
         sprite->setPosition(visibleCenter.x, visibleSize.height);
         addChild(sprite, kTitleZOrder);
     }

@@ -1,5 +1,7 @@
 #include "popups/CongratsPopup.h"
 
+#include "common/ChildWords.h"
+#include "common/PictureWords.h"
 #include "common/WorldInfo.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -20,6 +22,11 @@ void CongratsPopup::initOptions(int world) {
 
     engine::Menu* menu = setupBox(pictureForWorld(world));
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
+    const ChildWords& words = ChildWords::current();
+    PictureWords::kHooray.write(*box, words.hooray);
+    const PictureWords& found =
+        world == WorldInfo::kHalloween ? PictureWords::kFoundEveryAnimalAtNight : PictureWords::kFoundEveryAnimal;
+    found.write(*box, words.foundEveryAnimal);
 
     // Top-right corner of the box: touching its top edge, half its width in from the right.
     close = pressButton(kClosePicture, [this] { hide(); });

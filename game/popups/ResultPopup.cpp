@@ -1,6 +1,8 @@
 #include "popups/ResultPopup.h"
 
+#include "common/ChildWords.h"
 #include "common/Defaults.h"
+#include "common/PictureWords.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -18,6 +20,7 @@ void ResultPopup::initOptions(int stars) {
     box = engine::Button::create(kBoxPicture, kBoxPicture, kBoxPicture);
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
     box->setPosition(center);
+    PictureWords::kWellDone.write(*box, ChildWords::current().wellDone);
     addChild(box);
     initEnded();
 }

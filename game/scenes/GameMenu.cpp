@@ -1,6 +1,8 @@
 #include "scenes/GameMenu.h"
 
 #include "app/AppShell.h"
+#include "common/ChildWords.h"
+#include "common/PictureWords.h"
 #include "common/Sounds.h"
 #include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
@@ -82,12 +84,14 @@ void GameMenu::setupMenu() {
     struct Logo {
         const char* picture;
         Handler handler;
+        const char* title;  // written over the logo in the child's language
     };
+    const ChildWords& words = ChildWords::current();
     const Logo logos[] = {
-        {kAfricanLogo, &GameMenu::showGameAfrican},
-        {kMemoryLogo, &GameMenu::showGameMemory},
-        {kHalloweenLogo, &GameMenu::showGameHalloween},
-        {kPolarLogo, &GameMenu::showGamePolar},
+        {kAfricanLogo, &GameMenu::showGameAfrican, words.savannah},
+        {kMemoryLogo, &GameMenu::showGameMemory, words.memory},
+        {kHalloweenLogo, &GameMenu::showGameHalloween, words.halloween},
+        {kPolarLogo, &GameMenu::showGamePolar, words.winter},
     };
     // 120 points from the left edge and 120 apart, whatever the logos' widths.
     float x = kLogoGap;
@@ -98,6 +102,7 @@ void GameMenu::setupMenu() {
             (this->*handler)(sender, type);
         });
         button->setAnchorPoint({0, 0.5f});
+        PictureWords::kLogoTitle.write(*button, logo.title);
         button->setPosition(x, visibleCenter.y - kLogoDrop);
         strip->addChild(button);
         x = button->boundingBox().maxX() + kLogoGap;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/ChildWords.h"
 #include "common/Defaults.h"
+#include "common/PictureWords.h"
 #include "common/Sounds.h"
 #include "common/TouchForwarding.h"
 #include "common/WorldInfo.h"
@@ -227,6 +229,9 @@ void TouchScene::showLoadingPicture(const std::string& picture) {
         image->setPosition(visibleCenter);
         image->setOpacity(0);
         image->setScale(kLoadingPictureScale);
+        // Its word in the child's language, fading in with it.
+        image->setCascadeOpacityEnabled(true);
+        PictureWords::kLoading.write(*image, ChildWords::current().loading);
         overlay->addChild(image);
         image->runAction(engine::FadeIn::create(kLoadingFadeSeconds));
     }

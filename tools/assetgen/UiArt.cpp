@@ -274,8 +274,7 @@ void loadingScreen(const Context& ctx, const std::string& name, int world) {
     static const int animals[] = {0, 20, 36, 43};
     if (world == 0) emojiAt(ctx, c, "1f4d6", s.width / 2.0, s.height * 0.45, s.height * 0.42);
     else drawAnimalPortrait(ctx, c, animals[world], s.width / 2.0, s.height * 0.67, s.width * 0.6, s.height * 0.5);
-    Rgba outline = hex(0x3A3A3A, 0.6);
-    c.text("Loading...", s.width / 2.0, s.height * 0.82, 96, hex(0xFFFFFF), &outline, 10, s.width * 0.8);
+    // the word under the animal is written by the game, in the child's language
     ctx.out.savePicture(name, c);
 }
 
@@ -285,14 +284,11 @@ void worldCongrats(const Context& ctx, int world) {
     Rgba top = world == 1 ? hex(0xE8F6FF) : world == 2 ? hex(0xFFF2D6) : hex(0x5B3A8C);
     Rgba bottom = world == 1 ? hex(0xA9D5F0) : world == 2 ? hex(0xF2C06E) : hex(0x2D1A52);
     board(c, 0, 0, s.width, s.height, 80, top, bottom, hex(0xFFFFFF), 18);
-    Rgba outline = hex(0xC2185B);
-    c.text("Hooray!", s.width / 2.0, s.height * 0.2, 180, hex(0xFFD43B), &outline, 16);
+    // the cheer above the animals and the line under them are written by the game, in the child's language
     // three of the world's animals: polar bear, seal, arctic fox; lion, giraffe, elephant; cat, owl, bat
     static const int trio[3][3] = {{20, 17, 4}, {36, 23, 31}, {37, 43, 39}};
     for (int i = 0; i < 3; ++i)
         drawAnimalPortrait(ctx, c, trio[world - 1][i], s.width * (0.25 + 0.25 * i), s.height * 0.72, 330, 340, i == 0);
-    Rgba text = world == 3 ? hex(0xFFFFFF) : ink;
-    c.text("You found every animal!", s.width / 2.0, s.height * 0.84, 80, text, nullptr, 0, s.width * 0.85);
     ctx.out.savePicture(rn::congratsPicture(world), c);
 }
 
@@ -369,7 +365,7 @@ void bookTexture(const Context& ctx, const std::string& name, unsigned base, uns
     ctx.out.savePicture(name, c);
 }
 
-void bookTitle(const Context& ctx, const std::string& name, const std::string& text, const Rgba& ribbon) {
+void bookTitle(const Context& ctx, const std::string& name, const Rgba& ribbon) {
     PictureSize s = pictureSize("ui/book/title");
     Canvas c(s.width, s.height);
     cairo_t* cr = c.cr();
@@ -391,8 +387,7 @@ void bookTitle(const Context& ctx, const std::string& name, const std::string& t
     c.roundedRect(W * 0.08, H * 0.05, W * 0.84, H * 0.72, 24);
     c.verticalGradient(0, ribbon, H, mix(ribbon, hex(0x000000), 0.15));
     cairo_fill(cr);
-    Rgba outline = mix(ribbon, hex(0x000000), 0.45);
-    c.text(text, W / 2, H * 0.41, 110, hex(0xFFFFFF), &outline, 10, W * 0.7);
+    // the world's name is written on the ribbon by the game, in the child's language
     ctx.out.savePicture(name, c);
 }
 
@@ -487,9 +482,7 @@ void resultPieces(const Context& ctx) {
         PictureSize s = pictureSize("ui/congrats.png");
         Canvas c(s.width, s.height);
         board(c, 0, 0, s.width, s.height, 80, hex(0xFFF7E6), hex(0xF6D79E), hex(0xFFFFFF), 18);
-        Rgba outline = hex(0xC2185B);
-        // The title keeps to the band above the middle star, which stands highest.
-        c.text("Well done!", s.width / 2.0, s.height * 0.078, 100, hex(0xFFD43B), &outline, 10);
+        // the title is written by the game, in the child's language, in the band above the middle star
         // empty places for the three result stars (their centres in the box, from the bottom left)
         const double pos[3][2] = {{258, 673}, {496, 766}, {726, 672}};
         for (auto& p : pos) {
@@ -541,15 +534,14 @@ void menuPictures(const Context& ctx) {
     };
     struct Logo {
         const char* name;
-        const char* title;
         unsigned top, bottom;
         Figure figures[3];
     };
     const Logo logos[] = {
-        {"games/african-logo.png", "Savannah", 0xFFD98A, 0xE9963A, {{36, nullptr}, {23, nullptr}, {31, nullptr}}},
-        {"games/memories-logo.png", "Memory", 0xC9F1C1, 0x58B85C, {{0, "1f0cf"}, {10, nullptr}, {41, nullptr}}},
-        {"games/halloween-logo.png", "Halloween", 0x7B4FC0, 0x2C1656, {{43, nullptr}, {39, nullptr}, {0, "1f383"}}},
-        {"games/ny-logo.png", "Winter", 0xD4EEFF, 0x6FB3E8, {{20, nullptr}, {4, nullptr}, {0, "2744"}}},
+        {"games/african-logo.png", 0xFFD98A, 0xE9963A, {{36, nullptr}, {23, nullptr}, {31, nullptr}}},
+        {"games/memories-logo.png", 0xC9F1C1, 0x58B85C, {{0, "1f0cf"}, {10, nullptr}, {41, nullptr}}},
+        {"games/halloween-logo.png", 0x7B4FC0, 0x2C1656, {{43, nullptr}, {39, nullptr}, {0, "1f383"}}},
+        {"games/ny-logo.png", 0xD4EEFF, 0x6FB3E8, {{20, nullptr}, {4, nullptr}, {0, "2744"}}},
     };
     for (const Logo& l : logos) {
         PictureSize s = pictureSize("games/logo");
@@ -564,8 +556,7 @@ void menuPictures(const Context& ctx) {
             if (f.animal) drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * wide, size * high, i == 1);
             else emojiAt(ctx, c, f.emoji, x, y, size);
         }
-        Rgba outline = hex(0x3A2A1A, 0.75);
-        c.text(l.title, s.width / 2.0, s.height * 0.86, 110, hex(0xFFFFFF), &outline, 12, s.width * 0.86);
+        // the name under the figures is written by the game, in the child's language
         ctx.out.savePicture(l.name, c);
     }
     {
@@ -677,9 +668,9 @@ void addUiJobs(JobList& jobs, const Context& ctx) {
         bookTexture(ctx, "ui/book/texture-polar.png", 0xDCEFFA, 0xFFFFFF, 1);
         bookTexture(ctx, "ui/book/texture-african.png", 0xF6E2BC, 0xE3B877, 2);
         bookTexture(ctx, "ui/book/texture-halloween.png", 0x3A2463, 0xFFC857, 3);
-        bookTitle(ctx, "ui/book/bundle-polar-name.png", "Winter", hex(0x3D9BE9));
-        bookTitle(ctx, "ui/book/bundle-african-name.png", "Savannah", hex(0xE9963A));
-        bookTitle(ctx, "ui/book/bundle-halloween-name.png", "Halloween", hex(0x7B4FC0));
+        bookTitle(ctx, "ui/book/bundle-polar-name.png", hex(0x3D9BE9));
+        bookTitle(ctx, "ui/book/bundle-african-name.png", hex(0xE9963A));
+        bookTitle(ctx, "ui/book/bundle-halloween-name.png", hex(0x7B4FC0));
     });
     jobs.add("lock and more games", 2, [&ctx] {
         lockPieces(ctx);

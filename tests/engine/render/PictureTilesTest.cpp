@@ -144,3 +144,35 @@ TEST(PictureTiles, ATiledTextureHoldsOnlyTheTilesThatShow) {
 }
 
 }  // namespace
+
+TEST(PictureTiles, AFillIsReadFromTheAlphasAloneWhereverTheOddPixelIs) {
+    // n pixels of alpha `base`, one of them (at `odd`) of alpha `other`; colours
+    // 0 or 255 so that only the alphas can tell.
+    struct Case {
+        int n, odd;
+        std::uint8_t base, other;
+        PictureTile::Fill fill;
+    } cases[] = {
+        {1, 0, 0, 0, PictureTile::Fill::Empty},
+        {1, 0, 255, 255, PictureTile::Fill::Opaque},
+        {1, 0, 0, 1, PictureTile::Fill::Mixed},
+        {2, 1, 255, 254, PictureTile::Fill::Mixed},
+        {3, 2, 0, 1, PictureTile::Fill::Mixed},        // the last of an odd count
+        {3, 2, 255, 128, PictureTile::Fill::Mixed},
+        {5, 0, 255, 0, PictureTile::Fill::Mixed},
+        {7, 6, 255, 255, PictureTile::Fill::Opaque},
+        {8, 3, 0, 0, PictureTile::Fill::Empty},
+        {9, 8, 255, 254, PictureTile::Fill::Mixed},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t colour : {std::uint8_t{0}, std::uint8_t{255}}) {
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.n) * 4 + 4, 77);  // one pixel more, not read
+            for (int i = 0; i < c.n; ++i) {
+                rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = colour;
+                rgba[4 * i + 3] = i == c.odd ? c.other : c.base;
+            }
+            EXPECT_EQ(fillOf(rgba.data(), c.n), c.fill) << c.n << " pixels, the odd one at " << c.odd << ", colour "
+                                                        << int(colour);
+        }
+    }
+}

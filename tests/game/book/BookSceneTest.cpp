@@ -7,6 +7,7 @@
 
 #include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalInfo.h"
+#include "common/ChildWords.h"
 #include "common/Language.h"
 #include "app/AppShell.h"
 #include "common/Defaults.h"
@@ -448,6 +449,10 @@ TEST_F(BookSceneTest, BackgroundsCrossFadeAndTitlesSwitchWithTheScroll) {
         EXPECT_EQ(scene->backgroundForWorld(2)->opacity(), c.african);
         EXPECT_EQ(scene->backgroundForWorld(3)->opacity(), c.halloween);
         for (int w = 1; w <= 3; ++w) EXPECT_EQ(scene->titleForWorld(w)->opacity(), w == c.title ? 255 : 0) << w;
+        // A hidden ribbon's word is hidden with it.
+        for (int w = 1; w <= 3; ++w)
+            if (Label* word = find<Label>(scene->titleForWorld(w)))
+                EXPECT_EQ(word->displayedOpacity(), scene->titleForWorld(w)->opacity()) << w;
     }
     // The tiled backgrounds cover the screen from the visible origin.
     Sprite* bg = scene->backgroundForWorld(2);
@@ -535,6 +540,20 @@ TEST_F(BookSceneTest, TheCloseButtonAndTheBackKeyTogetherGoBackOnce) {
         EXPECT_TRUE(showsMap("GameScenePolar"));
         advance(0.5);
         EXPECT_TRUE(showsMap("GameScenePolar"));
+    }
+}
+
+TEST_F(BookSceneTest, RibbonsNameTheWorldsInTheRunsLanguage) {
+    for (const std::string& code : Language::available()) {
+        SCOPED_TRACE(code);
+        ScopedLanguage language(code);
+        BookScene* scene = openBook(1);
+        ASSERT_NE(scene, nullptr);
+        for (int w = 1; w <= 3; ++w) {
+            Label* word = find<Label>(scene->titleForWorld(w));
+            ASSERT_NE(word, nullptr) << w;
+            EXPECT_EQ(word->string(), ChildWords::of(code).worldName(w));
+        }
     }
 }
 

@@ -6,12 +6,17 @@
 
 #include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
+#include "common/ChildWords.h"
+#include "common/Fonts.h"
+#include "common/Language.h"
+#include "engine/scene/Label.h"
 #include "engine/resources/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "popups/MoreGames.h"
 #include "progress/GameProgressInfo.h"
 #include "scenes/GameMenu.h"
+#include "tests/support/ScopedLanguage.h"
 
 using namespace engine;
 
@@ -236,6 +241,37 @@ TEST_F(GameMenuTest, MoreGamesBubbleSitsTopLeftAndRaisesShowMoreGames) {
     tap(centreOf(bubble->bubbleButton()));
     EXPECT_EQ(shown.count, 1);
     EXPECT_TRUE(records("effect").empty());
+}
+
+// The logos name their games, and the loading picture says it loads, in the run's language.
+TEST_F(GameMenuTest, LogosAndLoadingPictureSpeakTheRunsLanguage) {
+    const std::filesystem::path font = std::filesystem::path(VOVAVA_TEST_ASSETS_DIR) / "ipad" / Fonts::kGame;
+    const std::filesystem::path to = std::filesystem::path(assetsDir()) / "ipad" / Fonts::kGame;
+    std::filesystem::create_directories(to.parent_path());
+    std::error_code ec;
+    std::filesystem::copy_file(font, to, ec);
+    ASSERT_FALSE(ec) << "the game's font is needed for the words";
+    for (const std::string& code : Language::available()) {
+        SCOPED_TRACE(code);
+        ScopedLanguage language(code);
+        const ChildWords& words = ChildWords::of(code);
+        resetDirector();
+        GameMenu* menu = runMenu();
+        ASSERT_NE(menu, nullptr);
+        const std::vector<Button*> logos = logoButtons(menu);
+        ASSERT_EQ(logos.size(), 4u);
+        const char* titles[] = {words.savannah, words.memory, words.halloween, words.winter};
+        for (int i = 0; i < 4; ++i) {
+            Label* title = find<Label>(logos[i]);
+            ASSERT_NE(title, nullptr) << i;
+            EXPECT_EQ(title->string(), titles[i]);
+        }
+        tap(onLogo(logos[3]));
+        ASSERT_NE(menu->loadingOverlay(), nullptr);
+        Label* loading = find<Label>(menu->loadingOverlay());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->string(), words.loading);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../../../tools/assetgen/PartCentres.h"
 #include "../../../tools/assetgen/ResourceNames.h"
 #include "animals/AnimalFrames.h"
+#include "common/PictureWords.h"
 #include "popups/ResultPopup.h"
 
 #include <SDL.h>
@@ -269,18 +270,17 @@ TEST_F(ResourceTree, PolarPartsAddUpToTheWholeAnimal) {
     IMG_Quit();
 }
 
-// The memory game's stars pop in over the result box; none may cover the box's title.
+// The memory game's stars pop in over the result box; none may cover the room the game writes its title in.
 TEST_F(ResourceTree, ResultStarsLeaveTheTitleClear) {
     IMG_Init(IMG_INIT_PNG);
+    const PictureWords& words = PictureWords::kWellDone;
     for (const auto& [folder, scale] : {std::pair{"ipadhd", 1.0f}, std::pair{"ipad", 0.5f}}) {
         SCOPED_TRACE(folder);
         Picture box(assetsDir / folder / "ui/congrats.png");
         ASSERT_NE(box.surface, nullptr);
-        // The title's outline is the only deep pink of the box.
-        const Area title = areaOf(box, 0, 0, [](const uint8_t* p) {
-            return p[3] > 128 && p[0] > 150 && p[0] < 230 && p[1] < 80 && p[2] > 60 && p[2] < 130;
-        });
-        ASSERT_FALSE(title.empty());
+        const float w = box.surface->w, h = box.surface->h;
+        const Area title{w * (words.x - words.width / 2), h * (words.y - words.height / 2),
+                         w * (words.x + words.width / 2), h * (words.y + words.height / 2)};
         for (int i = 1; i <= 3; ++i) {
             Picture star(assetsDir / folder / ("ui/s" + std::to_string(i) + ".png"));
             ASSERT_NE(star.surface, nullptr) << i;

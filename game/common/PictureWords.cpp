@@ -1,0 +1,72 @@
+#include "common/PictureWords.h"
+
+#include "common/ChildWords.h"
+#include "common/Fonts.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+// Below the line by this share of its font size.
+constexpr float kShadowDrop = 0.06f;
+const engine::Rgba kInk(81, 76, 67, 255);  // the name plates' colour
+const engine::Rgba kWhite(255, 255, 255, 255);
+const engine::Rgba kYellow(255, 212, 59, 255);
+const engine::Rgba kDeepPink(194, 24, 91, 255);
+const engine::Rgba kSoftShadow(40, 30, 20, 170);
+const engine::Rgba kNoShadow(0, 0, 0, 0);
+using Lines = std::vector<std::string>;
+}  // namespace
+
+// Each line where the pictures were drawn to hold it.
+const PictureWords PictureWords::kLoading{
+    "loading", [](const ChildWords& w) { return Lines{w.loading}; }, 0.5f, 0.18f, 0.8f, 0.16f, 96, kWhite, kSoftShadow};
+const PictureWords PictureWords::kHooray{
+    "hooray", [](const ChildWords& w) { return Lines{w.hooray}; }, 0.5f, 0.8f, 0.8f, 0.22f, 180, kYellow, kDeepPink};
+// Under the animals, clear of the more-games bubble over the box's lower right corner.
+const PictureWords PictureWords::kFoundEveryAnimal{
+    "found every animal", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f, 80,
+    kInk, kNoShadow};
+const PictureWords PictureWords::kFoundEveryAnimalAtNight{
+    "found every animal at night", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f,
+    80, kWhite, kNoShadow};
+// In the band above the middle result star, which stands highest.
+const PictureWords PictureWords::kWellDone{
+    "well done", [](const ChildWords& w) { return Lines{w.wellDone}; }, 0.5f, 0.93f, 0.8f, 0.1f, 100, kYellow, kDeepPink};
+const PictureWords PictureWords::kLogoTitle{
+    "logo title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween, w.memory}; }, 0.5f, 0.14f, 0.86f, 0.16f, 110, kWhite, kSoftShadow};
+const PictureWords PictureWords::kBookTitle{
+    "book title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween}; }, 0.5f, 0.59f, 0.7f, 0.6f, 110, kWhite, kSoftShadow};
+
+std::span<const PictureWords* const> PictureWords::all() {
+    static const std::array<const PictureWords*, 7> kinds = {&kLoading,  &kHooray,     &kFoundEveryAnimal,
+                                                             &kFoundEveryAnimalAtNight, &kWellDone, &kLogoTitle,
+                                                             &kBookTitle};
+    return kinds;
+}
+
+engine::Label* PictureWords::write(engine::Node& picture, const std::string& words) const {
+    engine::Label* line = engine::Label::create(words, Fonts::kGame, fontSize);
+    if (!line) return nullptr;
+    line->setTextColor(ink);
+    const engine::Size size = picture.contentSize();
+    const engine::Size own = line->contentSize();
+    float scale = 1.0f;
+    if (own.width > 0) scale = std::min(scale, size.width * width / own.width);
+    if (own.height > 0) scale = std::min(scale, size.height * height / own.height);
+    line->setScale(scale);
+    line->setPosition(size.width * x, size.height * y);
+    // The shadow is the line's child below it, so it fades and moves with it.
+    if (shadow.a > 0) {
+        if (engine::Label* under = engine::Label::create(words, Fonts::kGame, fontSize)) {
+            under->setTextColor(shadow);
+            under->setPosition(own.width / 2, own.height / 2 - fontSize * kShadowDrop);
+            line->addChild(under, -1);
+        }
+    }
+    line->setCascadeOpacityEnabled(true);
+    picture.addChild(line);
+    return line;
+}
