@@ -185,7 +185,13 @@ Size Director::designResolution() const { return state_->design; }
 Size Director::visibleSize() const {
     const State& s = *state_;
     const float scale = s.frame.height / s.design.height;
-    return {s.frame.width / scale, s.design.height};
+    // Narrower than the design (a screen held upright): its whole width, between bars.
+    return {std::max(s.frame.width / scale, s.design.width), s.design.height};
+}
+
+bool Director::fillsFrame() const {
+    const State& s = *state_;
+    return stageSize() == visibleSize() && s.frame.width * s.design.height >= s.design.width * s.frame.height;
 }
 
 Vec2 Director::visibleOrigin() const { return {0, 0}; }
@@ -207,7 +213,7 @@ Size Director::stageSize() const {
 Transform2D Director::designToPixels() const {
     const State& s = *state_;
     const Size stage = stageSize();
-    if (stage == visibleSize()) {
+    if (fillsFrame()) {
         const float scale = s.frame.height / s.design.height;
         return {scale, 0, 0, -scale, 0, s.design.height * scale};
     }
@@ -374,8 +380,8 @@ void Director::buildRenderQueue(RenderQueue& queue) {
 // Beside a scene fitted into a frame of another shape: bars of the clear
 // colour over whatever of it reaches past its own area.
 void Director::addBars(RenderQueue& queue) const {
+    if (fillsFrame()) return;
     const Size stage = stageSize();
-    if (stage == visibleSize()) return;
     const State& s = *state_;
     const Vec2 a = pixelsToDesign({0, s.frame.height});
     const Vec2 b = pixelsToDesign({s.frame.width, 0});
@@ -452,8 +458,8 @@ bool Director::onBar(int id, Vec2 point, bool starts, bool ends) {
     auto known = std::find(s.barTouches.begin(), s.barTouches.end(), id);
     if (starts) {
         if (known != s.barTouches.end()) s.barTouches.erase(known);
+        if (fillsFrame()) return false;
         const Size stage = stageSize();
-        if (stage == visibleSize()) return false;
         if (point.x >= 0 && point.y >= 0 && point.x <= stage.width && point.y <= stage.height) return false;
         s.barTouches.push_back(id);
         return true;

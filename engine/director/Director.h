@@ -80,7 +80,8 @@ public:
     void setFrameSize(Size pixels);
     Size frameSize() const;
     // Fixed-height policy: the design height fills the frame height and the
-    // visible width follows the frame's aspect ratio; origin (0, 0).
+    // visible width follows the frame's aspect ratio; origin (0, 0). A frame
+    // narrower than the design shows its whole width, centred between bars.
     void setDesignResolution(Size design);
     Size designResolution() const;
     Size visibleSize() const;
@@ -162,6 +163,8 @@ private:
     bool picturesReady() const;
     void addFadeQuad(RenderQueue& queue) const;
     void addBars(RenderQueue& queue) const;
+    // The stage covers the frame edge to edge: no bars, no fitting.
+    bool fillsFrame() const;
     bool onBar(int id, Vec2 point, bool starts, bool ends);
     void runWhenPicturesReady();
     struct State;

@@ -1,18 +1,14 @@
 #include "common/ChildWords.h"
 
 #include "common/Language.h"
+#include "common/LanguageRows.h"
 #include "common/WorldInfo.h"
 
 #include <array>
 
 namespace {
 
-struct Row {
-    const char* language;
-    ChildWords words;
-};
-
-const std::array<Row, 8> kRows = {{
+const std::array<LanguageRow<ChildWords>, 8> kRows = {{
     {"en", {"Loading...", "Hooray!", "You found every animal!", "Well done!", "Winter", "Savannah", "Halloween", "Memory"}},
     {"de",
      {"Wird geladen...", "Hurra!", "Du hast alle Tiere gefunden!", "Gut gemacht!", "Winter", "Savanne", "Halloween",
@@ -37,22 +33,13 @@ const std::array<Row, 8> kRows = {{
       "Pamięć"}},
 }};
 
-const Row* find(std::string_view code) {
-    for (const Row& row : kRows)
-        if (code == row.language) return &row;
-    return nullptr;
-}
-
 }  // namespace
 
-const ChildWords& ChildWords::of(std::string_view languageCode) {
-    const Row* row = find(languageCode);
-    return row ? row->words : kRows.front().words;
-}
+const ChildWords& ChildWords::of(std::string_view languageCode) { return wordsOf(kRows, languageCode); }
 
 const ChildWords& ChildWords::current() { return of(Language::current()); }
 
-bool ChildWords::has(std::string_view languageCode) { return find(languageCode) != nullptr; }
+bool ChildWords::has(std::string_view languageCode) { return findLanguageRow(kRows, languageCode) != nullptr; }
 
 const char* ChildWords::worldName(int worldId) const {
     switch (worldId) {

@@ -1,17 +1,13 @@
 #include "common/ParentWords.h"
 
 #include "common/Language.h"
+#include "common/LanguageRows.h"
 
 #include <array>
 
 namespace {
 
-struct Row {
-    const char* language;
-    ParentWords words;
-};
-
-const std::array<Row, 8> kRows = {{
+const std::array<LanguageRow<ParentWords>, 8> kRows = {{
     {"en",
      {"For grown-ups", "Play again", "from the start?", "The games cannot be shown right now.",
       "MORE GAMES", "NEW"}},
@@ -38,19 +34,10 @@ const std::array<Row, 8> kRows = {{
       "WIĘCEJ GIER", "NOWE"}},
 }};
 
-const Row* find(std::string_view code) {
-    for (const Row& row : kRows)
-        if (code == row.language) return &row;
-    return nullptr;
-}
-
 }  // namespace
 
-const ParentWords& ParentWords::of(std::string_view languageCode) {
-    const Row* row = find(languageCode);
-    return row ? row->words : kRows.front().words;
-}
+const ParentWords& ParentWords::of(std::string_view languageCode) { return wordsOf(kRows, languageCode); }
 
 const ParentWords& ParentWords::current() { return of(Language::current()); }
 
-bool ParentWords::has(std::string_view languageCode) { return find(languageCode) != nullptr; }
+bool ParentWords::has(std::string_view languageCode) { return findLanguageRow(kRows, languageCode) != nullptr; }

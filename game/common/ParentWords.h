@@ -5,7 +5,7 @@
 // The few words a parent reads, in the language of the names: the gate's
 // title, the restart question, the note of a games page that cannot load, and
 // the words on the more-games bubble (drawn into its pictures by the resource
-// generator). The children's pictures speak through animals; these must be understood.
+// generator). The words on the children's pictures are ChildWords'.
 struct ParentWords {
     const char* gateTitle;
     const char* restartFirstLine;

@@ -20,15 +20,7 @@ std::string CongratsPopup::pictureForWorld(int world) {
 void CongratsPopup::initOptions(int world) {
     Popup::initOptions();
 
-    // Over the box's lower-right corner, two thirds of it past the box.
-    bubble = MoreGames::create();
-    engine::Size reach;
-    if (bubble) {
-        bubble->setScale(kBubbleScale);
-        const engine::Rect f = bubble->getOverallFrame();
-        reach = {2 * f.size.width / 3, 2 * f.size.height / 3};
-    }
-    engine::Menu* menu = setupBox(pictureForWorld(world), reach);
+    engine::Menu* menu = setupBox(pictureForWorld(world));
     box->setTouchHandler([this](engine::Button* sender, engine::TouchEventType phase) { hideCongrats(sender, phase); });
     const ChildWords& words = ChildWords::current();
     PictureWords::kHooray.write(*box, words.hooray);
@@ -44,11 +36,12 @@ void CongratsPopup::initOptions(int world) {
     close->setPosition(boxSize.width - closeSize.width, boxSize.height - closeSize.height / 2);
     menu->addChild(close);
 
-    // It does not spring with the box.
+    // Over the box's lower-right corner; it does not spring with the box.
+    bubble = MoreGames::create();
     if (bubble) {
-        bubble->setScale(kBubbleScale * openScale());
+        bubble->setScale(kBubbleScale);
         addChild(bubble);
-        const engine::Rect b = openBox();
+        const engine::Rect b = box->boundingBox();
         const engine::Rect f = bubble->getOverallFrame();
         bubble->setPosition(b.maxX() - f.size.width / 3, b.minY() + 2 * f.size.height / 3);
     }

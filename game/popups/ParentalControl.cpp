@@ -123,7 +123,7 @@ void ParentalControl::numberButtonPressed(int digit) {
         answered = true;
         engine::ScaleBy* grow = engine::ScaleBy::create(kBounceSeconds, kBounceScale);
         box->stopAllActions();
-        box->setScale(openScale());
+        box->setScale(1.0f);
         // The success event follows once the gate has left (see onExit).
         box->runAction(engine::Sequence::create({
             engine::EaseIn::create(grow, kEaseRate),

@@ -1,7 +1,5 @@
 #include "popups/Popup.h"
 
-#include <algorithm>
-
 #include "common/Fonts.h"
 #include "common/Sounds.h"
 #include "common/TouchForwarding.h"
@@ -28,11 +26,10 @@ void Popup::initOptions() {
     forwardTouchesTo(this);
 }
 
-engine::Menu* Popup::setupBox(const std::string& picture, engine::Size reach) {
+engine::Menu* Popup::setupBox(const std::string& picture) {
     box = engine::Button::create(picture, picture, picture);
     box->setPosition(center);
     addChild(box);
-    fitBox(reach);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setAnchorPoint({0, 0});
@@ -62,30 +59,13 @@ engine::MenuItemSprite* Popup::pressButton(const std::string& picture, std::func
         });
 }
 
-void Popup::fitBox(engine::Size reach) {
-    // The boxes are drawn for a landscape screen; a portrait one shows them whole, smaller.
-    fitScale = 1.0f;
-    if (!box) return;
-    const engine::Size size{box->contentSize().width + 2 * reach.width, box->contentSize().height + 2 * reach.height};
-    if (size.width > 0) fitScale = std::min(fitScale, (visibleSize.width - 2 * kScreenMargin) / size.width);
-    if (size.height > 0) fitScale = std::min(fitScale, (visibleSize.height - 2 * kScreenMargin) / size.height);
-    fitScale = std::max(fitScale, 0.1f);
-}
-
-engine::Rect Popup::openBox() const {
-    if (!box) return {};
-    const engine::Size size{box->contentSize().width * fitScale, box->contentSize().height * fitScale};
-    return {box->position().x - size.width * box->anchorPoint().x, box->position().y - size.height * box->anchorPoint().y,
-            size.width, size.height};
-}
-
 void Popup::initEnded() {
     if (box) box->setScale(0.0f);
 }
 
 void Popup::onEnter() {
     engine::ColorLayer::onEnter();
-    if (box) box->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenSeconds, fitScale)));
+    if (box) box->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenSeconds, 1.0f)));
 }
 
 void Popup::onExit() {

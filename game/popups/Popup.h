@@ -52,19 +52,10 @@ public:
     void playClick();
 
     engine::Button* boxNode() const { return box; }
-    // The scale the box opens to: 1, or less on a screen too narrow (or too
-    // low) for it, so that the box and its corner buttons stay in view.
-    float openScale() const { return fitScale; }
-    // Where the open box lies in the popup.
-    engine::Rect openBox() const;
 
     // The box: `picture` at the centre, as a button (what a touch on it does
     // is the popup's choice), and on it, at its origin, the menu for its buttons.
-    // `reach`: how far something of the popup stands out past each side of
-    // the box at full size, kept in view with it.
-    engine::Menu* setupBox(const std::string& picture, engine::Size reach = {});
-    // Chooses the open scale for the box set up (setupBox does it).
-    void fitBox(engine::Size reach = {});
+    engine::Menu* setupBox(const std::string& picture);
     // A button of one picture whose tap runs `action` through the press effect.
     // With `onPress`, each tap asks it first: false drops the tap (no click,
     // no dip, no action).
@@ -76,8 +67,6 @@ public:
     static engine::Rgba inkColor() { return engine::Rgba(50, 49, 49, 255); }
 
     static constexpr float kOpenSeconds = 0.3f;
-    // Kept free round an open box on a small screen, for its corner buttons.
-    static constexpr float kScreenMargin = 40;
     static constexpr float kHideSeconds = 0.2f;
     static constexpr float kPressSeconds = 0.1f;
     static constexpr float kPressScale = 0.9f;
@@ -104,5 +93,4 @@ protected:
 
 private:
     bool hiding = false;
-    float fitScale = 1.0f;
 };

@@ -22,7 +22,6 @@ void ResultPopup::initOptions(int stars) {
     box->setPosition(center);
     PictureWords::kWellDone.write(*box, ChildWords::current().wellDone);
     addChild(box);
-    fitBox();
     initEnded();
 }
 

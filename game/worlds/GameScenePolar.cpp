@@ -1,5 +1,7 @@
 #include "worlds/GameScenePolar.h"
 
+#include <iterator>
+
 #include "animals/AnimalAnimation.h"
 #include "app/AppShell.h"
 #include "effects/BubblesSprite.h"
@@ -39,7 +41,12 @@ constexpr int kFrontZ = 2;
 constexpr int kMiddleZ = 1;
 constexpr int kBackZ = -1;
 
-constexpr float kHatFromRight = 765.0f;
+// Where the top of the last animal's head lies in its picture, as parts of its width and height.
+constexpr engine::Vec2 kHatOnHead{0.17f, 0.64f};
+// The hat is drawn for a bigger head than the bear's.
+constexpr float kHatScale = 0.6f;
+// The hat's brim, as a part of its picture's height from the bottom.
+constexpr float kHatBrim = 0.70f;
 constexpr float kDecorationsY = 500.0f;
 constexpr float kTreeX = 2720.0f;
 
@@ -71,6 +78,7 @@ bool GameScenePolar::init() {
 
     setupMenu();
     setupAnimals();
+    putOnHat();
     setupSnow();
     setupBubbles();
 
@@ -107,10 +115,6 @@ engine::ScrollView* GameScenePolar::parallaxBG() {
                               MapLayers::ratioFor(MapLayers::totalWidth(back), mapWidth_, viewWidth), viewHeight);
     view->addChild(parallax, kBackgroundZOrder);
 
-    if (engine::Sprite* hat = engine::Sprite::create("polar/effects/hat.png")) {
-        hat->setPosition(mapWidth_ - kHatFromRight, kDecorationsY);
-        view->addChild(hat, kBackgroundZOrder);
-    }
     if (ChristmasDecoration* tree = ChristmasDecoration::create()) {
         tree->setPosition(kTreeX, kDecorationsY);
         view->addChild(tree, kBackgroundZOrder);
@@ -152,6 +156,18 @@ void GameScenePolar::setupAnimals() {
     look.animalPosition = [this](int level) { return animalPosition(level); };
     look.markerY = &GameScenePolar::arrowPositionY;
     setupLevelAnimals(look);
+}
+
+void GameScenePolar::putOnHat() {
+    // The Christmas hat sits on the last animal's head, in front of it.
+    const AnimalAnimation* last = animalForLevel(static_cast<int>(std::size(kPlaces)));
+    engine::Sprite* hat = engine::Sprite::create("polar/effects/hat.png");
+    if (!hat || !last || !mapView_) return;
+    const engine::Rect b = last->getOverallFrame();
+    hat->setAnchorPoint({0.5f, kHatBrim});
+    hat->setScale(kHatScale);
+    hat->setPosition(b.minX() + kHatOnHead.x * b.size.width, b.minY() + (1 - kHatOnHead.y) * b.size.height);
+    mapView_->addChild(hat, kAnimalZOrder + 1);
 }
 
 void GameScenePolar::setupSnow() {

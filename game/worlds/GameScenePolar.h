@@ -41,6 +41,7 @@ public:
     static float arrowPositionY(int level);
 
     void setupAnimals();
+    void putOnHat();
     void setupSnow();
     void setupBubbles();
 

@@ -125,6 +125,10 @@ class Player:
                        "the next button of %s level %d" % (world, level), 30, 0.25)
         self.shot("%s-done-%02d" % (world, level))
         check_covered(d, BACKGROUNDS[world][1] % level, "%s level %d solved" % (world, level))
+        # On any screen shape the child can reach every button: close, sound, next.
+        off = [n.get("texture") for n in nodes(d, "Button", one(d, level_class))
+               if n["visible"] and n["opacity"] > 0 and not on_screen(n["box"], d)]
+        expect(not off, "%s level %d: buttons off the screen: %r" % (world, level, off))
         button = next(n for n in nodes(d, "Button") if n.get("texture") == "ui/next-button.png")
         game.tap(centre(button["box"]))
         game.until(lambda x: one(x, map_class) is not None and not one(x, level_class),
@@ -142,6 +146,8 @@ class Player:
         d = start_turns_over(self.game)
         self.shot("savannah-level-%02d" % level)
         expect(len(cells(d)) == 9, "savannah level %d shows %d cells" % (level, len(cells(d))))
+        off = [c["box"] for c in cells(d) if not on_screen(c["box"], d)]
+        expect(not off, "savannah level %d: cells off the screen: %r" % (level, off))
         solve_cells(self.game, d)
 
     def play_halloween(self, level):

@@ -69,7 +69,7 @@ const AnimalStyle& style(int id) {
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 27 zebra (drawn)
         {"1f99b", Motion::Squash, Shape::Ramp, {{10, 18.5, 1}}},  // 28 hippo
         {"1f406", Motion::Lean, Shape::Ramp, {{4, 17, 1}}},  // 29 cheetah
-        {"1f40a", Motion::Squash, Shape::Ramp, {{11.5, 18.1, 1.5}}},  // 30 crocodile
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 30 crocodile (drawn)
         {"1f418", Motion::Lean, Shape::Ramp, {{6.5, 14.141, 1.5}}},  // 31 elephant
         {"1f9a9", Motion::Stretch, Shape::Ramp, {{6.356, 4.499, 0.98}}},  // 32 flamingo
         {nullptr, Motion::Hop, Shape::Ramp, {}},  // 33 antelope (drawn)

@@ -197,28 +197,58 @@ TEST_F(DirectorTest, FadeQuadIsDrawnOverTheSceneWithTheFadeColour) {
     EXPECT_TRUE(queue.vertices().empty());
 }
 
+// The design height fills the frame; a frame wider than the design shows more
+// of each scene beside it, a narrower one (upright) the design's whole width
+// centred between bars above and below, so nothing laid out on it falls off.
 TEST_F(DirectorTest, FixedHeightPolicyFollowsTheFrameAspect) {
     Director& d = Director::shared();
-    d.setDesignResolution({2048, 1536});
     struct Case {
         Size frame;
         float visibleWidth;
+        float top;  // pixel rows of bar above the scene, and below it
     };
-    for (const Case& c : {Case{{2048, 1536}, 2048}, Case{{1920, 1080}, 1920 * 1536 / 1080.0f},
-                          Case{{1024, 768}, 2048}, Case{{800, 1280}, 800 * 1536 / 1280.0f}}) {
+    const Case cases[] = {
+        {{2048, 1536}, 2048, 0},  {{1920, 1080}, 1920 * 1536 / 1080.0f, 0}, {{1024, 768}, 2048, 0},
+        {{2560, 1080}, 2560 * 1536 / 1080.0f, 0}, {{800, 1280}, 2048, 340}, {{1536, 2048}, 2048, 448},
+        {{1080, 1920}, 2048, 555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height)));
+        d.reset();
+        d.setDesignResolution({2048, 1536});
         d.setFrameSize(c.frame);
+        d.runWithScene(Scene::create());
         EXPECT_NEAR(d.visibleSize().width, c.visibleWidth, 1e-2);
         EXPECT_FLOAT_EQ(d.visibleSize().height, 1536);
         EXPECT_EQ(d.visibleOrigin(), (Vec2{0, 0}));
-        // Design top-left is the frame's pixel (0, 0); bottom-right its far corner.
+        // The visible area's top-left and bottom-right corners, in frame pixels.
         Vec2 topLeft = d.designToPixels().apply({0, 1536});
         Vec2 bottomRight = d.designToPixels().apply({d.visibleSize().width, 0});
         EXPECT_NEAR(topLeft.x, 0, 1e-3);
-        EXPECT_NEAR(topLeft.y, 0, 1e-3);
+        EXPECT_NEAR(topLeft.y, c.top, 1e-2);
         EXPECT_NEAR(bottomRight.x, c.frame.width, 1e-2);
-        EXPECT_NEAR(bottomRight.y, c.frame.height, 1e-2);
-        Vec2 back = d.pixelsToDesign({c.frame.width / 2, c.frame.height / 4});
+        EXPECT_NEAR(bottomRight.y, c.frame.height - c.top, 1e-2);
+        Vec2 back = d.pixelsToDesign({c.frame.width / 2, c.top + (c.frame.height - 2 * c.top) / 4});
         EXPECT_NEAR(back.y, 1536 * 0.75f, 1e-2);
+        // Bars only where the scene leaves the frame uncovered: above and below.
+        RenderQueue queue;
+        d.buildRenderQueue(queue);
+        const auto& v = queue.vertices();
+        auto covered = [&](Vec2 pixel) {
+            const Vec2 p = d.pixelsToDesign(pixel);
+            bool hit = false;
+            for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+                hit |= v[i].color == Rgba(0, 0, 0, 255) && v[i].position.x <= p.x && p.x <= v[i + 3].position.x &&
+                       v[i].position.y <= p.y && p.y <= v[i + 3].position.y;
+            }
+            return hit;
+        };
+        if (c.top > 0) {
+            EXPECT_TRUE(covered({c.frame.width / 2, c.top / 2}));
+            EXPECT_TRUE(covered({c.frame.width / 2, c.frame.height - c.top / 2}));
+        } else {
+            EXPECT_TRUE(v.empty());
+        }
     }
 }
 
@@ -232,9 +262,10 @@ TEST_F(DirectorTest, ASceneStaysWholeAndCentredWhenTheWindowChangesShape) {
         Size frame;
         Vec2 sceneTopLeft;      // pixels of the old scene's top-left corner
         Vec2 sceneBottomRight;  // and of its bottom-right corner
+        float nextBottom;       // the pixel row of the next scene's bottom edge
     };
-    for (const Case& c : {Case{{1920, 1080}, {240, 0}, {1680, 1080}}, Case{{800, 1280}, {0, 340}, {800, 940}},
-                          Case{{2048, 1536}, {0, 0}, {2048, 1536}}}) {
+    for (const Case& c : {Case{{1920, 1080}, {240, 0}, {1680, 1080}, 1080}, Case{{800, 1280}, {0, 340}, {800, 940}, 940},
+                          Case{{2048, 1536}, {0, 0}, {2048, 1536}, 1536}}) {
         d.reset();
         d.setDesignResolution({2048, 1536});
         d.setFrameSize({1024, 768});
@@ -269,33 +300,49 @@ TEST_F(DirectorTest, ASceneStaysWholeAndCentredWhenTheWindowChangesShape) {
         bottomRight = d.designToPixels().apply({d.visibleSize().width, 0});
         EXPECT_NEAR(d.designToPixels().apply({0, 1536}).x, 0, 1e-2);
         EXPECT_NEAR(bottomRight.x, c.frame.width, 1e-2);
-        EXPECT_NEAR(bottomRight.y, c.frame.height, 1e-2);
+        EXPECT_NEAR(bottomRight.y, c.nextBottom, 1e-2);
     }
 }
 
 // Under a bar lies what the scene keeps out of sight (a map scrolled past the
 // screen's edge): a touch that starts there reaches nothing, to its end.
 TEST_F(DirectorTest, ATouchStartingOnABarBesideAFittedSceneReachesNothing) {
-    Director& d = Director::shared();
-    d.setDesignResolution({2048, 1536});
-    d.setFrameSize({1024, 768});
-    d.runWithScene(Scene::create());
-    std::vector<std::string> seen;
-    TouchListener* listener = TouchListener::create();
-    listener->onBegan = [&](Touch* t, Event*) { seen.push_back("began " + std::to_string(t->id())); return true; };
-    listener->onMoved = [&](Touch* t, Event*) { seen.push_back("moved " + std::to_string(t->id())); };
-    listener->onEnded = [&](Touch* t, Event*) { seen.push_back("ended " + std::to_string(t->id())); };
-    d.eventDispatcher().addWithPriority(listener, 1);
-    d.setFrameSize({1920, 1080});  // bars 240 pixels wide left and right
+    struct Case {
+        const char* name;
+        Size builtOn;  // the frame the scene was laid out for
+        Size frame;    // the frame it is shown on
+        Vec2 onBar, onScene, pastScene;
+    };
+    const Case cases[] = {
+        // Bars 240 pixels wide left and right.
+        {"window made wide", {1024, 768}, {1920, 1080}, {100, 540}, {960, 540}, {1800, 540}},
+        // Bars 448 pixels high above and below.
+        {"upright tablet", {1536, 2048}, {1536, 2048}, {768, 200}, {768, 1024}, {768, 1900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director& d = Director::shared();
+        d.reset();
+        d.setDesignResolution({2048, 1536});
+        d.setFrameSize(c.builtOn);
+        d.runWithScene(Scene::create());
+        std::vector<std::string> seen;
+        TouchListener* listener = TouchListener::create();
+        listener->onBegan = [&](Touch* t, Event*) { seen.push_back("began " + std::to_string(t->id())); return true; };
+        listener->onMoved = [&](Touch* t, Event*) { seen.push_back("moved " + std::to_string(t->id())); };
+        listener->onEnded = [&](Touch* t, Event*) { seen.push_back("ended " + std::to_string(t->id())); };
+        d.eventDispatcher().addWithPriority(listener, 1);
+        d.setFrameSize(c.frame);
 
-    d.touchBegan(0, d.pixelsToDesign({100, 540}));   // on the left bar
-    d.touchMoved(0, d.pixelsToDesign({960, 540}));   // onto the scene
-    d.touchEnded(0, d.pixelsToDesign({960, 540}));
-    d.touchBegan(1, d.pixelsToDesign({960, 540}));   // on the scene
-    d.touchMoved(1, d.pixelsToDesign({1800, 540}));  // out over the right bar
-    d.touchEnded(1, d.pixelsToDesign({1800, 540}));
-    d.stepFrame();
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "moved 1", "ended 1"}));
+        d.touchBegan(0, d.pixelsToDesign(c.onBar));
+        d.touchMoved(0, d.pixelsToDesign(c.onScene));
+        d.touchEnded(0, d.pixelsToDesign(c.onScene));
+        d.touchBegan(1, d.pixelsToDesign(c.onScene));
+        d.touchMoved(1, d.pixelsToDesign(c.pastScene));  // out over the far bar
+        d.touchEnded(1, d.pixelsToDesign(c.pastScene));
+        d.stepFrame();
+        EXPECT_EQ(seen, (std::vector<std::string>{"began 1", "moved 1", "ended 1"}));
+    }
 }
 
 TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {

@@ -417,6 +417,39 @@ TEST_F(BookSceneTest, OnTheWidestScreenTheHalloweenSectionOpensAtThePagesEnd) {
     }
 }
 
+// At every screen width the page opens and scrolls to a new photo inside its
+// own ends, so the first drag moves it rather than snapping it back.
+TEST_F(BookSceneTest, ThePageStaysInsideItsEndsAtEveryScreenWidth) {
+    const Size screens[] = {{1536, 2048}, {1024, 768}, {1920, 1080}, {2560, 1080}, {2400, 1080}};
+    for (const Size& frame : screens) {
+        for (int world : {1, 2, 3}) {
+            for (int fresh : {0, 1, 25, 40, 44}) {
+                SCOPED_TRACE(::testing::Message() << frame.width << "x" << frame.height << " world " << world
+                                                  << " new " << fresh);
+                resetDirectorTo(frame, {2048, 1536}, 1.0f);
+                freshBook();
+                if (fresh) solve(fresh);
+                BookScene* scene = BookScene::create(world);
+                ASSERT_NE(scene, nullptr);
+                run(scene);
+                frames(2);
+                ScrollView* page = scene->pageView();
+                const float width = Director::shared().visibleSize().width;
+                EXPECT_FLOAT_EQ(page->innerContainerSize().width, 17700);
+                const float x = page->innerPosition().x;
+                EXPECT_LE(x, 0.0f);
+                EXPECT_GE(x, width - 17700 - 0.01f);
+                // A short drag right moves the page by as much, or to its left end.
+                const Vec2 from{width / 2, 700};
+                down(from);
+                for (int step = 1; step <= 5; ++step) move({from.x + 20 * step, from.y});
+                EXPECT_NEAR(page->innerPosition().x, std::min(0.0f, x + 100), 1.0f);
+                up({from.x + 100, from.y});
+            }
+        }
+    }
+}
+
 TEST_F(BookSceneTest, BackgroundsCrossFadeAndTitlesSwitchWithTheScroll) {
     BookScene* scene = openBook(1);
     ASSERT_NE(scene, nullptr);

@@ -10,6 +10,7 @@
 #include "common/PictureWords.h"
 #include "common/WorldInfo.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "popups/CongratsPopup.h"
 #include "popups/MoreGames.h"
@@ -103,21 +104,9 @@ TEST_F(PictureWordsTest, PopupsShowTheWordsOfTheRunsLanguage) {
             CongratsPopup* congrats = CongratsPopup::create(world);
             ASSERT_NE(congrats, nullptr);
             scene->addChild(congrats, 10001);
-            advance(0.4);
             std::vector<std::string> shown;
             for (Label* l : labelsOn(congrats->boxNode())) shown.push_back(l->string());
             EXPECT_EQ(shown, (std::vector<std::string>{words.hooray, words.foundEveryAnimal})) << world;
-            // The line under the animals stays clear of the more-games bubble over the box's corner.
-            const std::vector<Label*> lines = labelsOn(congrats->boxNode());
-            ASSERT_NE(congrats->moreGames(), nullptr);
-            if (lines.size() == 2) {
-                const Rect r = lines[1]->boundingBox();
-                const Vec2 right = congrats->boxNode()->convertToWorldSpace({r.maxX(), r.minY()});
-                const Rect bubble = congrats->moreGames()->getOverallFrame();
-                const Vec2 bubbleLeft = congrats->convertToWorldSpace({bubble.minX(), bubble.maxY()});
-                EXPECT_TRUE(right.x < bubbleLeft.x || right.y > bubbleLeft.y)
-                    << "line ends at " << right.x << ", bubble from " << bubbleLeft.x;
-            }
             congrats->removeFromParent();
         }
         ResultPopup* result = ResultPopup::create(3);
@@ -127,6 +116,33 @@ TEST_F(PictureWordsTest, PopupsShowTheWordsOfTheRunsLanguage) {
         ASSERT_EQ(title.size(), 1u);
         EXPECT_EQ(title[0]->string(), words.wellDone);
         result->removeFromParent();
+    }
+}
+
+// The line under the animals stays clear of the more-games bubble over the
+// box's corner, on every screen shape and in every language.
+TEST_F(PictureWordsTest, CongratulationsLineClearOfTheBubble) {
+    for (const Size frame : {Size{1024, 768}, Size{2560, 1080}, Size{768, 1024}, Size{600, 1200}}) {
+        resetDirectorTo(frame, {2048, 1536}, 0.5f);
+        scene = run(Layer::create());
+        frames(1);
+        for (const std::string& code : Language::available()) {
+            SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)) + " " + code);
+            ScopedLanguage language(code);
+            CongratsPopup* congrats = CongratsPopup::create(WorldInfo::kPolar);
+            ASSERT_NE(congrats, nullptr);
+            scene->addChild(congrats, 10001);
+            advance(0.4);
+            const std::vector<Label*> lines = labelsOn(congrats->boxNode());
+            ASSERT_EQ(lines.size(), 2u);
+            ASSERT_NE(congrats->moreGames(), nullptr);
+            const Rect r = lines[1]->boundingBox();
+            const Vec2 end = congrats->boxNode()->convertToWorldSpace({r.maxX(), r.minY()});
+            const Rect bubble = congrats->moreGames()->getOverallFrame();
+            const Vec2 corner = congrats->convertToWorldSpace({bubble.minX(), bubble.maxY()});
+            EXPECT_TRUE(end.x < corner.x || end.y > corner.y) << "line ends at " << end.x << ", bubble from " << corner.x;
+            congrats->removeFromParent();
+        }
     }
 }
 

@@ -1,6 +1,6 @@
-// The popups are drawn for a landscape screen. On a narrower one (a tablet
-// held upright, a tall window) each opens smaller but whole, its close key
-// and bubble in view, so a parent can always answer or close it.
+// The popups are drawn for a landscape screen. On every screen shape (a tablet
+// held upright, a tall window, a wide one) each opens whole, its close key and
+// bubble in view, so a parent can always answer or close it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -72,9 +72,8 @@ TEST_F(PopupFitTest, EveryPopupOpensWholeInTheVisibleArea) {
     };
     struct Case {
         Size frame;
-        bool fullSize;  // a 4:3 or wider screen opens every box at its own size
     };
-    const Case cases[] = {{{1024, 768}, true}, {{2560, 1080}, true}, {{768, 1024}, false}, {{600, 1200}, false}};
+    const Case cases[] = {{{1024, 768}}, {{2560, 1080}}, {{768, 1024}}, {{600, 1200}}, {{1536, 2048}}};
     for (const Case& c : cases) {
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height)) + " " + kind.name);
@@ -85,10 +84,7 @@ TEST_F(PopupFitTest, EveryPopupOpensWholeInTheVisibleArea) {
             advance(0.4);
             Button* box = popup->boxNode();
             ASSERT_NE(box, nullptr);
-            EXPECT_FLOAT_EQ(box->scale(), popup->openScale());
-            if (c.fullSize) {
-                EXPECT_FLOAT_EQ(box->scale(), 1.0f);
-            }
+            EXPECT_FLOAT_EQ(box->scale(), 1.0f);  // every box at its own size
             EXPECT_TRUE(inView(worldRect(box)));
             // Its buttons, the corner close key included, and the bubble beside the box.
             std::vector<Node*> all;

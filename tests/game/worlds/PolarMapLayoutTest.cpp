@@ -181,13 +181,23 @@ TEST_F(PolarMapLayoutTest, DecorationsSnowAndBubblesSitOnTheMap) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->position(), engine::Vec2(2720, 500));
     EXPECT_EQ(tree->localZOrder(), GameScenePolar::kBackgroundZOrder);
+    // The Christmas hat: on the last animal's head (its brim in the animal's
+    // upper part, towards its head on the left), drawn in front of it.
     bool hat = false;
+    const AnimalAnimation* bear = nullptr;
+    for (engine::Node* child : inner->children())
+        if (auto* a = dynamic_cast<AnimalAnimation*>(child); a && a->tag() == 20) bear = a;
+    ASSERT_NE(bear, nullptr);
+    const engine::Rect b = bear->getOverallFrame();
     for (engine::Node* child : inner->children()) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
         if (sprite && sprite->fileName() == "polar/effects/hat.png") {
             hat = true;
-            EXPECT_NEAR(sprite->position().x, kMapWidth - 765, 0.5f);
-            EXPECT_FLOAT_EQ(sprite->position().y, 500);
+            EXPECT_GT(sprite->localZOrder(), bear->localZOrder());
+            EXPECT_GT(sprite->position().x, b.minX());
+            EXPECT_LT(sprite->position().x, b.midX());
+            EXPECT_GT(sprite->position().y, b.minY() + b.size.height / 4);
+            EXPECT_LT(sprite->position().y, b.maxY());
         }
     }
     EXPECT_TRUE(hat);
