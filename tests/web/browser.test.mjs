@@ -380,10 +380,14 @@ test("commands, ?seed, the canvas following the window, and Escape as the back k
   assert.equal(await game.command("log hello"), "hello");
   assert.ok(page.logs.includes("[app] random seed 7"), "?seed=7 did not seed the run");
   assert.equal(await page.evaluate(() => document.title), "Vovava Animals", "the page lost its title");
-  // The canvas follows the window: twice as wide as high shows twice the design height in width.
+  // The canvas follows the window: twice as wide as high shows twice the design height in width;
+  // held upright, the design's whole width, between bars.
+  for (const [width, height, visible] of [[1200, 600, [3072, 1536]], [600, 1200, [2048, 1536]]]) {
+    await page.setViewport({ width, height, hasTouch: true });
+    await game.wait(0.2);
+    assert.deepEqual((await game.dump()).visibleSize, visible, `a ${width} x ${height} window`);
+  }
   await page.setViewport({ width: 1200, height: 600, hasTouch: true });
-  await game.wait(0.2);
-  assert.deepEqual((await game.dump()).visibleSize, [3072, 1536]);
   // Escape is the back key: on the intro it closes the game, and the page says so.
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 10000 });

@@ -213,8 +213,8 @@ void polarDecorations(const Context& ctx) {
     }
     {
         // a snowman wearing a red hat with a white brim and bobble
-        // A Christmas hat for the last animal of the winter map: it hangs behind that animal's
-        // head (the map draws it under the animals), so it is only the hat, nothing below it.
+        // A Christmas hat for the last animal of the winter map: the map sets it on that animal's
+        // head, in front of it, so it is only the hat, nothing below it.
         PictureSize s = pictureSize("polar/effects/hat.png");
         Canvas c(s.width, s.height);
         cairo_t* cr = c.cr();
