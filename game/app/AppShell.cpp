@@ -178,14 +178,17 @@ void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 
 void AppShell::showGameSceneMemory() { replaceWithFade(makeGameMemory()); }
 
+// Built once its picture is in (asked for under the intro video).
 void AppShell::showGameLogo() {
-    engine::Scene* scene = GameLogo::createScene();
-    if (scene) {
-        engine::Director::shared().replaceScene(scene);
-    } else {
-        engine::logLine(kTag, "the game logo could not be built");
-    }
     introPending = false;
+    Resources::preloadResourcesForGameLogo();
+    engine::Director::shared().whenPicturesReady([] {
+        if (engine::Scene* scene = GameLogo::createScene()) {
+            engine::Director::shared().replaceScene(scene);
+        } else {
+            engine::logLine(kTag, "the game logo could not be built");
+        }
+    });
     loadMoreGamesUpdate();
 }
 

@@ -73,7 +73,7 @@ public:
     // them unless the command line names one.
     void setSystemLocales(std::vector<std::string> locales) { systemLocales = std::move(locales); }
 
-    // True from launch until the game logo has been shown once.
+    // True from launch until the game logo has been asked for once.
     bool isIntroPending() const { return introPending; }
     engine::Node* moreGamesPage() const { return moreGamesNode.get(); }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/video/VideoPlayer.h"
+#include "worlds/Resources.h"
 
 namespace {
 constexpr const char* kPlayKey = "CompanyLogo.playIntro";
@@ -40,6 +41,8 @@ bool CompanyLogo::init() {
     if (white) addChild(white);
 
     setupPlayer();
+    // The game logo's picture decodes while the video plays.
+    Resources::preloadResourcesForGameLogo();
 
     keyListener_ = engine::KeyListener::create();
     keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { androidBackAction(key, event); };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "animals/AnimalFrames.h"
+#include "app/GameLogo.h"
 #include "common/Defaults.h"
 #include "effects/BubblesSprite.h"
 #include "effects/FlowersSprite.h"
@@ -36,6 +37,8 @@ void corners() {
 }
 
 }  // namespace
+
+void Resources::preloadResourcesForGameLogo() { picture(GameLogo::kPicture); }
 
 void Resources::preloadResourcesForGameMenu() { pictures(GameMenu::pictures()); }
 

@@ -6,6 +6,8 @@
 // (Director::whenPicturesReady), so it finds every picture decoded.
 class Resources {
 public:
+    // The game logo's picture, under the intro video.
+    static void preloadResourcesForGameLogo();
     // The menu's pictures: under the game logo, and behind a map's loading
     // screen on the way back.
     static void preloadResourcesForGameMenu();

@@ -1,5 +1,6 @@
-// Every map and level builds from what its loading screen preloaded, and the
-// menu from what the game logo or a map's loading screen asked for: the
+// Every map and level builds from what its loading screen preloaded, the
+// game logo from what the intro asked for, and the menu from what the game
+// logo or a map's loading screen asked for: the
 // frame that builds it decodes no picture of its own (the generated pictures,
 // fresh progress and again with a world partly solved).
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
+#include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
 #include "common/WorldInfo.h"
 #include "engine/events/KeyCode.h"
@@ -121,6 +123,21 @@ TEST_F(SceneFromPreload, TheMenuIsBuiltFromPicturesAskedForBeforeItsTurn) {
             Director::shared().reset();
         }
     }
+}
+
+TEST_F(SceneFromPreload, TheGameLogoIsBuiltFromItsPictureAskedForUnderTheIntro) {
+    const auto shell = std::make_unique<AppShell>();
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    Director::shared().runWithScene(CompanyLogo::createScene());
+    Director::shared().stepFrame();
+    cache.finishLoads();  // the worker's time while the video plays
+    EXPECT_NE(cache.find(GameLogo::kPicture), nullptr) << "not asked for under the intro";
+    const auto before = cache.decodeCounts();
+    shell->showGameLogo();
+    Director::shared().stepFrame();
+    ASSERT_NE(inRunningScene<GameLogo>(), nullptr);
+    EXPECT_EQ(cache.decodeCounts().onMainThread, before.onMainThread);
 }
 
 }  // namespace
