@@ -4,6 +4,7 @@
 #include "common/Fonts.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <array>
@@ -58,10 +59,12 @@ engine::Label* PictureWords::write(engine::Node& picture, const std::string& wor
     if (own.height > 0) scale = std::min(scale, size.height * height / own.height);
     line->setScale(scale);
     line->setPosition(size.width * x, size.height * y);
-    // The shadow is the line's child below it, so it fades and moves with it.
-    if (shadow.a > 0) {
-        if (engine::Label* under = engine::Label::create(words, Fonts::kGame, fontSize)) {
-            under->setTextColor(shadow);
+    // The shadow is the line's child below it, so it fades and moves with it;
+    // it shows the line's own glyphs, tinted, so the words are rendered once.
+    if (shadow.a > 0 && line->texture()) {
+        if (engine::Sprite* under = engine::Sprite::createWithTexture(line->texture())) {
+            under->setColor(shadow.rgb());
+            under->setOpacity(shadow.a);
             under->setPosition(own.width / 2, own.height / 2 - fontSize * kShadowDrop);
             line->addChild(under, -1);
         }

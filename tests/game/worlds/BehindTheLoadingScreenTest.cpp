@@ -11,6 +11,7 @@
 #include "app/AppShell.h"
 #include "common/WorldInfo.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/ui/Button.h"
 #include "levels/LevelSceneAfrican.h"
@@ -30,9 +31,10 @@ namespace {
 
 constexpr int kDone = 3;  // levels solved in every world: the fourth is open
 
-// The pictures a tree shows, by the names the game asked for.
+// The pictures a tree shows, by the names the game asked for. Words written
+// over a picture (a label, its shadow showing the label's glyphs) are none.
 void collectPictures(Node* node, std::set<std::string>& names) {
-    if (!node) return;
+    if (!node || dynamic_cast<Label*>(node)) return;
     if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->texture()) names.insert(sprite->texture()->name());
     if (auto* batch = dynamic_cast<SpriteBatchNode*>(node); batch && batch->texture())
         names.insert(batch->texture()->name());
