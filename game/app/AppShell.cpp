@@ -150,7 +150,7 @@ void AppShell::onEnterForeground() {
     engine::Director::shared().startAnimation();
     Sounds::getInstance()->resumeBGMusicAfterBG();
     // Back while the intro video was still on: straight to the game logo.
-    if (introPending) showGameLogo();
+    if (introPending) showGameLogo(true);
 }
 
 // The menu is built once its pictures are in (asked for under the game logo):
@@ -178,17 +178,24 @@ void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
 
 void AppShell::showGameSceneMemory() { replaceWithFade(makeGameMemory()); }
 
-// Built once its picture is in (asked for under the intro video).
-void AppShell::showGameLogo() {
+// Built once its picture is in (asked for under the intro video), or at once
+// when the game comes back in front during the video: the child sees the logo
+// as the screen comes back, not the clip for the frames its picture takes.
+void AppShell::showGameLogo(bool atOnce) {
     introPending = false;
     Resources::preloadResourcesForGameLogo();
-    engine::Director::shared().whenPicturesReady([] {
+    const auto build = [] {
         if (engine::Scene* scene = GameLogo::createScene()) {
             engine::Director::shared().replaceScene(scene);
         } else {
             engine::logLine(kTag, "the game logo could not be built");
         }
-    });
+    };
+    if (atOnce) {
+        build();
+    } else {
+        engine::Director::shared().whenPicturesReady(build);
+    }
     loadMoreGamesUpdate();
 }
 

@@ -43,7 +43,8 @@ public:
     void showWorldMap(int worldId);
     void showGameSceneQuiz();
     void showGameSceneMemory();
-    void showGameLogo();
+    // `atOnce`: built in this frame, its picture decoded here if it is not in yet.
+    void showGameLogo(bool atOnce = false);
 
     // More games: the start-up check, then gate and page over the running scene.
     void loadMoreGamesUpdate();
