@@ -483,9 +483,11 @@ TEST_F(BookSceneTest, BackgroundsCrossFadeAndTitlesSwitchWithTheScroll) {
         EXPECT_EQ(scene->backgroundForWorld(3)->opacity(), c.halloween);
         for (int w = 1; w <= 3; ++w) EXPECT_EQ(scene->titleForWorld(w)->opacity(), w == c.title ? 255 : 0) << w;
         // A hidden ribbon's word is hidden with it.
-        for (int w = 1; w <= 3; ++w)
-            if (Label* word = find<Label>(scene->titleForWorld(w)))
+        for (int w = 1; w <= 3; ++w) {
+            if (Label* word = find<Label>(scene->titleForWorld(w))) {
                 EXPECT_EQ(word->displayedOpacity(), scene->titleForWorld(w)->opacity()) << w;
+            }
+        }
     }
     // The tiled backgrounds cover the screen from the visible origin.
     Sprite* bg = scene->backgroundForWorld(2);
