@@ -156,6 +156,7 @@ void TextureCache::setDecodeAhead(std::size_t bytes) {
 }
 
 void TextureCache::refreshBacklog() {
+    cuts_.newFrame();
     std::size_t held = 0;
     for (const std::string& path : uploadOrder_) {
         auto hit = textures_.find(path);

@@ -89,7 +89,8 @@ public:
     // decoding far ahead of the uploads would hold a scene's pictures twice.
     void setDecodeAhead(std::size_t bytes);
     // Counts again what waits for upload, once a frame after the uploads,
-    // and lets the worker go on when it has room.
+    // and lets the worker go on when it has room (in a web page: the next
+    // frame may cut tiles again).
     void refreshBacklog();
 
     // The oldest cached texture (or tile of a tiled one) that still holds

@@ -39,14 +39,18 @@ void TileCuts::post() {
     queue_.post([this] { run(); });  // tasks posted in a run wait for the next
 }
 
+void TileCuts::newFrame() {
+    frameLeft_ = bytesPerFrame_;
+    cutThisFrame_ = false;
+}
+
 void TileCuts::run() {
     posted_ = false;
-    std::size_t cut = 0;
     while (!items_.empty()) {
         Item& item = items_.front();
-        // At least one band a run; then only bands that keep within the run's bytes.
-        while (!item.cutter.done() && (cut == 0 || cut + item.cutter.bandBytes() <= bytesPerRun_)) {
-            cut += item.cutter.bandBytes();
+        while (!item.cutter.done() && (!cutThisFrame_ || item.cutter.bandBytes() <= frameLeft_)) {
+            frameLeft_ -= std::min(frameLeft_, item.cutter.bandBytes());
+            cutThisFrame_ = true;
             item.cutter.cutBand();
         }
         if (!item.cutter.done()) break;
@@ -55,7 +59,6 @@ void TileCuts::run() {
         // The picture is handed on in the run that cuts its last band; `done`
         // may add pictures or take others now.
         done.done(finish(done));
-        if (cut >= bytesPerRun_) break;
     }
     post();
 }

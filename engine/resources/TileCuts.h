@@ -14,9 +14,11 @@ namespace engine {
 class TaskQueue;
 
 // Big pictures cut into tiles a few bands a frame, where the cut runs on the
-// thread that draws (a web page): a run of the task queue (one a frame) cuts
-// about `bytesPerRun` of the pictures' rows, at least one band, oldest picture
-// first, and a picture is handed on only once its last band is cut.
+// thread that draws (a web page): the runs of the task queue in one frame
+// (one a step; a late frame has several) cut at most `bytesPerFrame` of the
+// pictures' rows between them, at least one band a frame, oldest picture
+// first, and a picture is handed on only once its last band is cut. The
+// frames say when the next one begins (newFrame).
 class TileCuts {
 public:
     struct Cut {
@@ -25,7 +27,8 @@ public:
     };
     using Done = std::function<void(Cut)>;
 
-    TileCuts(TaskQueue& queue, std::size_t bytesPerRun) : queue_(queue), bytesPerRun_(bytesPerRun) {}
+    TileCuts(TaskQueue& queue, std::size_t bytesPerFrame)
+        : queue_(queue), bytesPerFrame_(bytesPerFrame), frameLeft_(bytesPerFrame) {}
     TileCuts(const TileCuts&) = delete;
     TileCuts& operator=(const TileCuts&) = delete;
 
@@ -35,6 +38,8 @@ public:
     // its `done` is not called. Nothing when it is not here.
     std::optional<Cut> finishNow(const std::string& key);
     std::size_t waiting() const { return items_.size(); }
+    // The next runs belong to a new frame, with its own bytes to cut.
+    void newFrame();
 
 private:
     struct Item {
@@ -48,7 +53,9 @@ private:
     void run();
 
     TaskQueue& queue_;
-    std::size_t bytesPerRun_;
+    std::size_t bytesPerFrame_;
+    std::size_t frameLeft_;      // of this frame's bytes
+    bool cutThisFrame_ = false;  // a band is cut in every frame, however large
     std::deque<Item> items_;
     bool posted_ = false;
 };

@@ -27,11 +27,13 @@ ImagePixels picture(int id, int bands) {
     return p;
 }
 
-// Runs the queue as the frames do and writes what each run handed on.
-std::vector<std::string> runs(TaskQueue& queue, std::string& handed) {
+// Runs the queue as the frames do, `steps` runs a frame (a late frame has
+// several), and writes what each frame handed on.
+std::vector<std::string> frames(TaskQueue& queue, TileCuts& cuts, std::string& handed, int steps = 1) {
     std::vector<std::string> out;
-    for (int run = 0; run < 20 && queue.pending() > 0; ++run) {
-        queue.runPending();
+    for (int frame = 0; frame < 20 && queue.pending() > 0; ++frame) {
+        for (int step = 0; step < steps; ++step) queue.runPending();
+        cuts.newFrame();
         out.push_back(handed);
         handed.clear();
     }
@@ -39,23 +41,25 @@ std::vector<std::string> runs(TaskQueue& queue, std::string& handed) {
 }
 }  // namespace
 
-TEST(TileCuts, APictureIsHandedOnInTheRunThatCutsItsLastBandOldestFirst) {
+TEST(TileCuts, APictureIsHandedOnInTheFrameThatCutsItsLastBandOldestFirst) {
     struct Case {
         const char* name;
-        std::size_t bytesPerRun;
-        std::vector<int> bands;           // the pictures as they come
-        std::vector<std::string> byRun;  // what each run hands on
+        std::size_t bytesPerFrame;
+        int steps;                         // runs of the queue a frame
+        std::vector<int> bands;            // the pictures as they come
+        std::vector<std::string> byFrame;  // what each frame hands on
     } cases[] = {
-        {"four bands, two a run", 2 * kBand, {4}, {"", "0"}},
-        {"a short one after fits in the same run", 2 * kBand, {1, 1, 2}, {"01", "2"}},
-        {"the band left over starts the next picture", 2 * kBand, {3, 3}, {"", "0", "1"}},
-        {"one band a run however large", kBand / 3, {2, 1}, {"", "0", "1"}},
-        {"a run's bytes between bands", 5 * kBand / 2, {3, 3}, {"", "0", "1"}},
+        {"four bands, two a frame", 2 * kBand, 1, {4}, {"", "0"}},
+        {"a short one after fits in the same frame", 2 * kBand, 1, {1, 1, 2}, {"01", "2"}},
+        {"the band left over starts the next picture", 2 * kBand, 1, {3, 3}, {"", "0", "1"}},
+        {"one band a frame however large", kBand / 3, 1, {2, 1}, {"", "0", "1"}},
+        {"a frame's bytes between bands", 5 * kBand / 2, 1, {3, 3}, {"", "0", "1"}},
+        {"a late frame's steps share its bytes", 2 * kBand, 3, {4, 1}, {"", "0", "1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TaskQueue queue;
-        TileCuts cuts(queue, c.bytesPerRun);
+        TileCuts cuts(queue, c.bytesPerFrame);
         std::string handed;
         for (std::size_t i = 0; i < c.bands.size(); ++i) {
             cuts.add("p" + std::to_string(i), picture(static_cast<int>(i), c.bands[i]),
@@ -67,7 +71,7 @@ TEST(TileCuts, APictureIsHandedOnInTheRunThatCutsItsLastBandOldestFirst) {
                          handed += static_cast<char>('0' + cut.whole.rgba[0]);
                      });
         }
-        EXPECT_EQ(runs(queue, handed), c.byRun);
+        EXPECT_EQ(frames(queue, cuts, handed, c.steps), c.byFrame);
         EXPECT_EQ(cuts.waiting(), 0u);
     }
 }
@@ -81,6 +85,7 @@ TEST(TileCuts, AFrameThatCannotWaitFinishesOnePictureNowAndTheOthersGoOn) {
         cuts.add("p" + std::to_string(i), picture(i, 4),
                  [&handed](TileCuts::Cut cut) { handed += static_cast<char>('0' + cut.whole.rgba[0]); });
     queue.runPending();  // half of the first
+    cuts.newFrame();
     ASSERT_TRUE(cuts.has("p1"));
     auto now = cuts.finishNow("p1");
     ASSERT_TRUE(now.has_value());
@@ -91,5 +96,5 @@ TEST(TileCuts, AFrameThatCannotWaitFinishesOnePictureNowAndTheOthersGoOn) {
         EXPECT_EQ(now->tiles.tiles[i].rgba, inOneGo.tiles[i].rgba) << "tile " << i;
     EXPECT_FALSE(cuts.has("p1"));
     EXPECT_FALSE(cuts.finishNow("p1").has_value()) << "taken once";
-    EXPECT_EQ(runs(queue, handed), (std::vector<std::string>{"0", "", "2"})) << "its own hand-on never comes";
+    EXPECT_EQ(frames(queue, cuts, handed), (std::vector<std::string>{"0", "", "2"})) << "its own hand-on never comes";
 }
