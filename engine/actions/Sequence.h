@@ -64,16 +64,17 @@ private:
     Part* parts() { return count_ <= kInline ? local_ : more_.get(); }
     const Part* parts() const { return const_cast<Sequence*>(this)->parts(); }
 
-    std::uint32_t next_ = 0;   // first part not finished
+    // What a usual frame reads first, in the object's first cache lines.
+    std::uint32_t next_ : 31 = 0;    // first part not finished
+    std::uint32_t running_ : 1 = 0;  // parts()[next_] has been started
     std::uint32_t count_ = 0;
-    bool running_ = false;     // parts()[next_] has been started
-    // Where the finished parts end (the sums of their durations from the
-    // sequence's start); the running part's start, and the time from which
-    // a frame ends it (its end less the float noise).
-    double finishedEnd_ = 0.0;
+    // The running part's start, and the time from which a frame ends it (its
+    // end less the float noise); where the finished parts end (the sums of
+    // their durations from the sequence's start).
     double runStart_ = 0.0;
     double runUntil_ = 0.0;
     Part local_[kInline];
+    double finishedEnd_ = 0.0;
     std::unique_ptr<Part[]> more_;
 };
 
