@@ -65,7 +65,18 @@ void GameMenu::onEnter() {
 void GameMenu::onExit() {
     TouchScene::onExit();
     removeAllChildren();
+}
+
+std::vector<std::string> GameMenu::loadingPicturesAhead() const {
+    std::vector<std::string> files;
+    for (const WorldInfo& world : WorldInfo::all()) files.emplace_back(world.loadingPicture);
+    files.emplace_back(kBookLoadingPicture);
+    return files;
+}
+
+void GameMenu::forgetContent() {
     strip = nullptr;
+    TouchScene::forgetContent();
 }
 
 void GameMenu::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
@@ -133,11 +144,15 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
     // key) in the same moment already finds the game loading.
     if (bookLoading) {
         showLoadingBook();
+        memoryDeal = GameMemory::drawDeal();
+        Resources::preloadResourcesForGameMemory(*memoryDeal);
     } else {
         showLoading(loadingWorld);
         Resources::preloadResourcesForWorldMap(loadingWorld);
     }
-    runAction(engine::Sequence::create({
+    // Behind the opaque screen the menu lets its own pictures go while the
+    // next game's decode.
+    leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kMusicDelay),
         engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
         engine::Delay::create(kOpenDelay),
@@ -194,7 +209,13 @@ void GameMenu::openGameHalloween() {
 }
 
 void GameMenu::openGameMemory() {
-    if (AppShell* shell = AppShell::shared()) shell->showGameSceneMemory();
+    AppShell* shell = AppShell::shared();
+    if (!shell) return;
+    if (memoryDeal) {
+        shell->showGameSceneMemory(*memoryDeal);
+    } else {
+        shell->showGameSceneMemory();
+    }
 }
 
 void GameMenu::openGameQuiz() {}

@@ -63,6 +63,11 @@ GameScene::~GameScene() {
     removeRestartListener();
 }
 
+std::vector<std::string> GameScene::loadingPicturesAhead() const {
+    const WorldInfo* world = WorldInfo::find(worldId_);
+    return world ? std::vector<std::string>{world->loadingPicture} : std::vector<std::string>{};
+}
+
 void GameScene::forgetContent() {
     // The map comes back where the child left it, once the level opens.
     if (mapView_) offsetAtLeaving_ = mapView_->innerPosition().x;
@@ -129,10 +134,15 @@ void GameScene::goToBookScene(int worldId) {
     // shown state would lose the new photo's reveal for good.
     if (isLeaving()) return;
     showLoadingBook();
+    // The book's pictures decode behind the loading screen; it is built once they are in.
+    preloadBook();
     leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
-        engine::Call::create([this] { preloadBook(); }),
-        engine::Call::create([this, worldId] { openBookScene(worldId); }),
+        engine::Call::create([this, worldId] {
+            engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this), worldId] {
+                if (map->isRunning()) map->openBookScene(worldId);
+            });
+        }),
     }));
 }
 
