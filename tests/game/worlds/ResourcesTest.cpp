@@ -93,11 +93,11 @@ std::vector<Preload> preloads() {
     add(memory.pictures, numbered("memory/origami/", 6, ".png"));
     add(memory.pictures, kCorners);
     out.push_back(memory);
-    // A quiz of three animals: their names, the plate, and each animal as it
-    // stands with its blinks.
+    // A quiz of three animals: the name asked, the plate, and each animal as
+    // it stands with its blinks.
     const GameQuiz::Question question{{5, 12, 40}, 1};
-    Preload quiz{"quiz", [question] { Resources::preloadResourcesForGameQuiz(question); },
-                 {"sounds/5.mp3", "sounds/12.mp3", "sounds/40.mp3"}, {"ui/name-bg.png", "ui/sound-icon.png"}};
+    Preload quiz{"quiz", [question] { Resources::preloadResourcesForGameQuiz(question); }, {"sounds/12.mp3"},
+                 {"ui/name-bg.png", "ui/sound-icon.png"}};
     for (int id : {5, 12, 40}) {
         quiz.pictures.push_back(AnimalFrames::pictureForState(id, 0));
         add(quiz.pictures, AnimalFrames::blinkFrameNames(id));
