@@ -49,6 +49,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "app/AppShell.h"
@@ -326,7 +327,7 @@ int runRoads(Drawing& drawing) {
          [&] { return shell.moreGamesPage() == nullptr; }},
         {"menu to the polar map", [&] { runningLayer<GameMenu>()->showGamePolar(nullptr, ended); },
          [] { return runningLayer<GameScene>() != nullptr; }},
-        {"polar map to the book", [] { runningLayer<GameScene>()->goToBookScene(1); },
+        {"polar map to the book", [] { runningLayer<GameScene>()->bookButtonItem()->activate(); },
          [] { return runningLayer<BookScene>() != nullptr; }},
         {"book to the polar map", [] { runningLayer<BookScene>()->goToGameScene(); },
          [] { return runningLayer<GameScene>() != nullptr; }},
