@@ -19,12 +19,15 @@ Module.preRun.push(function () {
     if (err) Module.vovavaStorage("unreadable", err);
     Module.removeRunDependency("vovava-data");
   });
-  let syncing = false;
-  let dirty = false;   // changed since the last sync started
-  let settled = [];    // waiting for every change so far to be stored (or to fail)
-  let onAbort = null;  // the sync in progress, told when its transaction is aborted
+  let syncing = false;    // a sync of the file system under way
+  let flushing = 0;       // last-moment transactions under way (see flush)
+  let dirty = false;      // changed since the last sync or flush started
+  let settled = [];       // waiting for every change so far to be stored (or to fail)
+  let onAbort = null;     // the sync in progress, told when its transaction is aborted
   let lastTransaction = null;
-  let lastStored = true;  // how the last sync ended
+  let lastStored = true;  // how the last write to the database ended
+  const stored = new Set();  // every path the database may hold
+  const isFull = (errors) => errors.some(function (e) { return e && e.name === "QuotaExceededError"; });
   // A full disk aborts the whole transaction, which the file system's own
   // code never hears of: its transactions are watched here.
   const getDB = IDBFS.getDB;
@@ -33,6 +36,7 @@ Module.preRun.push(function () {
       if (db && !db.vovavaWatched) {
         db.vovavaWatched = true;
         const transaction = db.transaction;
+        db.vovavaTransaction = transaction;
         db.transaction = function () {
           const tx = transaction.apply(this, arguments);
           lastTransaction = tx;
@@ -42,6 +46,29 @@ Module.preRun.push(function () {
       }
       callback(err, db);
     });
+  };
+  const getRemoteSet = IDBFS.getRemoteSet;
+  IDBFS.getRemoteSet = function (mount, callback) {
+    return getRemoteSet(mount, function (err, remote) {
+      if (remote) Object.keys(remote.entries).forEach(function (p) { stored.add(p); });
+      callback(err, remote);
+    });
+  };
+  const getLocalSet = IDBFS.getLocalSet;
+  IDBFS.getLocalSet = function (mount, callback) {
+    return getLocalSet(mount, function (err, local) {
+      if (local) Object.keys(local.entries).forEach(function (p) { stored.add(p); });
+      callback(err, local);
+    });
+  };
+  const ended = function (err, txError) {
+    lastStored = !err;
+    if (err) Module.vovavaStorage(isFull([err, txError]) ? "full" : "failed", err);
+    else Module.vovavaStorage("saved", null);
+    if (syncing || flushing || dirty) return;
+    const waiting = settled;
+    settled = [];
+    waiting.forEach(function (resolve) { resolve(lastStored); });
   };
   const sync = function () {
     if (syncing || !dirty) return;
@@ -53,23 +80,50 @@ Module.preRun.push(function () {
       finished = true;
       onAbort = null;
       syncing = false;
-      if (err) {
-        // An aborted transaction fails its requests first (AbortError); why it
-        // was aborted is the transaction's own error.
-        const full = [err, lastTransaction && lastTransaction.error]
-          .some(function (e) { return e && e.name === "QuotaExceededError"; });
-        Module.vovavaStorage(full ? "full" : "failed", err);
-      } else {
-        Module.vovavaStorage("saved", null);
-      }
-      lastStored = !err;
-      if (dirty) { sync(); return; }
-      const waiting = settled;
-      settled = [];
-      waiting.forEach(function (resolve) { resolve(!err); });
+      if (dirty) sync();
+      // An aborted transaction fails its requests first (AbortError); why it
+      // was aborted is the transaction's own error.
+      ended(err, lastTransaction && lastTransaction.error);
     };
     onAbort = finish;
     FS.syncfs(false, finish);
+  };
+  // The page is going: a sync of the file system takes several steps, each
+  // waiting for the one before, and a closed page runs none of them. So every
+  // file in /data goes whole into one transaction started now; the database
+  // runs it after any transaction already under way, so the last change wins,
+  // and it lands whole or not at all.
+  const flush = function () {
+    const db = IDBFS.dbs[dir];
+    if (!dirty || !db || !db.vovavaTransaction) return sync();
+    let tx;
+    try { tx = db.vovavaTransaction([IDBFS.DB_STORE_NAME], "readwrite"); } catch (e) { return sync(); }
+    dirty = false;
+    flushing++;
+    tx.addEventListener("complete", function () { flushing--; ended(null); });
+    tx.addEventListener("abort", function () {
+      flushing--;
+      ended(tx.error || new Error("aborted"), tx.error);
+    });
+    try {
+      const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.getLocalSet({ mountpoint: dir }, function (err, local) {
+        if (err) throw err;
+        Object.keys(local.entries).sort().forEach(function (p) {
+          IDBFS.loadLocalEntry(p, function (err, entry) {
+            if (err) throw err;
+            store.put(entry, p);
+          });
+        });
+        stored.forEach(function (p) { if (!(p in local.entries)) store.delete(p); });
+      });
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      // Nothing of it is stored; the changes wait for the next sync.
+      dirty = true;
+      try { tx.abort(); } catch (_) { /* already aborted */ }
+      setTimeout(sync, 0);
+    }
   };
   const changed = function () {
     dirty = true;
@@ -79,12 +133,12 @@ Module.preRun.push(function () {
   // the last attempt stored it, false when it failed.
   Module.vovavaSaved = function () {
     return new Promise(function (resolve) {
-      if (!syncing && !dirty) return resolve(lastStored);
+      if (!syncing && !flushing && !dirty) return resolve(lastStored);
       settled.push(resolve);
     });
   };
   // A tab being closed still gets its last change stored.
-  window.addEventListener("pagehide", sync);
+  window.addEventListener("pagehide", flush);
   const inData = (p) => typeof p === "string" && (p === dir || p.startsWith(dir + "/"));
   const rename = FS.rename;
   FS.rename = function (from, to) {

@@ -65,8 +65,9 @@ async function launch(extraArgs = []) {
 }
 
 // A page whose uncaught errors and console errors are kept for the test to check.
-async function openPage(browser, query = "?seed=1") {
+async function openPage(browser, query = "?seed=1", beforeLoad = null) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   page.errors = [];
   page.logs = [];
   page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
@@ -479,6 +480,104 @@ test("storage full: the game goes on and says it cannot save", async () => {
   const d = await game.dump();
   assert.ok(isMap(d), "the game did not go on");
   assert.deepEqual(page.errors, []);
+});
+
+// Put into the page before the game loads; inert until the test arms it.
+// hold: the first store of the files is kept open until release. gone: the
+// page has gone, and whatever database work it starts afterwards never
+// reaches the database (it goes to a scratch one). refuse: the next store
+// fails as a full disk fails it.
+function databaseProbe() {
+  const probe = { hold: false, held: null, released: false, gone: false, refuse: false, scratch: null };
+  window.vovavaProbe = probe;
+  probe.openScratch = () => new Promise((resolve, reject) => {
+    const r = indexedDB.open("vovava-probe-scratch", 1);
+    r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
+    r.onsuccess = () => resolve(probe.scratch = r.result);
+    r.onerror = () => reject(r.error);
+  });
+  const open = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode) {
+    const real = this !== probe.scratch;
+    const tx = open.apply(probe.gone && real ? probe.scratch : this, arguments);
+    if (probe.gone || !real || mode !== "readwrite") return tx;
+    if (probe.refuse) {
+      probe.refuse = false;
+      tx.refused = true;
+    } else if (probe.hold && !probe.held) {
+      probe.held = tx;
+      const store = tx.objectStore(tx.objectStoreNames[0]);
+      const spin = () => { if (!probe.released) store.count().onsuccess = spin; };
+      spin();
+    }
+    return tx;
+  };
+  // A full disk aborts the transaction once its requests are in.
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function () {
+    const tx = this.transaction;
+    const request = put.apply(this, arguments);
+    if (tx.refused && !tx.aborting) {
+      tx.aborting = true;
+      tx.commit = () => {};
+      Object.defineProperty(tx, "error", { get: () => new DOMException("The disk is full", "QuotaExceededError") });
+      queueMicrotask(() => tx.abort());
+    }
+    return request;
+  };
+  // As the game saves: the file written whole, then renamed into place.
+  probe.save = (file, text) => {
+    const at = "/data/" + file;
+    if (text === null) return Module.FS.unlink(at);
+    Module.FS.writeFile(at + ".new", text);
+    Module.FS.rename(at + ".new", at);
+  };
+}
+
+test("the last change before the page goes is stored, whole", async (t) => {
+  const browser = await launch();
+  const cases = [
+    { name: "a change made while the sync before it is still being stored",
+      file: "probe-later", first: "one", hold: true, then: "two", expect: "two" },
+    { name: "a change made just before the page goes, no sync under way",
+      file: "probe-last", first: "one", hold: false, then: "two", expect: "two" },
+    { name: "a file removed while the sync before it is still being stored",
+      file: "probe-removed", first: "one", hold: true, then: null, expect: null },
+    { name: "a last store the disk refuses leaves the file the sync before stored",
+      file: "probe-refused", first: "one", hold: true, then: "two", refuse: true, expect: "one" },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await openPage(browser, "?seed=1", databaseProbe);
+      const game = new Game(page);
+      await game.ready();
+      await page.evaluate(() => window.vovavaProbe.openScratch().then(() => {}));
+      await page.evaluate((hold) => { window.vovavaProbe.hold = hold; }, c.hold);
+      await page.evaluate((c) => window.vovavaProbe.save(c.file, c.first), c);
+      if (c.hold) await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
+      else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
+      // The change and the page going in the same step: only what the page
+      // started while going reaches the database.
+      await page.evaluate((c) => {
+        const probe = window.vovavaProbe;
+        probe.save(c.file, c.then);
+        probe.refuse = !!c.refuse;
+        window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
+        probe.gone = true;
+        probe.released = true;
+      }, c);
+      assert.equal(await page.evaluate(() => window.vovava.saved()), !c.refuse,
+        "what the game says of the last change");
+      if (c.refuse) {
+        assert.match(await page.evaluate(() => document.getElementById("notice").textContent), /storage is full/);
+      }
+      await page.reload();
+      await game.ready();
+      assert.equal(await game.readData(c.file), c.expect, "the file after the page came back");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 });
 
 test("one finger at a time: a second finger put down while one is down is ignored", async () => {
