@@ -25,7 +25,9 @@ Module.preRun.push(function () {
   let settled = [];       // waiting for every change so far to be stored (or to fail)
   let onAbort = null;     // the sync in progress, told when its transaction is aborted
   let lastTransaction = null;
-  let lastStored = true;  // how the last write to the database ended
+  let lastStored = true;  // how the newest write that ended went
+  let started = 0;        // writes to the database started, numbered
+  let newestEnded = 0;    // the number of the newest write that ended
   const stored = new Set();  // every path the database may hold
   const isFull = (errors) => errors.some(function (e) { return e && e.name === "QuotaExceededError"; });
   // A full disk aborts the whole transaction, which the file system's own
@@ -61,10 +63,14 @@ Module.preRun.push(function () {
       callback(err, local);
     });
   };
-  const ended = function (err, txError) {
-    lastStored = !err;
-    if (err) Module.vovavaStorage(isFull([err, txError]) ? "full" : "failed", err);
-    else Module.vovavaStorage("saved", null);
+  // An older write ending after a newer one says nothing of the newest changes.
+  const ended = function (n, err, txError) {
+    if (n > newestEnded) {
+      newestEnded = n;
+      lastStored = !err;
+      if (err) Module.vovavaStorage(isFull([err, txError]) ? "full" : "failed", err);
+      else Module.vovavaStorage("saved", null);
+    }
     if (syncing || flushing || dirty) return;
     const waiting = settled;
     settled = [];
@@ -74,6 +80,7 @@ Module.preRun.push(function () {
     if (syncing || !dirty) return;
     dirty = false;
     syncing = true;
+    const n = ++started;
     let finished = false;
     const finish = function (err) {
       if (finished) return;
@@ -83,7 +90,7 @@ Module.preRun.push(function () {
       if (dirty) sync();
       // An aborted transaction fails its requests first (AbortError); why it
       // was aborted is the transaction's own error.
-      ended(err, lastTransaction && lastTransaction.error);
+      ended(n, err, lastTransaction && lastTransaction.error);
     };
     onAbort = finish;
     FS.syncfs(false, finish);
@@ -100,10 +107,11 @@ Module.preRun.push(function () {
     try { tx = db.vovavaTransaction([IDBFS.DB_STORE_NAME], "readwrite"); } catch (e) { return sync(); }
     dirty = false;
     flushing++;
-    tx.addEventListener("complete", function () { flushing--; ended(null); });
+    const n = ++started;
+    tx.addEventListener("complete", function () { flushing--; ended(n, null); });
     tx.addEventListener("abort", function () {
       flushing--;
-      ended(tx.error || new Error("aborted"), tx.error);
+      ended(n, tx.error || new Error("aborted"), tx.error);
     });
     try {
       const store = tx.objectStore(IDBFS.DB_STORE_NAME);
