@@ -1,5 +1,7 @@
 #include "scenes/GameMenu.h"
 
+#include <algorithm>
+
 #include "app/AppShell.h"
 #include "common/ChildWords.h"
 #include "common/PictureWords.h"
@@ -18,7 +20,15 @@
 
 namespace {
 constexpr float kBubbleScale = 0.8f;
+
+// The packages a world's map and levels read from: its own, and for Halloween
+// the polar one too (its falling leaves are the polar world's).
+std::vector<std::string> packagesOf(int world) {
+    std::vector<std::string> parts{GameProgressInfo::worldName(world)};
+    if (world == WorldInfo::kHalloween) parts.push_back(WorldInfo::find(WorldInfo::kPolar)->name);
+    return parts;
 }
+}  // namespace
 
 GameMenu* GameMenu::create() {
     return engine::makeAutoreleased<GameMenu>([](GameMenu& menu) { return menu.init(); });
@@ -58,8 +68,12 @@ void GameMenu::onEnter() {
     // frames included.
     engine::AnimationCache::shared().removeAll();
     engine::Director::shared().purgeCachedData();
-    // In a web page the worlds' pictures come after the menu, while it is up.
-    for (const WorldInfo& world : WorldInfo::all()) engine::ResourcePackages::prefetch(world.name);
+    // In a web page the menu needs no world's files: they go, and every world
+    // is fetched ahead again (into the browser's cache) while the menu is up.
+    for (const WorldInfo& world : WorldInfo::all()) {
+        engine::ResourcePackages::release(world.name);
+        engine::ResourcePackages::prefetch(world.name);
+    }
 }
 
 void GameMenu::onExit() {
@@ -135,21 +149,26 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
         showLoadingBook();
     } else {
         showLoading(loadingWorld);
-        Resources::preloadResourcesForWorldMap(loadingWorld);
+        // In a web page the world's files may have to come first.
+        const auto preload = [loadingWorld] { Resources::preloadResourcesForWorldMap(loadingWorld); };
+        const std::vector<std::string> parts = packagesOf(loadingWorld);
+        if (std::all_of(parts.begin(), parts.end(), engine::ResourcePackages::isReady)) {
+            preload();
+        } else {
+            engine::ResourcePackages::whenReady(parts, preload);
+        }
     }
     runAction(engine::Sequence::create({
         engine::Delay::create(kMusicDelay),
         engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
         engine::Delay::create(kOpenDelay),
         engine::Call::create([this, open, bookLoading, loadingWorld] {
-            if (bookLoading) {
-                (this->*open)();
-                return;
-            }
             // In a web page the world's pictures may still be on their way:
-            // the loading picture stays up until they are all there.
+            // the loading picture stays up until they are all there (the
+            // memory game's backgrounds are the polar animals').
             engine::RefPtr<GameMenu> self(this);
-            engine::ResourcePackages::whenReady(GameProgressInfo::worldName(loadingWorld),
+            engine::ResourcePackages::whenReady(bookLoading ? std::vector<std::string>{WorldInfo::find(WorldInfo::kPolar)->name}
+                                                            : packagesOf(loadingWorld),
                                                 [self, open] { (self.get()->*open)(); });
         }),
     }));

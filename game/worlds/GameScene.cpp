@@ -1,5 +1,6 @@
 #include "worlds/GameScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "animals/AnimalAnimation.h"
@@ -11,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/ResourcePackages.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -131,8 +133,21 @@ void GameScene::goToBookScene(int worldId) {
     showLoadingBook();
     leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
-        engine::Call::create([this] { preloadBook(); }),
-        engine::Call::create([this, worldId] { openBookScene(worldId); }),
+        engine::Call::create([this, worldId] {
+            // The book shows every world's animals: in a web page each
+            // world's package is there first.
+            std::vector<std::string> worlds;
+            for (const WorldInfo& world : WorldInfo::all()) worlds.push_back(world.name);
+            const auto open = [self = engine::RefPtr<GameScene>(this), worldId] {
+                self->preloadBook();
+                self->openBookScene(worldId);
+            };
+            if (std::all_of(worlds.begin(), worlds.end(), engine::ResourcePackages::isReady)) {
+                open();
+            } else {
+                engine::ResourcePackages::whenReady(worlds, open);
+            }
+        }),
     }));
 }
 
