@@ -14,8 +14,9 @@
 // (loading, build, fade or scene, and its frame in that: fade+31), the frames over 33 ms by where they fell, the time the scene took to
 // build and the pictures it decoded there on the main thread, the textures
 // alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
-// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory] [--renderer auto|gl|cpu]` (the screens of
-// each picture too, or where the memory lies before any scene and at its highest); run it as scripts/perf-report.sh does (also under
+// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory | --roads] [--renderer auto|gl|cpu]` (the screens of
+// each picture too, or where the memory lies before any scene and at its highest, or the roads between the
+// menu, the mini games, the gate, the games page and the book instead); run it as scripts/perf-report.sh does (also under
 // `taskset -c 0,1`).
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,7 +51,16 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "app/AppShell.h"
 #include "app/GameLogo.h"
+#include "book/BookScene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCode.h"
+#include "minigames/GameMemory.h"
+#include "minigames/GameQuiz.h"
+#include "popups/MoreGamesScene.h"
+#include "popups/ParentalControl.h"
+#include "worlds/GameScene.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
@@ -147,6 +157,30 @@ Node* loadingScreen(const std::string& picture, bool turns) {
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
+// The running scene's layer, when it is a T.
+template <class T> T* runningLayer() {
+    Scene* scene = Director::shared().runningScene();
+    return scene && !scene->children().empty() ? dynamic_cast<T*>(scene->children().front()) : nullptr;
+}
+
+// A node of the running scene (at any depth) that is a T.
+template <class T> T* inRunningScene(Node* node = nullptr) {
+    if (!node) node = Director::shared().runningScene();
+    if (!node) return nullptr;
+    if (T* found = dynamic_cast<T*>(node)) return found;
+    for (Node* child : node->children())
+        if (T* found = inRunningScene<T>(child)) return found;
+    return nullptr;
+}
+
+// A way from one scene to the next as the child takes it: `go` is the tap
+// (or key) in the scene that is up, `there` says the next one has come on.
+struct Road {
+    const char* name;
+    std::function<void()> go;
+    std::function<bool()> there;
+};
+
 
 // Where the resident memory lies, from /proc/self/smaps: the GL driver's
 // code (Mesa and the LLVM it compiles with), the other libraries' and the
@@ -223,8 +257,117 @@ std::unique_ptr<Drawing> openDrawing(RendererChoice choice, std::string& why) {
     return drawing;
 }
 
+// The roads between the scenes the child walks besides the maps and levels:
+// the game logo to the menu, the memory game and the quiz there and back, the
+// parental gate and the games page over the menu, a map's book there and
+// back and the map back to the menu, each through the game's own shell and
+// scenes, every frame timed from the tap until three seconds after the next
+// scene is on (or the gate or the page is up). "decodes" are the pictures
+// decoded on the main thread anywhere on the road, the tap's frame included.
+int runRoads(Drawing& drawing) {
+    AppShell shell;  // the scenes switch through it
+    Director& d = Director::shared();
+    d.reset();
+    d.setFrameSize({kFrameW, kFrameH});
+    d.setDesignResolution({2048, 1536});
+    d.setContentScaleFactor(1.0f);
+    d.setRenderer(&drawing.renderer());
+    Random::shared().seed(7);
+    Resources::preloadResourcesForGameLogo();
+    TextureCache::shared().finishLoads();
+    d.runWithScene(GameLogo::createScene());
+    // What the shell's launch listens for: the bubble's tap is its showMoreGames.
+    d.eventDispatcher().addCustomListener(ParentalControl::kSuccessEvent, [&](CustomEvent*) { shell.openMoreGames(); });
+
+    const auto ended = TouchEventType::Ended;
+    const std::vector<Road> roads = {
+        {"game logo to the menu", [] {}, [] { return runningLayer<GameMenu>() != nullptr; }},
+        {"menu to the memory game", [&] { runningLayer<GameMenu>()->showGameMemory(nullptr, ended); },
+         [] { return runningLayer<GameMemory>() != nullptr; }},
+        {"memory game to the menu", [] { runningLayer<GameMemory>()->goToGameMenu(); },
+         [] { return runningLayer<GameMenu>() != nullptr; }},
+        {"menu to the quiz", [&] { runningLayer<GameMenu>()->showGameQuiz(nullptr, ended); },
+         [] { return runningLayer<GameQuiz>() != nullptr; }},
+        {"quiz to the menu", [] { runningLayer<GameQuiz>()->goToGameMenu(); },
+         [] { return runningLayer<GameMenu>() != nullptr; }},
+        {"menu to the parental gate", [&] { shell.showMoreGames(); },
+         [] { return inRunningScene<ParentalControl>() != nullptr; }},
+        {"parental gate to the games page",
+         [] {
+             ParentalControl* gate = inRunningScene<ParentalControl>();
+             gate->numberButtonPressed(gate->currentAnswer());
+         },
+         [&] { return shell.moreGamesPage() != nullptr; }},
+        {"games page to the menu", [] { inRunningScene<MoreGamesScene>()->hideFromParent(); },
+         [&] { return shell.moreGamesPage() == nullptr; }},
+        {"menu to the polar map", [&] { runningLayer<GameMenu>()->showGamePolar(nullptr, ended); },
+         [] { return runningLayer<GameScene>() != nullptr; }},
+        {"polar map to the book", [] { runningLayer<GameScene>()->goToBookScene(1); },
+         [] { return runningLayer<BookScene>() != nullptr; }},
+        {"book to the polar map", [] { runningLayer<BookScene>()->goToGameScene(); },
+         [] { return runningLayer<GameScene>() != nullptr; }},
+        {"polar map to the menu", [] { runningLayer<GameScene>()->androidBackAction(KeyCode::Back, nullptr); },
+         [] { return runningLayer<GameMenu>() != nullptr; }},
+    };
+    std::printf("%-32s %7s %9s %9s %9s %8s %12s %9s  %s\n", "road", "frames", "max_ms", "p99_ms", "max_in", "decodes",
+                "textures_MiB", "rss_MiB", "over_33ms");
+    for (int i = 0; i < 30; ++i) d.stepFrame();
+    using Clock = std::chrono::steady_clock;
+    for (const Road& road : roads) {
+        std::vector<double> frameMs;
+        std::vector<const char*> phases;
+        const auto decodedBefore = TextureCache::shared().decodeCounts();
+        const Scene* from = d.runningScene();
+        const auto t0 = Clock::now();
+        road.go();
+        // The tap is handled inside its frame, as a touch would be.
+        double tapMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        int afterThere = -1;
+        while (afterThere < kSceneFrames && frameMs.size() < 3000) {
+            const auto f0 = Clock::now();
+            d.stepFrame();
+            drawing.sync();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count() + tapMs);
+            tapMs = 0;
+            const char* phase = afterThere >= 0 ? "there" : d.isInTransition() ? "fade" : d.runningScene() != from ? "build" : "way";
+            phases.push_back(phase);
+            if (afterThere >= 0) {
+                ++afterThere;
+            } else if (road.there() && !d.isInTransition()) {
+                afterThere = 0;
+            }
+        }
+        const auto decodedAfter = TextureCache::shared().decodeCounts();
+        const std::size_t decodes = decodedAfter.onMainThread + decodedAfter.forImages - decodedBefore.onMainThread -
+                                    decodedBefore.forImages;
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
+        const auto longest = std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin();
+        const auto firstOfPhase = std::find(phases.begin(), phases.end(), phases[longest]) - phases.begin();
+        const std::string longestIn = std::string(phases[longest]) + "+" + std::to_string(longest - firstOfPhase);
+        std::map<std::string, int> over;
+        for (std::size_t i = 0; i < frameMs.size(); ++i)
+            if (frameMs[i] > 33.0) ++over[phases[i]];
+        std::string overText;
+        for (const auto& [where, n] : over) overText += (overText.empty() ? "" : ",") + where + ":" + std::to_string(n);
+        if (afterThere < 0) overText += " (never arrived)";
+        std::printf("%-32s %7zu %9.1f %9.1f %9s %8zu %12.1f %9.0f  %s\n", road.name, frameMs.size(), sorted.back(), p99,
+                    longestIn.c_str(), decodes, mib(drawing.textureBytes()), residentMiB(),
+                    overText.empty() ? "-" : overText.c_str());
+        std::fflush(stdout);
+        if (afterThere < 0) return 1;
+    }
+    d.reset();
+    AutoreleasePool::shared().drain();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %.0f MiB, peak textures %.1f MiB\n", usage.ru_maxrss / 1024.0, mib(drawing.peakTextureBytes()));
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    bool detail = false, memory = false, menuPreload = true;
+    bool detail = false, memory = false, menuPreload = true, roads = false;
     RendererChoice choice = RendererChoice::Auto;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -232,12 +375,14 @@ int main(int argc, char** argv) {
             detail = true;
         } else if (arg == "--memory") {
             memory = true;
+        } else if (arg == "--roads") {
+            roads = true;
         } else if (arg == "--no-menu-preload") {
             menuPreload = false;
         } else if (arg == "--renderer" && i + 1 < argc && parseRendererChoice(argv[i + 1])) {
             choice = *parseRendererChoice(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--detail | --memory] [--renderer auto|gl|cpu] [--no-menu-preload]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--detail | --memory | --roads] [--renderer auto|gl|cpu] [--no-menu-preload]\n", argv[0]);
             return 2;
         }
     }
@@ -263,6 +408,8 @@ int main(int argc, char** argv) {
     AudioEngine::install(std::make_unique<RecordingAudioEngine>());
     for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
     BookProgressInfo::getInstance()->setupBook();
+    std::printf("drawing with %s at %d x %d\n", why.c_str(), kFrameW, kFrameH);
+    if (roads) return runRoads(*drawing);
 
     // The game logo stands 1.5 s (90 frames) before the menu.
     constexpr int kLogoFrames = static_cast<int>(GameLogo::kMenuDelay * 60);
@@ -284,7 +431,6 @@ int main(int argc, char** argv) {
     };
 
     Director& d = Director::shared();
-    std::printf("drawing with %s at %d x %d\n", why.c_str(), kFrameW, kFrameH);
     std::printf("memory before any scene %.0f MiB\n", residentMiB());
     if (memory) printParts("before any scene", residentParts());
     std::printf("%-18s %7s %9s %9s %9s %9s %8s %12s %10s %9s  %s\n", "scene", "frames", "max_ms", "p99_ms", "max_in",

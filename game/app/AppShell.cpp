@@ -38,8 +38,6 @@ constexpr float kSceneFadeSeconds = 1.0f;
 
 // The scenes the shell opens.
 engine::Scene* makeGameMenu() { return GameMenu::createScene(); }
-engine::Scene* makeGameQuiz() { return GameQuiz::createScene(); }
-engine::Scene* makeGameMemory() { return GameMemory::createScene(); }
 engine::Node* makeParentalControl() { return ParentalControl::create(); }
 engine::Node* makeMoreGamesScene() { return MoreGamesScene::createScene(); }
 
@@ -174,9 +172,18 @@ void AppShell::showWorldMap(int worldId) {
         [worldId] { replaceWithFade(WorldMaps::createScene(worldId, true)); });
 }
 
-void AppShell::showGameSceneQuiz() { replaceWithFade(makeGameQuiz()); }
+void AppShell::showGameSceneQuiz() {
+    const GameQuiz::Question question = GameQuiz::drawQuestion();
+    Resources::preloadResourcesForGameQuiz(question);
+    engine::Director::shared().whenPicturesReady([question] { replaceWithFade(GameQuiz::createScene(question)); });
+}
 
-void AppShell::showGameSceneMemory() { replaceWithFade(makeGameMemory()); }
+void AppShell::showGameSceneMemory() { showGameSceneMemory(GameMemory::drawDeal()); }
+
+void AppShell::showGameSceneMemory(const GameMemory::Deal& deal) {
+    Resources::preloadResourcesForGameMemory(deal);
+    engine::Director::shared().whenPicturesReady([deal] { replaceWithFade(GameMemory::createScene(deal)); });
+}
 
 // Built once its picture is in (asked for under the intro video), or at once
 // when the game comes back in front during the video: the child sees the logo
@@ -225,9 +232,13 @@ void AppShell::showMoreGames() { showParentalControl(); }
 
 void AppShell::showParentalControl() {
     engine::UserDefaults::shared().setStringForKey(kParentalControlEventKey, kParentalControlMoreGamesEvent);
-    engine::Scene* running = engine::Director::shared().runningScene();
-    engine::Node* gate = makeParentalControl();
-    if (running && gate) running->addChild(gate, 1000);
+    Resources::preloadResourcesForParentalControl();
+    // Over the scene that asked for it, if that one is still up.
+    engine::RefPtr<engine::Scene> asked(engine::Director::shared().runningScene());
+    engine::Director::shared().whenPicturesReady([asked] {
+        if (!asked || asked.get() != engine::Director::shared().runningScene()) return;
+        if (engine::Node* gate = makeParentalControl()) asked->addChild(gate, 1000);
+    });
 }
 
 void AppShell::openMoreGames() {

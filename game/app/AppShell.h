@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
+#include "minigames/GameMemory.h"
 
 namespace engine {
 struct HttpResponse;
@@ -33,8 +34,8 @@ public:
     void chooseGLContextAttributes() override;
 
     // Scene switches: a 1-second fade through black, except the game logo,
-    // which replaces the intro at once. The menu and the maps are built once
-    // their pictures are in.
+    // which replaces the intro at once. Each scene is built once its pictures
+    // are in, the scene before staying up meanwhile.
     void showGameMenu();
     void showGameScenePolar();
     void showGameSceneAfrican();
@@ -42,7 +43,9 @@ public:
     // The map of the world (any other id: the polar map), as the three above.
     void showWorldMap(int worldId);
     void showGameSceneQuiz();
+    // A game of a new deal, or of the deal whose pictures were asked for.
     void showGameSceneMemory();
+    void showGameSceneMemory(const GameMemory::Deal& deal);
     // `atOnce`: built in this frame, its picture decoded here if it is not in yet.
     void showGameLogo(bool atOnce = false);
 
@@ -50,6 +53,8 @@ public:
     void loadMoreGamesUpdate();
     void moreGamesLoaded(const engine::HttpResponse* response);
     void showMoreGames();
+    // The gate is laid over the scene once its pictures (and the games
+    // page's) are in.
     void showParentalControl();
     void openMoreGames();
     void hideMoreGames();

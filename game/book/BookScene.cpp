@@ -24,6 +24,7 @@
 #include "engine/ui/ScrollView.h"
 #include "progress/BookProgressInfo.h"
 #include "worlds/DoneAnimalScale.h"
+#include "worlds/Resources.h"
 #include "worlds/WorldMaps.h"
 
 namespace {
@@ -92,6 +93,26 @@ engine::Scene* BookScene::createScene(int world) {
 
 BookScene* BookScene::create(int world) {
     return engine::makeAutoreleased<BookScene>([world](BookScene& scene) { return scene.initWithWorld(world); });
+}
+
+std::vector<std::string> BookScene::pictures() {
+    std::vector<std::string> files;
+    for (const WorldInfo& w : WorldInfo::all()) {
+        files.emplace_back(w.bookBackground);
+        files.emplace_back(w.bookTitle);
+    }
+    files.emplace_back(kNamePlate);
+    files.emplace_back(kSoundIcon);
+    for (const std::string& corner : cornerPictures()) files.push_back(corner);
+    // As addPhoto shows them: the locked picture until the photo has been
+    // shown once, the photo once it is unlocked.
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    for (int id = 1; id <= kPhotoCount; ++id) {
+        const bool unlocked = book->getPhotoState(id);
+        if (!unlocked || !book->getShownPhotoState(id)) files.push_back(lockedPicture(id));
+        if (unlocked) files.push_back(photoPicture(id));
+    }
+    return files;
 }
 
 bool BookScene::init() { return TouchScene::init(); }
@@ -402,8 +423,11 @@ void BookScene::playSparclesSound() { Sounds::getInstance()->playSound(kSparkles
 // --- navigation ------------------------------------------------------------------------
 
 void BookScene::goToGameScene() {
-    // The map is built here, with no forest opening: the child comes back to it.
-    replaceWithFade(WorldMaps::createScene(world, false));
+    // With no forest opening: the child comes back to the map.
+    Resources::preloadResourcesForWorldMap(world);
+    engine::Director::shared().whenPicturesReady([book = engine::RefPtr<BookScene>(this)] {
+        if (book->isRunning()) replaceWithFade(WorldMaps::createScene(book->world, false));
+    });
 }
 
 void BookScene::androidBackAction(engine::KeyCode keyCode, engine::Event*) {

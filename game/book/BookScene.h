@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/Fonts.h"
 #include "common/WorldInfo.h"
@@ -46,6 +47,9 @@ public:
 
     static engine::Scene* createScene(int world);
     static BookScene* create(int world);
+    // Every picture the book shows when it is built, by the photos as the
+    // book's progress stands, for its preload.
+    static std::vector<std::string> pictures();
 
     bool init() override;
     void onEnter() override;
@@ -89,7 +93,8 @@ public:
     void playAnimalName(const std::string& path);
     void unblockNameSoundPlayback(float dt);
     void playSparclesSound();
-    // The close button: the map of the book's world, built here.
+    // The close button: the map of the book's world, built once its pictures
+    // are in (the book stays up meanwhile).
     void goToGameScene();
 
     int worldId() const { return world; }

@@ -1,5 +1,6 @@
 #include "levels/LevelSceneAfrican.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animals/AnimalAnimation.h"
@@ -157,6 +158,7 @@ void LevelSceneAfrican::onEnter() {
 }
 
 void LevelSceneAfrican::forgetContent() {
+    recordIfLastTurnUnderWay();
     cells.clear();
     gridNode = nullptr;
     puzzlePicture = nullptr;
@@ -207,10 +209,14 @@ void LevelSceneAfrican::turnCells(engine::Vec2 touchLocation) {
             cell->runAction(engine::RotateTo::create(kTurnSeconds, square));
             continue;
         }
+        ++turnsToCheck_;
         cell->runAction(engine::Sequence::create({
             engine::RotateTo::create(kTurnSeconds, square + kQuarterTurn),
             engine::Delay::create(kCheckDelay),
-            engine::Call::create([this] { checkIfFinished(); }),
+            engine::Call::create([this] {
+                --turnsToCheck_;
+                checkIfFinished();
+            }),
         }));
         playPuzzlePlacedSound();
         cell->setTag(steps + 1);
@@ -228,6 +234,17 @@ void LevelSceneAfrican::animateNotTouchedParts(float) {
         cell->runAction(engine::Repeat::create(wiggle, kWiggleRepeats));
         return;
     }
+}
+
+void LevelSceneAfrican::recordIfLastTurnUnderWay() {
+    // Behind the loading screen the turns are stopped before their checks.
+    const bool solved = !cells.empty() && std::all_of(cells.begin(), cells.end(),
+                                                      [](const auto& cell) { return isUpright(cell.get()); });
+    if (turnsToCheck_ > 0 && solved && !finishing) {
+        finishing = true;
+        LevelFinale::recordSolved(kWorldId, level);
+    }
+    turnsToCheck_ = 0;
 }
 
 void LevelSceneAfrican::checkIfFinished() {

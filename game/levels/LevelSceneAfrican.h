@@ -138,7 +138,11 @@ private:
     int animalId() const { return WorldInfo::find(kWorldId)->animalId(level); }
     void turnCells(engine::Vec2 touchLocation);
     void finish();
+    // The child left while the turn that set the last cell upright was still
+    // going: the level is solved all the same.
+    void recordIfLastTurnUnderWay();
     // Set once every cell stands upright: the level is recorded and
     // celebrated once, and the grid takes no more taps.
     bool finishing = false;
+    int turnsToCheck_ = 0;  // tapped turns whose check has not come yet
 };

@@ -142,6 +142,7 @@ void LevelScenePolar::onEnter() {
 }
 
 void LevelScenePolar::forgetContent() {
+    recordIfLastPartSnapping();
     parts.clear();
     partImages.clear();
     draggedPart = nullptr;
@@ -216,13 +217,17 @@ void LevelScenePolar::dropPart() {
         const engine::Vec2 gap = corner - outline.origin;
         if (std::hypot(gap.x, gap.y) <= kSnapDistance) {
             part->setLocalZOrder(1);
+            ++partsSnapping_;
             part->runAction(engine::Sequence::create({
                 engine::Parallel::create({
                     engine::Call::create([this] { playPuzzlePlacedSound(); }),
                     engine::EaseIn::create(
                         engine::MoveTo::create(kSnapSeconds, {outline.midX(), outline.midY()}), kSnapEaseRate),
                 }),
-                engine::Call::create([this] { puzzlePartPlaced(); }),
+                engine::Call::create([this] {
+                    --partsSnapping_;
+                    puzzlePartPlaced();
+                }),
             }));
         } else {
             // Tried and missed: the hint now shows the others first.
@@ -243,6 +248,15 @@ void LevelScenePolar::animateNotTouchedParts(float) {
         engine::EaseOut::create(up->reverse(), 2.0f),
     });
     parts.front()->runAction(engine::Repeat::create(bob, kHintBobs));
+}
+
+void LevelScenePolar::recordIfLastPartSnapping() {
+    // Behind the loading screen the snap moves are stopped before they end.
+    if (partsSnapping_ > 0 && puzzleFinished() && !finishing) {
+        finishing = true;
+        LevelFinale::recordSolved(kWorldId, level);
+    }
+    partsSnapping_ = 0;
 }
 
 void LevelScenePolar::puzzlePartPlaced() {

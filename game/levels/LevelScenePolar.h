@@ -130,8 +130,12 @@ protected:
 private:
     void dropPart();
     void scheduleHint(float delay);
+    // The child left while the last part was still on its way into place:
+    // the level is solved all the same.
+    void recordIfLastPartSnapping();
     std::string animalFile(const std::string& suffix) const;
     // Set once the last part is in: the completion runs only once even when
     // two snap moves end together.
     bool finishing = false;
+    int partsSnapping_ = 0;  // dropped in place, their snap moves not ended yet
 };

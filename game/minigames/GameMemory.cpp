@@ -21,6 +21,7 @@
 #include "minigames/MemoryCard.h"
 #include "popups/ResultPopup.h"
 #include "scenes/GameMenu.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -31,10 +32,14 @@ constexpr int kPolarBackgrounds = 20;
 constexpr int kPuzzleSounds = 6;
 constexpr float kSceneFadeSeconds = 1.0f;
 
+std::string backgroundPicture(int r) { return "polar/animals/cut/" + std::to_string(r) + "-bg.png"; }
+
 }  // namespace
 
-engine::Scene* GameMemory::createScene() {
-    GameMemory* layer = create();
+engine::Scene* GameMemory::createScene() { return createScene(drawDeal()); }
+
+engine::Scene* GameMemory::createScene(const Deal& deal) {
+    GameMemory* layer = create(deal);
     if (!layer) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
@@ -42,8 +47,43 @@ engine::Scene* GameMemory::createScene() {
     return scene;
 }
 
-GameMemory* GameMemory::create() {
-    return engine::makeAutoreleased<GameMemory>([](GameMemory& game) { return game.initGame(); });
+GameMemory* GameMemory::create() { return create(drawDeal()); }
+
+GameMemory* GameMemory::create(const Deal& deal) {
+    return engine::makeAutoreleased<GameMemory>([&deal](GameMemory& game) {
+        game.deal = deal;
+        return game.initGame();
+    });
+}
+
+GameMemory::Deal GameMemory::drawDeal() {
+    Deal deal;
+    deal.background = engine::randomInt(1, kPolarBackgrounds);
+    std::vector<int> ids;
+    while (static_cast<int>(ids.size()) < pairsNumber()) {
+        const int id = engine::randomInt(1, cardVarietyNumber());
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    for (int id : ids) deal.cardIds.insert(deal.cardIds.end(), {id, id});
+    // The swap partner is taken modulo one less than the count: the last slot
+    // is only ever swapped from, never into.
+    const std::size_t n = deal.cardIds.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = engine::randomRaw() % static_cast<std::uint32_t>(cardsNumber() - 1);
+        if (j < n) std::swap(deal.cardIds[i], deal.cardIds[j]);
+    }
+    return deal;
+}
+
+std::vector<std::string> GameMemory::Deal::pictures() const {
+    std::vector<std::string> files{backgroundPicture(background)};
+    for (int id : cardIds) {
+        const std::string face = MemoryCard::facePicture(id);
+        if (std::find(files.begin(), files.end(), face) == files.end()) files.push_back(face);
+    }
+    for (int k = 1; k <= MemoryCard::kCoverFrames; ++k) files.push_back(MemoryCard::coverPicture(k));
+    for (const std::string& corner : cornerPictures()) files.push_back(corner);
+    return files;
 }
 
 // A game built but never shown still has its listener registered.
@@ -89,9 +129,7 @@ int GameMemory::starsForTurns(int turns) {
 // --- building ------------------------------------------------------------------
 
 engine::Sprite* GameMemory::setupBG() {
-    const int r = engine::randomInt(1, kPolarBackgrounds);
-    return tiledBackground(
-        engine::TextureCache::shared().addImage("polar/animals/cut/" + std::to_string(r) + "-bg.png"));
+    return tiledBackground(engine::TextureCache::shared().addImage(backgroundPicture(deal.background)));
 }
 
 void GameMemory::setupMenu() {
@@ -110,26 +148,11 @@ engine::Vec2 GameMemory::cardPosition(int i) {
 }
 
 void GameMemory::populateCards() {
-    std::vector<int> ids;
-    while (static_cast<int>(ids.size()) < pairsNumber()) {
-        const int id = engine::randomInt(1, cardVarietyNumber());
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    }
-
     cards.clear();
-    for (int id : ids) {
-        for (int copy = 0; copy < 2; ++copy)
-            if (MemoryCard* card = MemoryCard::create(id)) cards.emplace_back(card);
-    }
+    for (int id : deal.cardIds)
+        if (MemoryCard* card = MemoryCard::create(id)) cards.emplace_back(card);
 
-    // The swap partner is taken modulo one less than the count: the last slot
-    // is only ever swapped from, never into.
     const std::size_t n = cards.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = engine::randomRaw() % static_cast<std::uint32_t>(cardsNumber() - 1);
-        if (j < n) std::swap(cards[i], cards[j]);
-    }
-
     for (std::size_t i = 0; i < n; ++i) {
         MemoryCard* card = cards[i].get();
         card->setPosition(cardPosition(static_cast<int>(i)));
@@ -173,9 +196,16 @@ void GameMemory::playTransition(float) {
 void GameMemory::onExit() {
     TouchScene::onExit();
     removeResultClosedListener();
+}
+
+std::vector<std::string> GameMemory::loadingPicturesAhead() const { return {kBookLoadingPicture}; }
+
+// The cards go with the rest behind the loading screen, and their pictures with them.
+void GameMemory::forgetContent() {
     openCards.clear();
     cards.clear();
     matchedCards.clear();
+    TouchScene::forgetContent();
 }
 
 // --- play ----------------------------------------------------------------------
@@ -272,16 +302,22 @@ void GameMemory::goToGameMenu() {
     // The overlay does not stop the buttons under it: one way out is enough.
     if (loadingShown) return;
     showLoadingBook();
-    runAction(engine::Sequence::create({
+    // Behind it the game lets its cards go while the menu's pictures decode.
+    leaveBehindLoading(engine::Sequence::create({
+        engine::Call::create([] { Resources::preloadResourcesForGameMenu(); }),
         engine::Delay::create(kLoadingSeconds),
         engine::Call::create([this] { openGameMenu(); }),
     }));
 }
 
+// The menu is built once its pictures are in; the loading screen stays up meanwhile.
 void GameMemory::openGameMenu() {
-    engine::Scene* menu = GameMenu::createScene();
-    if (!menu) return;
-    engine::Director::shared().replaceSceneWithFade(menu, kSceneFadeSeconds, engine::Rgb::black());
+    Resources::preloadResourcesForGameMenu();
+    engine::Director::shared().whenPicturesReady([game = engine::RefPtr<GameMemory>(this)] {
+        if (!game->isRunning()) return;
+        if (engine::Scene* menu = GameMenu::createScene())
+            engine::Director::shared().replaceSceneWithFade(menu, kSceneFadeSeconds, engine::Rgb::black());
+    });
 }
 
 void GameMemory::androidBackAction(engine::KeyCode keyCode, engine::Event*) {

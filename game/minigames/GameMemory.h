@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -20,8 +21,23 @@ class MemoryCard;
 // popup; closing it starts a new game.
 class GameMemory : public TouchScene {
 public:
+    // One game's draw, made before the game is built so that its pictures can
+    // be asked for ahead: the background and the animal on each slot.
+    struct Deal {
+        int background = 1;
+        std::vector<int> cardIds;  // by slot, in shuffled order
+        // Everything the game shows, the covers' folds included.
+        std::vector<std::string> pictures() const;
+    };
+    // From the shared generator, in the order the game has always drawn:
+    // the background, six distinct animals, then the shuffle.
+    static Deal drawDeal();
+
+    // Without a deal the game draws its own.
     static engine::Scene* createScene();
+    static engine::Scene* createScene(const Deal& deal);
     static GameMemory* create();
+    static GameMemory* create(const Deal& deal);
 
     virtual bool initGame();
 
@@ -96,6 +112,8 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
+    std::vector<std::string> loadingPicturesAhead() const override;
+    void forgetContent() override;
     void dealCards();
     void removeResultClosedListener();
     bool isOpenOrMatched(const MemoryCard* card) const;
@@ -104,6 +122,7 @@ private:
     std::vector<engine::RefPtr<MemoryCard>> openCards;     // face up, not yet matched
     std::vector<engine::RefPtr<MemoryCard>> matchedCards;  // found pairs
     std::vector<engine::Vec2> cardPositions;               // made on first use
+    Deal deal;
     int turnCount = 0;
     engine::RefPtr<engine::CustomEventListener> resultClosedListener;
     bool buttonsLocked = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animals/AnimalAnimation.h"
+#include "animals/AnimalFrames.h"
 #include "animals/AnimalInfo.h"
 #include "common/Sounds.h"
 #include "engine/actions/Actions.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/GameMenu.h"
+#include "worlds/Resources.h"
 
 namespace {
 
@@ -40,8 +42,10 @@ bool QuizChoice::isRight() const {
     return askedId != 0 && std::find(tappedIds.begin(), tappedIds.end(), askedId) != tappedIds.end();
 }
 
-engine::Scene* GameQuiz::createScene() {
-    GameQuiz* layer = create();
+engine::Scene* GameQuiz::createScene() { return createScene(drawQuestion()); }
+
+engine::Scene* GameQuiz::createScene(const Question& question) {
+    GameQuiz* layer = create(question);
     if (!layer) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
@@ -49,8 +53,35 @@ engine::Scene* GameQuiz::createScene() {
     return scene;
 }
 
-GameQuiz* GameQuiz::create() {
-    return engine::makeAutoreleased<GameQuiz>([](GameQuiz& quiz) { return quiz.initQuiz(); });
+GameQuiz* GameQuiz::create() { return create(drawQuestion()); }
+
+GameQuiz* GameQuiz::create(const Question& question) {
+    return engine::makeAutoreleased<GameQuiz>([&question](GameQuiz& quiz) {
+        quiz.question = question;
+        return quiz.initQuiz();
+    });
+}
+
+GameQuiz::Question GameQuiz::drawQuestion() {
+    Question question;
+    const int p = engine::randomInt(1, kAnimals);
+    int q = engine::randomInt(1, kAnimals);
+    while (q == p) q = engine::randomInt(1, kAnimals);
+    int r = engine::randomInt(1, kAnimals);
+    while (r == p || r == q) r = engine::randomInt(1, kAnimals);
+    question.animalIds = {p, q, r};
+    question.answerIndex = engine::randomInt(0, static_cast<int>(question.animalIds.size()) - 1);
+    return question;
+}
+
+std::vector<std::string> GameQuiz::Question::pictures() const {
+    std::vector<std::string> files{kNamePlate, kSoundIcon};
+    for (int id : animalIds) {
+        files.push_back(AnimalFrames::pictureForState(id, 0));
+        for (std::string& blink : AnimalFrames::blinkFrameNames(id)) files.push_back(std::move(blink));
+    }
+    for (const std::string& corner : cornerPictures()) files.push_back(corner);
+    return files;
 }
 
 GameQuiz::~GameQuiz() = default;
@@ -70,14 +101,8 @@ float GameQuiz::animalScale(int id) {
 }
 
 void GameQuiz::populateAnimals() {
-    const int p = engine::randomInt(1, kAnimals);
-    int q = engine::randomInt(1, kAnimals);
-    while (q == p) q = engine::randomInt(1, kAnimals);
-    int r = engine::randomInt(1, kAnimals);
-    while (r == p || r == q) r = engine::randomInt(1, kAnimals);
-
     animals.clear();
-    for (int id : {p, q, r}) {
+    for (int id : question.animalIds) {
         AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(id);
         if (!animal) continue;
         animal->setScale(animalScale(id));
@@ -85,10 +110,8 @@ void GameQuiz::populateAnimals() {
         animals.emplace_back(animal);
     }
     answer = nullptr;
-    if (!animals.empty()) {
-        const int index = engine::randomInt(0, static_cast<int>(animals.size()) - 1);
-        answer = animals[static_cast<std::size_t>(index)].get();
-    }
+    for (const auto& animal : animals)
+        if (animal->tag() == question.animalIds[static_cast<std::size_t>(question.answerIndex)]) answer = animal.get();
 }
 
 void GameQuiz::setupName() {
@@ -195,10 +218,14 @@ void GameQuiz::onTouchEnded(engine::Touch* touch, engine::Event*) {
     hasChoice = true;
 }
 
+// The menu is built once its pictures are in; the quiz stays up meanwhile.
 void GameQuiz::goToGameMenu() {
     if (leaving) return;
-    engine::Scene* menu = GameMenu::createScene();
-    if (!menu) return;
     leaving = true;
-    engine::Director::shared().replaceSceneWithFade(menu, kSceneFadeSeconds, engine::Rgb::black());
+    Resources::preloadResourcesForGameMenu();
+    engine::Director::shared().whenPicturesReady([quiz = engine::RefPtr<GameQuiz>(this)] {
+        if (!quiz->isRunning()) return;
+        if (engine::Scene* menu = GameMenu::createScene())
+            engine::Director::shared().replaceSceneWithFade(menu, kSceneFadeSeconds, engine::Rgb::black());
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "common/Fonts.h"
@@ -27,8 +29,22 @@ struct QuizChoice {
 // that animal. One question per scene.
 class GameQuiz : public TouchScene {
 public:
+    // The scene's one question, drawn before it is built so that its pictures
+    // can be asked for ahead: three different animals and the one named.
+    struct Question {
+        std::array<int, 3> animalIds{};
+        int answerIndex = 0;
+        // Everything the quiz shows, its animals' blinks included.
+        std::vector<std::string> pictures() const;
+    };
+    // From the shared generator, in the order the quiz has always drawn.
+    static Question drawQuestion();
+
+    // Without a question the quiz draws its own.
     static engine::Scene* createScene();
+    static engine::Scene* createScene(const Question& question);
     static GameQuiz* create();
+    static GameQuiz* create(const Question& question);
 
     virtual bool initQuiz();
 
@@ -85,4 +101,5 @@ private:
     QuizChoice lastChoice;
     bool hasChoice = false;
     bool leaving = false;
+    Question question;
 };

@@ -7,12 +7,6 @@
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
 
-namespace {
-
-std::string coverFrame(int k) { return "memory/origami/" + std::to_string(k) + ".png"; }
-
-}  // namespace
-
 MemoryCard* MemoryCard::create(int id) {
     return engine::makeAutoreleased<MemoryCard>([id](MemoryCard& card) {
         if (!card.init()) return false;
@@ -21,11 +15,15 @@ MemoryCard* MemoryCard::create(int id) {
     });
 }
 
+std::string MemoryCard::facePicture(int id) { return "memory/" + std::to_string(id) + ".png"; }
+
+std::string MemoryCard::coverPicture(int k) { return "memory/origami/" + std::to_string(k) + ".png"; }
+
 void MemoryCard::initWithCardId(int id) {
     cardId = id;
-    face = engine::Sprite::create("memory/" + std::to_string(id) + ".png");
+    face = engine::Sprite::create(facePicture(id));
     if (face) addChild(face, 1);
-    cover = engine::Sprite::create(coverFrame(1));
+    cover = engine::Sprite::create(coverPicture(1));
     if (cover) addChild(cover, 2);
 }
 
@@ -41,7 +39,7 @@ void MemoryCard::runCoverAnimation(const char* name, bool unfolding) {
     engine::Animation* animation = cache.find(name);
     if (!animation) {
         std::vector<std::string> frames;
-        for (int i = 1; i <= kCoverFrames; ++i) frames.push_back(coverFrame(unfolding ? i : kCoverFrames + 1 - i));
+        for (int i = 1; i <= kCoverFrames; ++i) frames.push_back(coverPicture(unfolding ? i : kCoverFrames + 1 - i));
         animation = engine::Animation::createWithFiles(frames, kCoverFrameSeconds, false);
         cache.add(animation, name);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Geometry.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,6 +27,10 @@ public:
 
     engine::Sprite* getCover() const { return cover; }
     engine::Sprite* getFace() const { return face; }
+
+    // The animal's picture, and the cover's fold k of kCoverFrames (1 folded).
+    static std::string facePicture(int id);
+    static std::string coverPicture(int k);
 
     static constexpr const char* kOpenAnimation = "origami-open";
     static constexpr const char* kCloseAnimation = "origami-close";

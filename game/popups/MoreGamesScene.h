@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -50,6 +51,9 @@ public:
     engine::Sprite* logoSprite() const { return logo; }
     // The note shown instead of a page when there is none to show, or null.
     engine::Label* unavailableNote() const { return unavailable; }
+
+    // The page's pictures, for its preload.
+    static std::vector<std::string> pictures() { return {kClosePicture, kLogoPicture, kWhalePicture}; }
 
     static constexpr const char* kClosePicture = "ui/close.png";
     static constexpr const char* kLogoPicture = "moregames/dovuzor.png";

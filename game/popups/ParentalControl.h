@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/Fonts.h"
 #include "engine/core/Color.h"
@@ -42,6 +43,8 @@ public:
     // The close key was pressed: keys are ignored from then on.
     bool isClosing() const { return closing; }
 
+    // The gate's pictures, for its preload.
+    static std::vector<std::string> pictures() { return {kBoardPicture, kClosePicture, kKeyPicture}; }
     static constexpr const char* kBoardPicture = "lock/bg.png";
     static constexpr const char* kClosePicture = "lock/close.png";
     static constexpr const char* kKeyPicture = "lock/calc-button.png";

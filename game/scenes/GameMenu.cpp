@@ -79,7 +79,18 @@ void GameMenu::onEnter() {
 void GameMenu::onExit() {
     TouchScene::onExit();
     removeAllChildren();
+}
+
+std::vector<std::string> GameMenu::loadingPicturesAhead() const {
+    std::vector<std::string> files;
+    for (const WorldInfo& world : WorldInfo::all()) files.emplace_back(world.loadingPicture);
+    files.emplace_back(kBookLoadingPicture);
+    return files;
+}
+
+void GameMenu::forgetContent() {
     strip = nullptr;
+    TouchScene::forgetContent();
 }
 
 void GameMenu::androidBackAction(engine::KeyCode keyCode, engine::Event*) {
@@ -145,31 +156,35 @@ void GameMenu::setupMoreGames() {
 void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, void (GameMenu::*open)()) {
     // The overlay goes up before anything else, so a second tap (or the back
     // key) in the same moment already finds the game loading.
+    std::function<void()> preload;
     if (bookLoading) {
         showLoadingBook();
+        memoryDeal = GameMemory::drawDeal();
+        preload = [deal = *memoryDeal] { Resources::preloadResourcesForGameMemory(deal); };
     } else {
         showLoading(loadingWorld);
-        // In a web page the world's files may have to come first.
-        const auto preload = [loadingWorld] { Resources::preloadResourcesForWorldMap(loadingWorld); };
-        const std::vector<std::string> parts = packagesOf(loadingWorld);
-        if (std::all_of(parts.begin(), parts.end(), engine::ResourcePackages::isReady)) {
-            preload();
-        } else {
-            engine::ResourcePackages::whenReady(parts, preload);
-        }
+        preload = [loadingWorld] { Resources::preloadResourcesForWorldMap(loadingWorld); };
     }
-    runAction(engine::Sequence::create({
+    // In a web page the files may have to come first (the memory game's
+    // backgrounds are the polar animals').
+    const std::vector<std::string> parts =
+        bookLoading ? std::vector<std::string>{WorldInfo::find(WorldInfo::kPolar)->name} : packagesOf(loadingWorld);
+    if (std::all_of(parts.begin(), parts.end(), engine::ResourcePackages::isReady)) {
+        preload();
+    } else {
+        engine::ResourcePackages::whenReady(parts, preload);
+    }
+    // Behind the opaque screen the menu lets its own pictures go while the
+    // next game's decode.
+    leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kMusicDelay),
         engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
         engine::Delay::create(kOpenDelay),
-        engine::Call::create([this, open, bookLoading, loadingWorld] {
-            // In a web page the world's pictures may still be on their way:
-            // the loading picture stays up until they are all there (the
-            // memory game's backgrounds are the polar animals').
+        engine::Call::create([this, open, parts] {
+            // In a web page the files may still be on their way: the loading
+            // picture stays up until they are all there.
             engine::RefPtr<GameMenu> self(this);
-            engine::ResourcePackages::whenReady(bookLoading ? std::vector<std::string>{WorldInfo::find(WorldInfo::kPolar)->name}
-                                                            : packagesOf(loadingWorld),
-                                                [self, open] { (self.get()->*open)(); });
+            engine::ResourcePackages::whenReady(parts, [self, open] { (self.get()->*open)(); });
         }),
     }));
 }
@@ -213,7 +228,13 @@ void GameMenu::openGameHalloween() {
 }
 
 void GameMenu::openGameMemory() {
-    if (AppShell* shell = AppShell::shared()) shell->showGameSceneMemory();
+    AppShell* shell = AppShell::shared();
+    if (!shell) return;
+    if (memoryDeal) {
+        shell->showGameSceneMemory(*memoryDeal);
+    } else {
+        shell->showGameSceneMemory();
+    }
 }
 
 void GameMenu::openGameQuiz() {}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "minigames/GameMemory.h"
 #include "scenes/TouchScene.h"
 
 namespace engine {
@@ -64,8 +66,12 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
+    std::vector<std::string> loadingPicturesAhead() const override;
+    void forgetContent() override;
     // Loading screen now, the music 0.5 s later, the game 1.5 s after that.
     void startLoading(int musicWorld, bool bookLoading, int loadingWorld, void (GameMenu::*open)());
 
     engine::ScrollView* strip = nullptr;  // a child, reached by tests and dumps
+    // Drawn at the memory logo's tap, so that its pictures decode behind the loading screen.
+    std::optional<GameMemory::Deal> memoryDeal;
 };

@@ -30,6 +30,7 @@ constexpr float kPressScale = 0.95f;
 constexpr float kPressEaseRate = 2.0f;
 constexpr float kLoadingFadeSeconds = 0.5f;
 constexpr float kLoadingPictureScale = 1.25f;
+constexpr const char* kClosePicture = "ui/close.png";
 constexpr const char* kSoundOnPicture = "ui/sound-on.png";
 constexpr const char* kSoundOffPicture = "ui/sound-off.png";
 
@@ -83,7 +84,17 @@ void TouchScene::removeKeyListener() {
     if (engine::Director* director = engine::Director::existing()) director->eventDispatcher().remove(keyListener.get());
 }
 
-void TouchScene::onEnter() { engine::Layer::onEnter(); }
+void TouchScene::onEnter() {
+    engine::Layer::onEnter();
+    // In the next frame's task step: a scene frees the pictures nobody shows
+    // as it enters, these among them.
+    engine::TaskQueue::main().post([self = engine::RefPtr<TouchScene>(this)] {
+        if (!self->isRunning() || self->isLeaving()) return;
+        for (const std::string& picture : self->loadingPicturesAhead()) engine::TextureCache::shared().addImageAsync(picture);
+    });
+}
+
+std::vector<std::string> TouchScene::loadingPicturesAhead() const { return {}; }
 
 void TouchScene::onExit() {
     removeKeyListener();
@@ -149,8 +160,10 @@ void TouchScene::enableMenuItem(engine::MenuItem* item) {
     if (item) item->setEnabled(true);
 }
 
+std::vector<std::string> TouchScene::cornerPictures() { return {kClosePicture, kSoundOnPicture, kSoundOffPicture}; }
+
 engine::MenuItemImage* TouchScene::setupCloseButton(engine::MenuItem::Callback callback) {
-    engine::MenuItemImage* item = engine::MenuItemImage::create("ui/close.png", "ui/close.png", std::move(callback));
+    engine::MenuItemImage* item = engine::MenuItemImage::create(kClosePicture, kClosePicture, std::move(callback));
     if (!item) return nullptr;
     const engine::Rect box = item->boundingBox();
     item->setPosition(visibleOrigin.x + 2 * (box.size.width / 3), visibleSize.height - 2 * (box.size.height / 3));
@@ -210,7 +223,7 @@ void TouchScene::showLoading(int worldId) {
     showLoadingPicture(world ? world->loadingPicture : "");
 }
 
-void TouchScene::showLoadingBook() { showLoadingPicture("ui/loading-book.png"); }
+void TouchScene::showLoadingBook() { showLoadingPicture(kBookLoadingPicture); }
 
 void TouchScene::showLoadingPicture(const std::string& picture) {
     loadingShown = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -96,6 +97,11 @@ public:
     // past the picture's edges read the nearest edge pixel.
     static bool tapsOnNonTransparent(engine::Vec2 point, const engine::Image* image, engine::Size size);
 
+    // The close and sound buttons' pictures (the sound one either way), for
+    // the preload of every scene that shows them.
+    static std::vector<std::string> cornerPictures();
+
+    static constexpr const char* kBookLoadingPicture = "ui/loading-book.png";
     static constexpr int kVolumeOnTag = 0;
     static constexpr int kVolumeOffTag = 1;
     static constexpr int kLoadingZOrder = 100001;
@@ -121,6 +127,11 @@ protected:
     bool leaving = false;  // on its way out without a loading screen (a fade, the close button)
     engine::Node* loadingLayer = nullptr;  // a child of the scene
     engine::RefPtr<engine::KeyListener> keyListener;
+
+    // The loading pictures of the scene's ways out, asked for once it is on
+    // (after what its entry frees), so that the frame of the tap that shows
+    // one decodes nothing; none by default.
+    virtual std::vector<std::string> loadingPicturesAhead() const;
 
     // Forgets what the scene keeps of its content (pointers to children,
     // lists of nodes, listeners of its own) when the children go; each scene

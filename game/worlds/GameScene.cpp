@@ -65,6 +65,11 @@ GameScene::~GameScene() {
     removeRestartListener();
 }
 
+std::vector<std::string> GameScene::loadingPicturesAhead() const {
+    const WorldInfo* world = WorldInfo::find(worldId_);
+    return world ? std::vector<std::string>{world->loadingPicture} : std::vector<std::string>{};
+}
+
 void GameScene::forgetContent() {
     // The map comes back where the child left it, once the level opens.
     if (mapView_) offsetAtLeaving_ = mapView_->innerPosition().x;
@@ -131,22 +136,24 @@ void GameScene::goToBookScene(int worldId) {
     // shown state would lose the new photo's reveal for good.
     if (isLeaving()) return;
     showLoadingBook();
+    // The book's pictures decode behind the loading screen; it is built once
+    // they are in. It shows every world's animals: in a web page each world's
+    // package is there first.
+    std::vector<std::string> worlds;
+    for (const WorldInfo& world : WorldInfo::all()) worlds.push_back(world.name);
+    if (std::all_of(worlds.begin(), worlds.end(), engine::ResourcePackages::isReady)) {
+        preloadBook();
+    } else {
+        engine::ResourcePackages::whenReady(worlds, [map = engine::RefPtr<GameScene>(this)] { map->preloadBook(); });
+    }
     leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
-        engine::Call::create([this, worldId] {
-            // The book shows every world's animals: in a web page each
-            // world's package is there first.
-            std::vector<std::string> worlds;
-            for (const WorldInfo& world : WorldInfo::all()) worlds.push_back(world.name);
-            const auto open = [self = engine::RefPtr<GameScene>(this), worldId] {
-                self->preloadBook();
-                self->openBookScene(worldId);
-            };
-            if (std::all_of(worlds.begin(), worlds.end(), engine::ResourcePackages::isReady)) {
-                open();
-            } else {
-                engine::ResourcePackages::whenReady(worlds, open);
-            }
+        engine::Call::create([this, worldId, worlds] {
+            engine::ResourcePackages::whenReady(worlds, [map = engine::RefPtr<GameScene>(this), worldId] {
+                engine::Director::shared().whenPicturesReady([map, worldId] {
+                    if (map->isRunning()) map->openBookScene(worldId);
+                });
+            });
         }),
     }));
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/WorldInfo.h"
@@ -163,6 +164,8 @@ protected:
     // The shared store, pointed at this world again: other scenes move it to theirs.
     GameProgressInfo* store() const;
     AnimalAnimation* animalForLevel(int level) const;
+    // The world's, which its levels' and the menu's loading screens show.
+    std::vector<std::string> loadingPicturesAhead() const override;
     void forgetContent() override;
 
     engine::Menu* topMenu = nullptr;                // a child

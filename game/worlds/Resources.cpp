@@ -5,6 +5,7 @@
 
 #include "animals/AnimalFrames.h"
 #include "app/GameLogo.h"
+#include "book/BookScene.h"
 #include "common/Defaults.h"
 #include "effects/BubblesSprite.h"
 #include "effects/FlowersSprite.h"
@@ -17,6 +18,8 @@
 #include "levels/LevelSceneHalloween.h"
 #include "worlds/GameScene.h"
 #include "progress/GameProgressInfo.h"
+#include "popups/MoreGamesScene.h"
+#include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
 
 namespace {
@@ -32,15 +35,28 @@ void pictures(const std::vector<std::string>& files) {
     for (const std::string& file : files) picture(file);
 }
 // The close and sound buttons every map and level shows.
-void corners() {
-    for (const char* file : {"ui/close.png", "ui/sound-on.png", "ui/sound-off.png"}) picture(file);
-}
+void corners() { pictures(TouchScene::cornerPictures()); }
 
 }  // namespace
 
 void Resources::preloadResourcesForGameLogo() { picture(GameLogo::kPicture); }
 
 void Resources::preloadResourcesForGameMenu() { pictures(GameMenu::pictures()); }
+
+void Resources::preloadResourcesForGameMemory(const GameMemory::Deal& deal) {
+    sound(GameMemory::kTransitionSound);
+    pictures(deal.pictures());
+}
+
+void Resources::preloadResourcesForGameQuiz(const GameQuiz::Question& question) {
+    for (int id : question.animalIds) sound("sounds/" + number(id) + ".mp3");
+    pictures(question.pictures());
+}
+
+void Resources::preloadResourcesForParentalControl() {
+    pictures(ParentalControl::pictures());
+    pictures(MoreGamesScene::pictures());
+}
 
 // The maps' landscapes, piece by piece as the map scenes lay them out.
 void Resources::preloadResourcesForGameScenePolar() {
@@ -96,12 +112,11 @@ void Resources::preloadResourcesForWorldMap(int world) {
         picture(AnimalFrames::pictureForState(info->animalId(level), progress->getLevelState(level)));
 }
 
+// The polar levels' full pictures and backgrounds, which the book does not
+// show, are not among them: forty pictures of 300 MiB held for nothing.
 void Resources::preloadResourcesForBookScene() {
-    for (int n = 1; n <= 20; ++n) {
-        sound("sounds/" + number(n) + ".mp3");
-        picture("polar/animals/cut/" + number(n) + "-full.png");
-        picture("polar/animals/cut/" + number(n) + "-bg.png");
-    }
+    for (int n = 1; n <= 20; ++n) sound("sounds/" + number(n) + ".mp3");
+    pictures(BookScene::pictures());
 }
 
 void Resources::preloadResourcesForLevelPolar(int level) {

@@ -1,11 +1,15 @@
 #include <cmath>
+#include <filesystem>
 
 #include "tests/support/SavannahTestSupport.h"
+#include "app/AppShell.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/WritingVovava.h"
+#include "tests/support/RunningScene.h"
 
 namespace {
 
@@ -278,6 +282,39 @@ TEST_F(LevelSceneAfricanTest, APhotoAlreadyUnlockedIsNotMarkedNewAgain) {
     tapCell(scene, 5);
     ASSERT_TRUE(scene->isFinishing());
     EXPECT_FALSE(BookProgressInfo::getInstance()->getNewState());
+}
+
+// The child taps the last cell upright and presses back before its turn
+// ends: the turn stops behind the loading screen, and the level is solved
+// all the same. A grid that is not whole, or whole with no turn of the
+// child's under way, records nothing.
+TEST_F(LevelSceneAfricanTest, LeavingWhileTheLastTurnRunsStillRecordsTheLevel) {
+    struct Case {
+        const char* what;
+        std::vector<int> steps;
+        bool tapCell5;
+        int state;
+    };
+    const std::vector<Case> cases = {
+        {"the last cell turning upright", {4, 4, 4, 4, 3, 4, 4, 4, 4}, true, GameProgressInfo::kDone},
+        {"another cell still turned", {4, 4, 4, 4, 3, 4, 4, 4, 2}, true, GameProgressInfo::kOpen},
+        {"all upright from the start, no tap", std::vector<int>(9, 4), false, GameProgressInfo::kOpen},
+    };
+    AppShell shell;  // the level asks the running shell for the map
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        savannah()->resetGameProgress();
+        std::filesystem::remove(engine::FileUtils::shared().writablePath() + "book.xml");
+        BookProgressInfo::getInstance()->setupBook();
+        engine::RefPtr<LevelSceneAfrican> scene(levelWithSteps(c.steps));
+        if (c.tapCell5) tap(cellCentre(scene.get(), 5));
+        backKey();
+        ASSERT_TRUE(scene->isLoadingShown());
+        advance(3.5);
+        EXPECT_EQ(runningSceneName(), "GameSceneAfrican");
+        EXPECT_EQ(savannah()->getLevelState(1), c.state);
+        EXPECT_EQ(BookProgressInfo::getInstance()->getPhotoState(21), c.state == GameProgressInfo::kDone);
+    }
 }
 
 TEST_F(LevelSceneAfricanTest, TheBackKeyShowsTheLoadingScreenOnceAndIsIgnoredBehindIt) {

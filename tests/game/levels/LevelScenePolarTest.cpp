@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -529,6 +530,48 @@ TEST_F(LevelScenePolarTest, LeavingAsTheFinaleBeginsStopsItBehindTheLoadingScree
     EXPECT_EQ(engine::AnimationCache::shared().find(AnimalAnimation::longActionKey(kLevel)), nullptr);
     advance(1.2);
     EXPECT_EQ(runningSceneName(), "GameScenePolar");
+}
+
+// The child drops the last part in place and presses back before its snap
+// move ends: the moves stop behind the loading screen, and the level is
+// solved all the same. With a part still loose, nothing is recorded.
+TEST_F(LevelScenePolarTest, LeavingWhileTheLastPartSnapsStillRecordsTheLevel) {
+    struct Case {
+        const char* what;
+        std::size_t placed;  // parts dropped in place before the back key
+        int state;
+        int next;
+    };
+    const Case cases[] = {
+        {"the last part snapping", 10, GameProgressInfo::kDone, GameProgressInfo::kOpen},
+        {"one part still loose", 9, GameProgressInfo::kLocked, GameProgressInfo::kLocked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDirector();
+        resetDirectorTo({2048, 1536});
+        GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(1);
+        progress->resetGameProgress();
+        std::filesystem::remove(engine::FileUtils::shared().writablePath() + "book.xml");
+        BookProgressInfo::getInstance()->setupBook();
+        AppShell shell;
+        ASSERT_NE(start(), nullptr);
+        engine::RefPtr<LevelScenePolar> keep(level);
+        parkAll();
+        auto parts = loose();
+        for (std::size_t i = 0; i + 1 < c.placed; ++i) {
+            dropInPlace(parts[i]);
+            advance(0.25);
+        }
+        dropInPlace(parts[c.placed - 1]);
+        backKey();
+        ASSERT_TRUE(level->isLoadingShown());
+        advance(3.5);
+        EXPECT_EQ(runningSceneName(), "GameScenePolar");
+        EXPECT_EQ(progress->getLevelState(kLevel), c.state);
+        EXPECT_EQ(progress->getLevelState(kLevel + 1), c.next);
+        EXPECT_EQ(BookProgressInfo::getInstance()->getPhotoState(kLevel), c.state == GameProgressInfo::kDone);
+    }
 }
 
 TEST_F(LevelScenePolarTest, LeavingTheStageLetsGoOfPartsAndPictures) {

@@ -1,5 +1,6 @@
-// The changes between a map and a level (and from a map to the menu and the
-// book) with the generated pictures: once the loading screen covers the scene
+// The changes between a map and a level (from a map to the menu and the
+// book, from the menu to a map and the memory game, and from that game back
+// to the menu) with the generated pictures: once the loading screen covers the scene
 // being left, that scene's own pictures leave the texture cache before the
 // next scene's arrive, the loading screen's stay, nothing left behind stirs,
 // and the next scene opens as before.
@@ -17,6 +18,8 @@
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
+#include "minigames/GameMemory.h"
+#include "scenes/GameMenu.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
 #include "tests/support/RunningScene.h"
@@ -103,6 +106,9 @@ TEST_F(BehindTheLoadingScreen, TheSceneLeftLetsGoOfItsPicturesBeforeTheNextOnesA
         frames(1);
     };
     auto back = [](TouchScene*) { backKey(); };
+    auto menu = [] {
+        return openFromPreload([] { Resources::preloadResourcesForGameMenu(); }, [] { return GameMenu::createScene(); });
+    };
     struct Case {
         const char* road;
         std::function<TouchScene*()> open;
@@ -131,6 +137,21 @@ TEST_F(BehindTheLoadingScreen, TheSceneLeftLetsGoOfItsPicturesBeforeTheNextOnesA
              return openFromPreload([] { Resources::preloadResourcesForLevelHalloween(kDone); },
                                     [] { return LevelSceneHalloween::createScene(kDone); });
          }, back, "GameSceneHalloween"},
+        {"menu to the polar map", menu,
+         [](TouchScene* layer) {
+             static_cast<GameMenu*>(layer)->showGamePolar(nullptr, TouchEventType::Ended);
+             frames(1);
+         }, "GameScenePolar"},
+        {"menu to the memory game", menu,
+         [](TouchScene* layer) {
+             static_cast<GameMenu*>(layer)->showGameMemory(nullptr, TouchEventType::Ended);
+             frames(1);
+         }, "GameMemory"},
+        {"memory game to the menu", [] {
+             const GameMemory::Deal deal = GameMemory::drawDeal();
+             return openFromPreload([&deal] { Resources::preloadResourcesForGameMemory(deal); },
+                                    [&deal] { return GameMemory::createScene(deal); });
+         }, back, "GameMenu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);

@@ -159,12 +159,11 @@ TEST_F(GameSceneTest, BackKeyGoesToTheMenuExceptBehindTheBookLoadingScreen) {
     backKey();
     EXPECT_EQ(map->mainMenuCalls, 1);
 
-    // The book's pictures and names are asked for behind the screen, then the book opens.
+    // The book's names (and pictures) are asked for as the screen goes up, and the book opens 2 s later.
+    EXPECT_EQ(records("preload").size(), 20u);
     advance(1.95 - (now() - shown));
-    EXPECT_TRUE(records("preload").empty());
     EXPECT_FALSE(Director::shared().isInTransition());
     advance(0.1);
-    EXPECT_EQ(records("preload").size(), 20u);
     EXPECT_TRUE(Director::shared().isInTransition());
     advance(1.1);
     EXPECT_EQ(runningSceneName(), "BookScene");

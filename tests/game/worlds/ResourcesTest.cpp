@@ -70,12 +70,18 @@ std::vector<Preload> preloads() {
     for (int level = 1; level <= 8; ++level)
         world.pictures.push_back("halloween/animals/" + std::to_string(level) + ".png");
     out.push_back(world);
-    Preload book{"book", Resources::preloadResourcesForBookScene, {}, {}};
-    for (int n = 1; n <= 20; ++n) {
-        book.sounds.push_back("sounds/" + std::to_string(n) + ".mp3");
-        book.pictures.push_back("polar/animals/cut/" + std::to_string(n) + "-full.png");
-        book.pictures.push_back("polar/animals/cut/" + std::to_string(n) + "-bg.png");
+    // What a book with no photo yet shows: every place locked (and not the
+    // polar levels' pictures, which it never shows).
+    Preload book{"book", Resources::preloadResourcesForBookScene, numbered("sounds/", 20, ".mp3"), {}};
+    for (const char* world : {"polar", "african", "halloween"}) {
+        book.pictures.push_back(std::string("ui/book/texture-") + world + ".png");
+        book.pictures.push_back(std::string("ui/book/bundle-") + world + "-name.png");
     }
+    add(book.pictures, {"ui/book/name-bg.png", "ui/sound-icon.png"});
+    add(book.pictures, kCorners);
+    add(book.pictures, numbered("polar/animals/map/", 20, ".png"));
+    add(book.pictures, numbered("african/animals/", 16, ".png"));
+    add(book.pictures, numbered("halloween/animals/", 8, ".png"));
     out.push_back(book);
     Preload level{"polar level 12", [] { Resources::preloadResourcesForLevelPolar(12); },
                   {"sounds/12.mp3", "sounds/sparcles.mp3"},

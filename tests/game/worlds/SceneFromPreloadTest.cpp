@@ -1,25 +1,38 @@
 // Every map and level builds from what its loading screen preloaded, the
-// game logo from what the intro asked for, and the menu from what the game
-// logo or a map's loading screen asked for: the
-// frame that builds it decodes no picture of its own (the generated pictures,
-// fresh progress and again with a world partly solved).
+// game logo from what the intro asked for, the menu from what the game logo
+// or a map's loading screen asked for, the mini games, the book, the gate and
+// the games page from what was asked for before their turn: the frame that
+// builds it decodes no picture of its own (the generated pictures, fresh
+// progress and again with a world partly solved). Drawn as in a window, no
+// road between them decodes one on the main thread.
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "tests/support/SceneTestSupport.h"
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include "book/BookScene.h"
+#include "engine/raster/CpuRenderer.h"
 #include "common/WorldInfo.h"
 #include "engine/events/KeyCode.h"
+#include "engine/ui/Button.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/UserDefaults.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
+#include "minigames/GameMemory.h"
+#include "minigames/GameQuiz.h"
 #include "popups/MoreGames.h"
+#include "popups/MoreGamesScene.h"
+#include "popups/ParentalControl.h"
+#include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
 #include "scenes/GameMenu.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/WorldProgress.h"
 #include "worlds/Resources.h"
 #include "worlds/GameScene.h"
@@ -29,12 +42,30 @@ using namespace engine;
 
 namespace {
 
+// A deal and a question drawn once, the same for the preload and the build.
+const GameMemory::Deal& deal() {
+    static const GameMemory::Deal drawn = GameMemory::drawDeal();
+    return drawn;
+}
+const GameQuiz::Question& question() {
+    static const GameQuiz::Question drawn = GameQuiz::drawQuestion();
+    return drawn;
+}
+// A popup or page laid over a scene of its own.
+Scene* holding(Node* over) {
+    if (!over) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(over);
+    return scene;
+}
+
 class SceneFromPreload : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         useAssets(VOVAVA_TEST_ASSETS_DIR);
         for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+        BookProgressInfo::getInstance()->setupBook();
     }
     void TearDown() override {
         TextureCache::shared().removeAll();
@@ -58,14 +89,29 @@ TEST_F(SceneFromPreload, NoSceneDecodesAPictureWhileItIsBuilt) {
          [] { return LevelSceneAfrican::createScene(3); }},
         {"Halloween level 1", [] { Resources::preloadResourcesForLevelHalloween(1); },
          [] { return LevelSceneHalloween::createScene(1); }},
+        {"memory game", [] { Resources::preloadResourcesForGameMemory(deal()); },
+         [] { return GameMemory::createScene(deal()); }},
+        {"quiz", [] { Resources::preloadResourcesForGameQuiz(question()); },
+         [] { return GameQuiz::createScene(question()); }},
+        {"book", [] { Resources::preloadResourcesForBookScene(); }, [] { return BookScene::createScene(2); }},
+        {"parental gate", [] { Resources::preloadResourcesForParentalControl(); },
+         [] { return holding(ParentalControl::create()); }},
+        {"games page", [] { Resources::preloadResourcesForParentalControl(); },
+         [] { return holding(MoreGamesScene::create()); }},
     };
     for (bool partlySolved : {false, true}) {
-        if (partlySolved)
+        if (partlySolved) {
             for (int world : {1, 2, 3}) {
                 const WorldInfo* info = WorldInfo::find(world);
                 setLevelStates(GameProgressInfo::getSharedGameInfo(world), info->firstAnimalId,
                                statesDoneUpTo(info->levelCount, 3));
             }
+            // The book: two photos shown before, one new since.
+            BookProgressInfo* book = BookProgressInfo::getInstance();
+            for (int id : {1, 2, 21}) book->unlockPhoto(id);
+            book->saveShownState();
+            book->unlockPhoto(37);
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (partlySolved ? ", three levels done" : ", fresh"));
             TextureCache& cache = TextureCache::shared();
@@ -138,6 +184,74 @@ TEST_F(SceneFromPreload, TheGameLogoIsBuiltFromItsPictureAskedForUnderTheIntro) 
     Director::shared().stepFrame();
     ASSERT_NE(inRunningScene<GameLogo>(), nullptr);
     EXPECT_EQ(cache.decodeCounts().onMainThread, before.onMainThread);
+}
+
+// As in a window: a scene waits for its pictures, decoded on the worker and
+// uploaded after each draw, and nothing finishes them for it. Every road is
+// taken as the child takes it, after the scene has been up a while, and from
+// its tap until the next scene (or the gate, or the page) has been on for a
+// second no picture is decoded on the main thread. The one left: the book's
+// loading picture, which the map does not hold (3 MiB more would pass the
+// polar map's 64 MiB).
+TEST_F(SceneFromPreload, NoRoadBetweenScenesDecodesAPictureOnTheMainThread) {
+    AppShell shell;  // the scenes switch through it
+    CpuRenderer renderer(1);
+    renderer.setSize(64, 48);
+    Director::shared().setRenderer(&renderer);
+    TextureCache& cache = TextureCache::shared();
+    // Frames until `there` holds and every picture asked for is in: the worker is real.
+    auto until = [&cache](const std::function<bool()>& there) {
+        for (int i = 0; i < 6000; ++i) {
+            if (there() && !Director::shared().isInTransition() && cache.loadsInFlight() == 0 &&
+                !cache.nextWaitingUpload())
+                return true;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    auto on = [](const char* name) { return [name] { return runningSceneName() == name; }; };
+    const auto ended = TouchEventType::Ended;
+    struct Case {
+        const char* road;
+        std::function<void()> go;
+        std::function<bool()> there;
+        std::size_t decodes = 0;
+    } cases[] = {
+        {"game logo to the menu", [] {}, on("GameMenu")},
+        {"menu to the memory game", [&] { inRunningScene<GameMenu>()->showGameMemory(nullptr, ended); },
+         on("GameMemory")},
+        {"memory game to the menu", [] { backKey(); }, on("GameMenu")},
+        {"menu to the quiz", [&] { inRunningScene<GameMenu>()->showGameQuiz(nullptr, ended); }, on("GameQuiz")},
+        {"quiz to the menu", [] { inRunningScene<GameQuiz>()->goToGameMenu(); }, on("GameMenu")},
+        {"the gate over the menu", [&] { shell.showMoreGames(); },
+         [] { return inRunningScene<ParentalControl>() != nullptr; }},
+        {"the games page after the gate", [&] { shell.openMoreGames(); },
+         [&] { return shell.moreGamesPage() != nullptr; }},
+        {"the games page closed", [] { inRunningScene<MoreGamesScene>()->hideFromParent(); },
+         [&] { return shell.moreGamesPage() == nullptr; }},
+        {"menu to the savannah map", [&] { inRunningScene<GameMenu>()->showGameAfrican(nullptr, ended); },
+         on("GameSceneAfrican")},
+        {"savannah map to a level", [] { inRunningScene<GameScene>()->goToLevel(1); }, on("LevelSceneAfrican")},
+        {"savannah level to its map", [] { backKey(); }, on("GameSceneAfrican")},
+        {"savannah map to the book", [] { inRunningScene<GameScene>()->goToBookScene(WorldInfo::kSavannah); },
+         on("BookScene"), 1},
+        {"book to the savannah map", [] { inRunningScene<BookScene>()->goToGameScene(); }, on("GameSceneAfrican")},
+        {"savannah map to the menu", [] { backKey(); }, on("GameMenu")},
+    };
+    Resources::preloadResourcesForGameLogo();
+    cache.finishLoads();
+    Director::shared().runWithScene(GameLogo::createScene());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const auto before = cache.decodeCounts();
+        c.go();
+        ASSERT_TRUE(until(c.there)) << "never got there";
+        frames(60);
+        const auto after = cache.decodeCounts();
+        EXPECT_EQ(after.onMainThread + after.forImages - before.onMainThread - before.forImages, c.decodes);
+    }
+    Director::shared().setRenderer(nullptr);
 }
 
 }  // namespace
