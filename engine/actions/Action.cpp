@@ -28,11 +28,11 @@ bool IntervalAction::isDone() const {
 
 void InstantAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    done_ = false;
+    stepped_ = false;
 }
 
 void InstantAction::step(float) {
-    done_ = true;
+    stepped_ = true;
     update(1.0f);
 }
 

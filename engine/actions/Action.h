@@ -43,6 +43,9 @@ public:
 
 protected:
     bool neverDone_ = false;  // first: it takes the room left after the reference count
+    // An interval or instant action has had its first step (an instant one is
+    // then done): here, in the same room, so that a move fills one cache line.
+    bool stepped_ = false;
     Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
     int tag_ = kNoTag;
 };
@@ -85,7 +88,6 @@ protected:
 
 private:
     double elapsed_ = 0.0;
-    bool stepped_ = false;
 };
 
 // An action that happens at once: its first step calls update(1) and it is done.
@@ -93,11 +95,8 @@ class InstantAction : public TimedAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return done_; }
+    bool isDone() const override { return stepped_; }
     InstantAction* clone() const override = 0;
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace engine

@@ -26,8 +26,8 @@ void ActionManager::Element::append(Action* action) {
         return;
     }
     if (count == kInline) {
-        if (!more) more = std::make_unique<std::vector<Action*>>();
-        more->assign(local, local + kInline);
+        auto* all = new std::vector<Action*>(local, local + kInline);
+        more = all;
     }
     more->push_back(action);
     ++count;
@@ -39,15 +39,24 @@ void ActionManager::Element::tidy() {
     for (std::uint32_t i = 0; i < count; ++i)
         if (e[i]) e[kept++] = e[i];
     if (count > kInline) {
-        more->resize(kept);
         if (kept <= kInline) {
-            std::copy(more->begin(), more->end(), local);
-            more->clear();
+            std::vector<Action*>* all = more;
+            for (std::uint32_t i = 0; i < kInline; ++i) local[i] = i < kept ? (*all)[i] : nullptr;
+            delete all;
+        } else {
+            more->resize(kept);
         }
+    } else {
+        for (std::uint32_t i = kept; i < kInline; ++i) local[i] = nullptr;  // what the walk's look-ahead reads
     }
     count = kept;
     freshFrom = kNone;
-    for (std::uint32_t i = kept; i < kInline; ++i) local[i] = nullptr;  // what the walk's look-ahead reads
+}
+
+void ActionManager::Element::dropMore() {
+    if (count > kInline) delete more;
+    count = 0;
+    for (Action*& slot : local) slot = nullptr;
 }
 
 ActionManager::Element* ActionManager::newElement() {
@@ -192,8 +201,10 @@ void ActionManager::update(float dt) {
         // record's first actions and node while this one runs.
         if (e + kLookAhead < elementCount) {
             const Element& ahead = *order_[e + kLookAhead];
-            __builtin_prefetch(ahead.local[0]);
-            __builtin_prefetch(ahead.local[1]);
+            if (ahead.count <= kInline) {
+                __builtin_prefetch(ahead.local[0]);
+                __builtin_prefetch(ahead.local[1]);
+            }
             __builtin_prefetch(ahead.target);
         }
         // Elements never move, but their entries may (a step that adds actions).
@@ -201,7 +212,7 @@ void ActionManager::update(float dt) {
         if (!element.target || element.paused) continue;  // dropped, or paused
         // Entries added during this update sit at the end, from freshFrom on,
         // so the entries to step are those there were when the update began.
-        const std::uint32_t stepping = std::min(element.count, element.freshFrom);
+        const std::uint32_t stepping = std::min<std::uint32_t>(element.count, element.freshFrom);
         for (std::uint32_t i = 0; i < stepping; ++i) {
             Action* action = element.at(i);
             if (!action) continue;
@@ -241,10 +252,9 @@ void ActionManager::compact() {
     std::erase_if(order_, [this](Element* e) {
         if (e->target) return false;
         // Ready for the next target: empty, and out of the walk.
-        e->count = 0;
+        e->dropMore();
         e->freshFrom = kNone;
         e->paused = false;
-        if (e->more) e->more->clear();
         free_.push_back(e);
         return true;
     });

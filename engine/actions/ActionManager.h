@@ -47,18 +47,26 @@ public:
     void update(float dt);
 
 private:
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    static constexpr std::uint32_t kInline = 4;
-    // A target and its actions, one cache line: most nodes run a few actions,
-    // held right here; more move all of them out to `more`. Elements live in
-    // chunks that never move, so a frame's walk reads them one after the other.
-    struct alignas(64) Element {
-        Node* target = nullptr;     // retained; null once the element is dropped
-        std::uint32_t count = 0;    // entries, removed ones (null) included
-        std::uint32_t freshFrom = kNone;  // entries from here on were added during the current update
-        bool paused = false;
-        Action* local[kInline] = {};  // retained; null once removed
-        std::unique_ptr<std::vector<Action*>> more;  // all entries, once past kInline
+    static constexpr std::uint32_t kNone = 0x7FFFFFFFu;  // no entry was added during the update
+    static constexpr std::uint32_t kInline = 2;
+    // A target and its actions, half a cache line: most nodes run one or two
+    // actions, held right here; more move all of them out to a vector of
+    // their own, whose pointer takes their room. Elements live in chunks that
+    // never move, so a frame's walk reads them one after the other.
+    struct alignas(32) Element {
+        Element() = default;
+        ~Element() { dropMore(); }
+        Element(const Element&) = delete;
+        Element& operator=(const Element&) = delete;
+
+        Node* target = nullptr;      // retained; null once the element is dropped
+        std::uint32_t count = 0;     // entries, removed ones (null) included
+        std::uint32_t freshFrom : 31 = kNone;  // entries from here on were added during the current update
+        std::uint32_t paused : 1 = 0;
+        union {
+            Action* local[kInline] = {};  // retained; null once removed (while count <= kInline)
+            std::vector<Action*>* more;   // all entries (once past kInline)
+        };
 
         Action** entries() { return count <= kInline ? local : more->data(); }
         Action* const* entries() const { return const_cast<Element*>(this)->entries(); }
@@ -66,7 +74,10 @@ private:
         void append(Action* action);
         // Drops removed entries; fresh ones become ordinary.
         void tidy();
+        // Back to the inline room: empty.
+        void dropMore();
     };
+    static_assert(sizeof(Element) == 32, "two records a cache line");
 
     Element* find(const Node* target) const;
     Element* newElement();

@@ -55,7 +55,7 @@ void Sequence::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     next_ = 0;
     running_ = false;
-    finishedEnd_ = 0.0;
+    edge_ = 0.0;
 }
 
 void Sequence::stop() {
@@ -68,14 +68,13 @@ void Sequence::updateAcross(double time) {
     while (target_ && next_ < count_) {
         TimedAction* part = parts()[next_].action.get();
         // The same sums as the sequence's duration: the parts' ends from its start.
-        const double end = finishedEnd_ + part->duration();
+        const double end = running_ ? edge_ : edge_ + part->duration();
         const double start = end - part->duration();
         if (time < start - kTimeEpsilon) return;
         if (!running_) {
             part->startWithTarget(target_);
             running_ = true;
-            runStart_ = start;
-            runUntil_ = end - kTimeEpsilon;
+            edge_ = end;
         }
         if (time >= end - kTimeEpsilon) {
             part->update(1.0f);
@@ -85,7 +84,6 @@ void Sequence::updateAcross(double time) {
             part->stop();
             running_ = false;
             ++next_;
-            finishedEnd_ = end;
             continue;
         }
         part->update(localProgress(time, start, part->duration()));

@@ -40,12 +40,15 @@ protected:
 
     void updateExact(double t) override {
         const double time = std::clamp(t, 0.0, 1.0) * duration_;
-        // The usual frame: inside the running part, whose times were worked out when it started.
-        if (running_ && target_ && time >= runStart_ - kTimeEpsilon && time < runUntil_) {
+        // The usual frame: inside the running part (its start the same sum as when it started).
+        if (running_ && target_) {
             TimedAction* part = parts()[next_].action.get();
             const double duration = part->duration();
-            part->update(static_cast<float>(std::clamp((time - runStart_) / duration, 0.0, 1.0)));
-            return;
+            const double start = edge_ - duration;
+            if (time >= start - kTimeEpsilon && time < edge_ - kTimeEpsilon) {
+                part->update(static_cast<float>(std::clamp((time - start) / duration, 0.0, 1.0)));
+                return;
+            }
         }
         updateAcross(time);
     }
@@ -64,15 +67,12 @@ private:
     Part* parts() { return count_ <= kInline ? local_ : more_.get(); }
     const Part* parts() const { return const_cast<Sequence*>(this)->parts(); }
 
-    std::uint32_t next_ = 0;   // first part not finished
+    std::uint32_t next_ : 31 = 0;    // first part not finished
+    std::uint32_t running_ : 1 = 0;  // parts()[next_] has been started
     std::uint32_t count_ = 0;
-    bool running_ = false;     // parts()[next_] has been started
-    // Where the finished parts end (the sums of their durations from the
-    // sequence's start); the running part's start, and the time from which
-    // a frame ends it (its end less the float noise).
-    double finishedEnd_ = 0.0;
-    double runStart_ = 0.0;
-    double runUntil_ = 0.0;
+    // Where the running part ends, or with none running where the finished
+    // parts end: the sums of their durations from the sequence's start.
+    double edge_ = 0.0;
     Part local_[kInline];
     std::unique_ptr<Part[]> more_;
 };

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SlabPool.h"
+
 namespace engine {
 
 // Intrusive reference count for scene-graph objects (nodes, actions, textures,
@@ -21,6 +23,10 @@ public:
     // Hands one reference to the current autorelease pool. Returns this.
     Ref* autorelease();
     unsigned referenceCount() const { return refCount_; }
+
+    // Every such object lives in the slab pool (its size comes back with it).
+    static void* operator new(std::size_t bytes) { return SlabPool::shared().allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { SlabPool::shared().deallocate(block, bytes); }
 
 protected:
     virtual ~Ref();

@@ -25,13 +25,11 @@ std::uint64_t nextArrival() {
 constexpr std::size_t kVisitLookAhead = 8;
 constexpr std::size_t kVisitBlock = 8;  // children whose transforms are brought up to date together
 
-// The lines a visit reads of a node (and of a sprite's own fields after it).
+// The lines a visit reads of a node, a sprite's quad included: its first two.
 void prefetchNode(const Node* node) {
     const char* p = reinterpret_cast<const char*>(node);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
-    __builtin_prefetch(p + 192);
 }
 }  // namespace
 
@@ -139,6 +137,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = nextArrival();
     children_.push_back(child);
     childrenDirty_ = true;
+    visitPath_ = VisitPath::Unknown;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? drawTint_.rgb() : Rgb::white());
     if (running_) {
@@ -160,6 +159,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    visitPath_ = VisitPath::Unknown;
     child->parent_ = nullptr;
     child->release();
 }
@@ -360,8 +360,9 @@ void Node::resume() {
 [[gnu::always_inline]] inline void Node::visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld,
                                                    bool identity, std::uint8_t parentOpacity) {
     if (child->visitPath_ == VisitPath::Unknown)
-        child->visitPath_ = typeid(*child) == typeid(Sprite) ? VisitPath::PlainSprite : VisitPath::Own;
-    if (child->visitPath_ == VisitPath::PlainSprite && child->children_.empty())
+        child->visitPath_ = typeid(*child) == typeid(Sprite) && child->children_.empty() ? VisitPath::PlainSprite
+                                                                                         : VisitPath::Own;
+    if (child->visitPath_ == VisitPath::PlainSprite)
         static_cast<Sprite*>(child)->visitAlone(quads, toWorld, identity, parentOpacity);
     else
         child->visit(quads.queue(), toWorld, parentOpacity);

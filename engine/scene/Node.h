@@ -10,6 +10,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -219,41 +220,56 @@ private:
     static void visitChild(Node* child, QuadWriter& quads, const Transform2D& toWorld, bool identity,
                            std::uint8_t parentOpacity);
 
-    // What a frame never reads first, beside the reference count; then the
-    // hot fields together (the transform and what a visit reads), so that a
-    // subclass's own fields (a sprite's picture) follow them in memory.
-    std::string name_;
-    Node* parent_ = nullptr;
-    int tag_ = kNoTag;
-    bool running_ = false;
-    bool paused_ = true;
-    bool updateScheduled_ = false;
+    // What a frame reads and writes of a moving sprite, together in the
+    // node's first two cache lines (the reference count's included): the
+    // visit's flags, the placement and the transform made from it, the tint,
+    // and a picture's quad; then what a frame never reads.
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
+    // How a parent's visit draws this node: its own visit, or (a node of the
+    // class Sprite itself without children, whose visit and draw are known)
+    // the sprite's path. Unknown again whenever its children change.
+    enum class VisitPath : std::uint8_t { Unknown, Own, PlainSprite };
+    VisitPath visitPath_ = VisitPath::Unknown;
+    std::uint8_t displayedOpacity_ = 255;
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
+    float rotation_ = 0.0f;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
-    mutable Transform2D toParent_;
-    mutable bool transformDirty_ = true;
+    Vec2 anchor_;
+    Size contentSize_;
     // sin and cos of the rotation they were taken for.
     mutable float sinCosOf_ = 0.0f;
     mutable float cos_ = 1.0f;
     mutable float sin_ = 0.0f;
-    bool visible_ = true;
+    mutable Transform2D toParent_;
+    Rgba drawTint_;  // the displayed colour, and the draw opacity in alpha
+
+protected:
+    // A picture drawn as one quad, for the classes that draw one (sprites):
+    // here, in the lines a frame reads anyway.
+    bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
+
+private:
+    Rgb color_;
+
+protected:
+    RefPtr<Texture> texture_;
+    float uv_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the one quad (v0 at the top)
+
+private:
+    int z_ = 0;
+    int tag_ = kNoTag;
+    bool running_ = false;
+    bool paused_ = true;
+    bool updateScheduled_ = false;
     std::uint8_t opacity_ = 255;
-    std::uint8_t displayedOpacity_ = 255;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     mutable bool childrenDirty_ = false;
-    // How a parent's visit draws this node: its own visit, or (a node of the
-    // class Sprite itself, whose visit and draw are known) the sprite's path.
-    enum class VisitPath : std::uint8_t { Unknown, Own, PlainSprite };
-    VisitPath visitPath_ = VisitPath::Unknown;
-    Rgb color_;
-    Rgba drawTint_;  // the displayed colour, and the draw opacity in alpha
-    int z_ = 0;
+    Node* parent_ = nullptr;
     std::uint64_t arrival_ = 0;  // beside z: the sort into draw order reads both
+    std::string name_;
     mutable std::vector<Node*> children_;
 };
 

@@ -83,10 +83,7 @@ private:
     // sprite's draw stays a few instructions.
     [[gnu::noinline]] void drawTiles(RenderQueue& queue, const Transform2D& nodeToWorld);
 
-    // What a frame reads first, right after the node's own hot fields.
-    RefPtr<Texture> texture_;
-    bool singleQuad_ = false;  // a rectangle with area, inside a picture with area
-    float uv_[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the one quad (v0 at the top)
+    // The quad a frame draws (texture_, uv_, singleQuad_) is the node's.
     Rect rect_;
     std::string fileName_;
 };

@@ -175,3 +175,38 @@ TEST_F(ActionManagerTest, ManyActionsOnOneNodeRunInOrderAsTheyComeAndGo) {
     EXPECT_NEAR(node->position().y, 30.0f, 1e-3f);
     EXPECT_EQ(other->runningActionCount(), 0u);
 }
+
+TEST_F(ActionManagerTest, TheActionsLeftWhenOthersStopKeepRunning) {
+    // A node's actions move between the room at hand and a list of their own
+    // as they come and go: the ones left must be the ones that run on.
+    struct Case {
+        const char* what;
+        int started;
+        std::vector<int> stopped;  // halfway, in this order
+    };
+    const Case cases[] = {{"two, one stopped", 2, {0}},
+                          {"three, one stopped", 3, {1}},
+                          {"three, two stopped", 3, {2, 0}},
+                          {"five, three stopped", 5, {0, 3, 1}},
+                          {"five, four stopped", 5, {4, 1, 2, 0}},
+                          {"four, none stopped", 4, {}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        node->stopAllActions();
+        node->setPosition(0, 0);
+        std::vector<Action*> moves;
+        // Each moves by its own power of two, so the end point says which ran how far.
+        for (int i = 0; i < k.started; ++i) moves.push_back(node->runAction(MoveBy::create(0.5f, {float(1 << i), 0})));
+        frames(15);
+        float expected = 0;
+        for (int i = 0; i < k.started; ++i) expected += float(1 << i);
+        for (int i : k.stopped) {
+            node->stopAction(moves[i]);
+            expected -= float(1 << i) / 2;
+        }
+        EXPECT_EQ(node->runningActionCount(), static_cast<std::size_t>(k.started) - k.stopped.size());
+        frames(20);
+        EXPECT_NEAR(node->position().x, expected, 1e-3f);
+        EXPECT_EQ(node->runningActionCount(), 0u);
+    }
+}

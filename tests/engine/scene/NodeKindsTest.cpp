@@ -469,3 +469,22 @@ TEST_F(NodeKindsTest, WhatLiesWhollyOffTheScreenIsNotDrawnButItsChildrenStillAre
     parent->visit(queue, Transform2D::identity(), 255);
     EXPECT_EQ(queue.batches().size(), 2u);  // the child, then the colour quad and the dot
 }
+
+TEST_F(NodeKindsTest, ASpriteDrawnByItsParentDrawsChildrenItGainsAfterwards) {
+    // The parent draws a plain sprite itself until the sprite has children;
+    // children added or removed after a visit count from the next one.
+    Texture* tex = texture(8, 4);
+    Node* parent = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(tex);
+    parent->addChild(sprite);
+    Sprite* child = Sprite::createWithTexture(tex, {0, 0, 4, 4});
+    child->retain();
+    EXPECT_EQ(draw(parent).vertices().size(), 4u);
+    sprite->addChild(child);
+    EXPECT_EQ(draw(parent).vertices().size(), 8u);
+    sprite->removeChild(child, false);
+    EXPECT_EQ(draw(parent).vertices().size(), 4u);
+    sprite->addChild(child);
+    EXPECT_EQ(draw(parent).vertices().size(), 8u);
+    child->release();
+}
