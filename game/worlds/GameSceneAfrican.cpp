@@ -32,13 +32,12 @@ constexpr LevelPlace kPlaces[kLevels] = {
 
 bool isPlace(int level) { return level >= 1 && level <= kLevels; }
 
-constexpr float kFrontScale = 1.11f;
-constexpr float kMiddleScale = 1.25f;
+constexpr float kFrontScale = GameSceneAfrican::kFrontScale;
+constexpr float kMiddleScale = GameSceneAfrican::kMiddleScale;
 constexpr int kFrontZ = 2;
 constexpr int kMiddleZ = 1;
 constexpr int kDistantZ = 0;
-// The middle hills hang this far below the top edge.
-constexpr float kMiddleDrop = 10.0f;
+constexpr float kMiddleDrop = GameSceneAfrican::kMiddleDrop;
 // The far hill, nearly still.
 constexpr float kDistantRatio = 0.05f;
 constexpr float kDistantX = 0.76f;

@@ -25,6 +25,11 @@ public:
     // On the scene layer.
     static constexpr int kBackdropZOrder = -5;
     static constexpr const char* kBackdropPicture = "african/map/savannah-map1.png";
+    // The front hills stand on the bottom edge; the middle hills hang this
+    // far below the top edge, and the sky shows wherever neither reaches.
+    static constexpr float kFrontScale = 1.11f;
+    static constexpr float kMiddleScale = 1.25f;
+    static constexpr float kMiddleDrop = 10.0f;
 
     static engine::Scene* createScene();
     static GameSceneAfrican* create();

@@ -293,14 +293,17 @@ void savannahFront(const Context& ctx) {
     const double k = 1.11, H = c.height();
     cairo_t* cr = c.cr();
     Rng rng(23);
+    // The ground's lowest dip (36 points under this) stays above the middle
+    // hills' lower edge (276 points), so no sky shows between the two.
+    const double ground = 320;
     std::vector<Hill> hills = {{620, 440, 330}, {2300, 420, 300}, {3200, 470, 330}, {5650, 570, 340},
                                {9400, 420, 320}, {11600, 420, 380}, {7750, 330, 300}, {10500, 330, 260}};
-    groundPath(c, k, 300, hills, 1.1);
+    groundPath(c, k, ground, hills, 1.1);
     c.verticalGradient(H - 600 / k, hex(0xE3B765), H, hex(0xB07A38));
     cairo_fill(cr);
     // darker strip of grass along the top of the ground
     for (double px = 0; px < c.width(); px += 14) {
-        double g = groundAt(px * k, 300, hills, 1.1);
+        double g = groundAt(px * k, ground, hills, 1.1);
         double y = H - g / k;
         cairo_move_to(cr, px, y + 6);
         cairo_line_to(cr, px + 5, y - rng.range(14, 34));
@@ -316,12 +319,12 @@ void savannahFront(const Context& ctx) {
         // keep the crowns apart: a big one spans about 600 map points
         if (nearAnimal || x - lastTree < 720) continue;
         lastTree = x;
-        double g = groundAt(x, 300, hills, 1.1);
+        double g = groundAt(x, ground, hills, 1.1);
         paintAcacia(c, x / k, H - g / k + 10, rng.range(300, 460), hex(0x6B4A2B));
     }
     for (int i = 0; i < 500; ++i) {
         double px = rng.range(0, c.width());
-        double g = groundAt(px * k, 300, hills, 1.1);
+        double g = groundAt(px * k, ground, hills, 1.1);
         double y = H - rng.range(0, g - 20) / k;
         for (int t = -2; t <= 2; ++t) {
             cairo_move_to(cr, px, y);

@@ -5,6 +5,7 @@
 #include "animals/AnimalFrames.h"
 #include "common/PictureWords.h"
 #include "popups/ResultPopup.h"
+#include "worlds/GameSceneAfrican.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -266,6 +267,46 @@ TEST_F(ResourceTree, PolarPartsAddUpToTheWholeAnimal) {
             }
         EXPECT_GT(opaque, 1000) << id;
         EXPECT_EQ(mismatches, 0) << "animal " << id;
+    }
+    IMG_Quit();
+}
+
+// The savannah's middle hills hang from the top and its front hills stand on
+// the bottom; they scroll at different speeds, so every column of the front
+// has to rise above the lowest edge of the middle, or a strip of sky shows
+// between the two along the grass.
+TEST_F(ResourceTree, TheSavannahFrontHillsRiseAboveTheMiddleHillsLowestEdge) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    const float height = 1536;  // the design screen, in points
+    for (const auto& [folder, scale] : {std::pair{"ipadhd", 1.0f}, std::pair{"ipad", 0.5f}}) {
+        SCOPED_TRACE(folder);
+        float middleBottom = 0;  // the highest of the middle pieces' lower edges, in points
+        for (int i = 1; i <= 3; ++i) {
+            Picture middle(assetsDir / folder / ("african/map/savannah-map2-" + std::to_string(i) + ".png"));
+            ASSERT_NE(middle.surface, nullptr) << i;
+            const int bottom = middle.surface->h - 1;
+            int open = 0;
+            for (int x = 0; x < middle.surface->w; ++x)
+                if (middle.alpha(x, bottom) < 250) ++open;
+            EXPECT_EQ(open, 0) << "middle piece " << i << ": columns open at its lower edge";
+            middleBottom = std::max(middleBottom, height - GameSceneAfrican::kMiddleDrop -
+                                                      middle.surface->h / scale * GameSceneAfrican::kMiddleScale);
+        }
+        for (int i = 1; i <= 4; ++i) {
+            Picture front(assetsDir / folder / ("african/map/savannah-map3-" + std::to_string(i) + ".png"));
+            ASSERT_NE(front.surface, nullptr) << i;
+            // The row one point above the middle's lower edge.
+            const int row = front.surface->h - int((middleBottom + 1) / GameSceneAfrican::kFrontScale * scale) - 1;
+            ASSERT_GE(row, 0);
+            int low = 0, first = -1;
+            for (int x = 0; x < front.surface->w; ++x)
+                if (front.alpha(x, row) < 250) {
+                    ++low;
+                    if (first < 0) first = x;
+                }
+            EXPECT_EQ(low, 0) << "front piece " << i << ": columns below " << middleBottom + 1
+                              << " points, the first at pixel " << first;
+        }
     }
     IMG_Quit();
 }
