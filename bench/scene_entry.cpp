@@ -49,6 +49,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "app/AppShell.h"
@@ -156,6 +157,30 @@ Node* loadingScreen(const std::string& picture, bool turns) {
 }
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+// The frames of a scene or road: the longest, the 99th percentile, where the
+// longest fell (its phase and its frame there) and the frames over 33 ms by phase.
+struct FrameSummary {
+    double longest = 0, p99 = 0;
+    std::string longestIn, over;
+};
+
+FrameSummary summarize(const std::vector<double>& frameMs, const std::vector<const char*>& phases) {
+    FrameSummary f;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    f.longest = sorted.back();
+    f.p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
+    const auto longest = std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin();
+    const auto firstOfPhase = std::find(phases.begin(), phases.end(), phases[longest]) - phases.begin();
+    f.longestIn = std::string(phases[longest]) + "+" + std::to_string(longest - firstOfPhase);
+    std::map<std::string, int> over;
+    for (std::size_t i = 0; i < frameMs.size(); ++i)
+        if (frameMs[i] > 33.0) ++over[phases[i]];
+    for (const auto& [where, n] : over) f.over += (f.over.empty() ? "" : ",") + where + ":" + std::to_string(n);
+    if (f.over.empty()) f.over = "-";
+    return f;
+}
 
 // The running scene's layer, when it is a T.
 template <class T> T* runningLayer() {
@@ -302,7 +327,7 @@ int runRoads(Drawing& drawing) {
          [&] { return shell.moreGamesPage() == nullptr; }},
         {"menu to the polar map", [&] { runningLayer<GameMenu>()->showGamePolar(nullptr, ended); },
          [] { return runningLayer<GameScene>() != nullptr; }},
-        {"polar map to the book", [] { runningLayer<GameScene>()->goToBookScene(1); },
+        {"polar map to the book", [] { runningLayer<GameScene>()->bookButtonItem()->activate(); },
          [] { return runningLayer<BookScene>() != nullptr; }},
         {"book to the polar map", [] { runningLayer<BookScene>()->goToGameScene(); },
          [] { return runningLayer<GameScene>() != nullptr; }},
@@ -340,21 +365,10 @@ int runRoads(Drawing& drawing) {
         const auto decodedAfter = TextureCache::shared().decodeCounts();
         const std::size_t decodes = decodedAfter.onMainThread + decodedAfter.forImages - decodedBefore.onMainThread -
                                     decodedBefore.forImages;
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        const auto longest = std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin();
-        const auto firstOfPhase = std::find(phases.begin(), phases.end(), phases[longest]) - phases.begin();
-        const std::string longestIn = std::string(phases[longest]) + "+" + std::to_string(longest - firstOfPhase);
-        std::map<std::string, int> over;
-        for (std::size_t i = 0; i < frameMs.size(); ++i)
-            if (frameMs[i] > 33.0) ++over[phases[i]];
-        std::string overText;
-        for (const auto& [where, n] : over) overText += (overText.empty() ? "" : ",") + where + ":" + std::to_string(n);
-        if (afterThere < 0) overText += " (never arrived)";
-        std::printf("%-32s %7zu %9.1f %9.1f %9s %8zu %12.1f %9.0f  %s\n", road.name, frameMs.size(), sorted.back(), p99,
-                    longestIn.c_str(), decodes, mib(drawing.textureBytes()), residentMiB(),
-                    overText.empty() ? "-" : overText.c_str());
+        const FrameSummary f = summarize(frameMs, phases);
+        std::printf("%-32s %7zu %9.1f %9.1f %9s %8zu %12.1f %9.0f  %s%s\n", road.name, frameMs.size(), f.longest, f.p99,
+                    f.longestIn.c_str(), decodes, mib(drawing.textureBytes()), residentMiB(), f.over.c_str(),
+                    afterThere < 0 ? " (never arrived)" : "");
         std::fflush(stdout);
         if (afterThere < 0) return 1;
     }
@@ -507,20 +521,10 @@ int main(int argc, char** argv) {
 
         RenderQueue queue;
         d.buildRenderQueue(queue);
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double p99 = sorted[static_cast<std::size_t>(0.99 * (sorted.size() - 1))];
-        const auto longest = std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin();
-        const auto firstOfPhase = std::find(phases.begin(), phases.end(), phases[longest]) - phases.begin();
-        const std::string longestIn = std::string(phases[longest]) + "+" + std::to_string(longest - firstOfPhase);
-        std::map<std::string, int> over;  // frames over 33 ms, by where they fall
-        for (std::size_t i = 0; i < frameMs.size(); ++i)
-            if (frameMs[i] > 33.0) ++over[phases[i]];
-        std::string overText;
-        for (const auto& [where, n] : over) overText += (overText.empty() ? "" : ",") + where + ":" + std::to_string(n);
-        std::printf("%-18s %7d %9.1f %9.1f %9s %9.1f %8zu %12.1f %10.3f %9.0f  %s\n", t.name, waited, sorted.back(), p99,
-                    longestIn.c_str(), buildMs, buildDecodes, mib(drawing->textureBytes()), overdraw(queue), residentMiB(),
-                    overText.empty() ? "-" : overText.c_str());
+        const FrameSummary f = summarize(frameMs, phases);
+        std::printf("%-18s %7d %9.1f %9.1f %9s %9.1f %8zu %12.1f %10.3f %9.0f  %s\n", t.name, waited, f.longest, f.p99,
+                    f.longestIn.c_str(), buildMs, buildDecodes, mib(drawing->textureBytes()), overdraw(queue), residentMiB(),
+                    f.over.c_str());
         if (detail) overdraw(queue, true);
         std::fflush(stdout);
     }

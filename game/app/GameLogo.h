@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
@@ -34,5 +37,9 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
+    // Renders the next of the menu's words, one a frame.
+    void renderWordAhead();
+
     engine::RefPtr<engine::KeyListener> keyListener_;
+    std::vector<std::string> wordsAhead_;  // the menu's words still to render
 };

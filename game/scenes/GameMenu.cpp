@@ -39,6 +39,11 @@ std::vector<std::string> GameMenu::pictures() {
     return files;
 }
 
+std::vector<std::string> GameMenu::titles() {
+    const ChildWords& words = ChildWords::current();
+    return {words.savannah, words.memory, words.halloween, words.winter};
+}
+
 GameMenu::~GameMenu() = default;
 
 bool GameMenu::init() {
@@ -101,25 +106,25 @@ void GameMenu::setupMenu() {
     struct Logo {
         const char* picture;
         Handler handler;
-        const char* title;  // written over the logo in the child's language
     };
-    const ChildWords& words = ChildWords::current();
     const Logo logos[] = {
-        {kAfricanLogo, &GameMenu::showGameAfrican, words.savannah},
-        {kMemoryLogo, &GameMenu::showGameMemory, words.memory},
-        {kHalloweenLogo, &GameMenu::showGameHalloween, words.halloween},
-        {kPolarLogo, &GameMenu::showGamePolar, words.winter},
+        {kAfricanLogo, &GameMenu::showGameAfrican},
+        {kMemoryLogo, &GameMenu::showGameMemory},
+        {kHalloweenLogo, &GameMenu::showGameHalloween},
+        {kPolarLogo, &GameMenu::showGamePolar},
     };
+    const std::vector<std::string> titles = GameMenu::titles();
     // 120 points from the left edge and 120 apart, whatever the logos' widths.
     float x = kLogoGap;
-    for (const Logo& logo : logos) {
+    for (std::size_t i = 0; i < std::size(logos); ++i) {
+        const Logo& logo = logos[i];
         engine::Button* button = engine::Button::create(logo.picture, logo.picture, logo.picture);
         const Handler handler = logo.handler;
         button->setTouchHandler([this, handler](engine::Button* sender, engine::TouchEventType type) {
             (this->*handler)(sender, type);
         });
         button->setAnchorPoint({0, 0.5f});
-        PictureWords::kLogoTitle.write(*button, logo.title);
+        PictureWords::kLogoTitle.write(*button, titles[i]);
         button->setPosition(x, visibleCenter.y - kLogoDrop);
         strip->addChild(button);
         x = button->boundingBox().maxX() + kLogoGap;

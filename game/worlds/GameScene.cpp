@@ -8,6 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/AnimationCache.h"
@@ -202,6 +203,9 @@ void GameScene::fitMapView(engine::ScrollView* view) const {
 
 void GameScene::addBookButton() {
     setupBookButton([this](engine::MenuItem* item) {
+        // The book's loading picture decodes while the button dips: the map
+        // does not hold it, and the frame that shows it decodes nothing.
+        if (!isLeaving()) engine::TextureCache::shared().addImageAsync(kBookLoadingPicture);
         menuItemTapped(item, engine::Call::create([this] { goToBookScene(worldId_); }), true);
     });
     if (bookButton && topMenu) topMenu->addChild(bookButton);

@@ -49,7 +49,8 @@ void Resources::preloadResourcesForGameMemory(const GameMemory::Deal& deal) {
 }
 
 void Resources::preloadResourcesForGameQuiz(const GameQuiz::Question& question) {
-    for (int id : question.animalIds) sound("sounds/" + number(id) + ".mp3");
+    // The name the plate speaks.
+    sound("sounds/" + number(question.animalIds[static_cast<std::size_t>(question.answerIndex)]) + ".mp3");
     pictures(question.pictures());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/SceneTestSupport.h"
+#include "animals/AnimalFrames.h"
 #include "engine/core/TaskQueue.h"
 #include "worlds/Resources.h"
 
@@ -83,6 +84,29 @@ std::vector<Preload> preloads() {
     add(book.pictures, numbered("african/animals/", 16, ".png"));
     add(book.pictures, numbered("halloween/animals/", 8, ".png"));
     out.push_back(book);
+    // A memory game of this deal: its background, each animal once, the
+    // covers' six folds and the corners.
+    const GameMemory::Deal deal{7, {3, 9, 3, 12, 40, 9, 5, 44, 12, 5, 40, 44}};
+    Preload memory{"memory game", [deal] { Resources::preloadResourcesForGameMemory(deal); },
+                   {"sounds/transition.mp3"}, {"polar/animals/cut/7-bg.png"}};
+    for (int id : {3, 9, 12, 40, 5, 44}) memory.pictures.push_back("memory/" + std::to_string(id) + ".png");
+    add(memory.pictures, numbered("memory/origami/", 6, ".png"));
+    add(memory.pictures, kCorners);
+    out.push_back(memory);
+    // A quiz of three animals: the name asked, the plate, and each animal as
+    // it stands with its blinks.
+    const GameQuiz::Question question{{5, 12, 40}, 1};
+    Preload quiz{"quiz", [question] { Resources::preloadResourcesForGameQuiz(question); }, {"sounds/12.mp3"},
+                 {"ui/name-bg.png", "ui/sound-icon.png"}};
+    for (int id : {5, 12, 40}) {
+        quiz.pictures.push_back(AnimalFrames::pictureForState(id, 0));
+        add(quiz.pictures, AnimalFrames::blinkFrameNames(id));
+    }
+    add(quiz.pictures, kCorners);
+    out.push_back(quiz);
+    out.push_back({"parental gate and games page", Resources::preloadResourcesForParentalControl, {},
+                   {"lock/bg.png", "lock/close.png", "lock/calc-button.png", "ui/close.png", "moregames/dovuzor.png",
+                    "moregames/whale.png"}});
     Preload level{"polar level 12", [] { Resources::preloadResourcesForLevelPolar(12); },
                   {"sounds/12.mp3", "sounds/sparcles.mp3"},
                   {"polar/animals/cut/12-full.png", "polar/animals/cut/12-bg.png", "polar/animals/cut/12-empty.png",

@@ -17,10 +17,12 @@
 #include "book/BookScene.h"
 #include "engine/raster/CpuRenderer.h"
 #include "common/WorldInfo.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/events/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/UserDefaults.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "levels/LevelSceneAfrican.h"
 #include "levels/LevelSceneHalloween.h"
 #include "levels/LevelScenePolar.h"
@@ -190,9 +192,7 @@ TEST_F(SceneFromPreload, TheGameLogoIsBuiltFromItsPictureAskedForUnderTheIntro) 
 // uploaded after each draw, and nothing finishes them for it. Every road is
 // taken as the child takes it, after the scene has been up a while, and from
 // its tap until the next scene (or the gate, or the page) has been on for a
-// second no picture is decoded on the main thread. The one left: the book's
-// loading picture, which the map does not hold (3 MiB more would pass the
-// polar map's 64 MiB).
+// second no picture is decoded on the main thread.
 TEST_F(SceneFromPreload, NoRoadBetweenScenesDecodesAPictureOnTheMainThread) {
     AppShell shell;  // the scenes switch through it
     CpuRenderer renderer(1);
@@ -216,7 +216,6 @@ TEST_F(SceneFromPreload, NoRoadBetweenScenesDecodesAPictureOnTheMainThread) {
         const char* road;
         std::function<void()> go;
         std::function<bool()> there;
-        std::size_t decodes = 0;
     } cases[] = {
         {"game logo to the menu", [] {}, on("GameMenu")},
         {"menu to the memory game", [&] { inRunningScene<GameMenu>()->showGameMemory(nullptr, ended); },
@@ -234,8 +233,16 @@ TEST_F(SceneFromPreload, NoRoadBetweenScenesDecodesAPictureOnTheMainThread) {
          on("GameSceneAfrican")},
         {"savannah map to a level", [] { inRunningScene<GameScene>()->goToLevel(1); }, on("LevelSceneAfrican")},
         {"savannah level to its map", [] { backKey(); }, on("GameSceneAfrican")},
-        {"savannah map to the book", [] { inRunningScene<GameScene>()->goToBookScene(WorldInfo::kSavannah); },
-         on("BookScene"), 1},
+        {"savannah map to the book",
+         [&cache] {
+             inRunningScene<GameScene>()->bookButtonItem()->activate();
+             // The worker's time while the button dips (0.2 s).
+             while (cache.loadsInFlight() > 0) {
+                 TaskQueue::main().runPending();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+         },
+         on("BookScene")},
         {"book to the savannah map", [] { inRunningScene<BookScene>()->goToGameScene(); }, on("GameSceneAfrican")},
         {"savannah map to the menu", [] { backKey(); }, on("GameMenu")},
     };
@@ -249,7 +256,7 @@ TEST_F(SceneFromPreload, NoRoadBetweenScenesDecodesAPictureOnTheMainThread) {
         ASSERT_TRUE(until(c.there)) << "never got there";
         frames(60);
         const auto after = cache.decodeCounts();
-        EXPECT_EQ(after.onMainThread + after.forImages - before.onMainThread - before.forImages, c.decodes);
+        EXPECT_EQ(after.onMainThread + after.forImages, before.onMainThread + before.forImages);
     }
     Director::shared().setRenderer(nullptr);
 }
