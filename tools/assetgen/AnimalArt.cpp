@@ -76,11 +76,11 @@ const AnimalStyle& style(int id) {
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 34 hyena (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 35 ostrich (drawn)
         {nullptr, Motion::Squash, Shape::Ramp, {}},  // 36 lion (drawn)
-        {"1f408-200d-2b1b", Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
-        {"1f577", Motion::Hop, Shape::Pairs, {}},  // 38 spider
+        {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 37 cat (drawn)
+        {nullptr, Motion::Squash, Shape::Pairs, {}},  // 38 spider (drawn)
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 39 bat (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 40 raven (drawn)
-        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 41 toad (drawn)
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 41 toad (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 42 rat (drawn)
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 43 owl (drawn)
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 44 snake (drawn)
@@ -269,7 +269,8 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
-    if (world == 3 && drawing && drawnToFrame(drawing->svg, size)) {
+    const bool asDrawn = world == 3 && drawing && drawnToFrame(drawing->svg, size);
+    if (asDrawn) {
         // Drawn round its level's numbered dots, in frame pixels: placed as drawn, or the dots
         // would no longer lie on its outline. The 36-unit box holds the frame centred (meet).
         sx = sy = std::max(W, H) / 36;
@@ -321,7 +322,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     r.headX = flip > 0 ? r.box.x0 + r.box.width() * 0.24 : r.box.x1 - r.box.width() * 0.24;
     r.headY = r.box.y0 + r.box.height() * 0.24;
-    r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
+    r.hopRoom = world == 1 || asDrawn ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
     return r;
 }
 

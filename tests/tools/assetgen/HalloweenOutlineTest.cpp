@@ -54,8 +54,9 @@ Edge edgeOf(const fs::path& file) {
 class HalloweenOutline : public ::testing::TestWithParam<int> {};
 
 TEST_P(HalloweenOutline, EveryDotLiesOnTheFinishedAnimalsOutline) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
     const int level = GetParam();
-    const fs::path file = assetsDir / ("halloween/animals/" + std::to_string(level) + "-1.png");
+    const fs::path file = assetsDir / "ipadhd" / ("halloween/animals/" + std::to_string(level) + "-1.png");
     const Edge edge = edgeOf(file);
     ASSERT_FALSE(edge.pixels.empty()) << file;
     // The picture stands with its bottom centre on the animal's place, scaled as in the level.
