@@ -269,7 +269,10 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
-    const bool asDrawn = world == 3 && drawing && drawnToFrame(drawing->svg, size);
+    const bool asDrawn = world == 3 && drawing;
+    if (asDrawn && !drawnToFrame(drawing->svg, size))
+        throw std::runtime_error("animal " + std::to_string(id) + ": a Halloween drawing goes round its level's dots, so its viewBox is its frame, 0 0 " +
+                                 std::to_string(size.width) + " " + std::to_string(size.height));
     if (asDrawn) {
         // Drawn round its level's numbered dots, in frame pixels: placed as drawn, or the dots
         // would no longer lie on its outline. The 36-unit box holds the frame centred (meet).
