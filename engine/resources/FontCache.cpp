@@ -84,6 +84,10 @@ void FontCache::renderAhead(const std::string& fontFile, float fontSizePoints, c
     if (Texture* texture = render(fontFile, pixelSize, text, align)) ahead_[std::move(key)] = texture;
 }
 
+void FontCache::openAhead(const std::string& fontFile, float fontSizePoints) {
+    font(fontFile, pixelSizeFor(fontSizePoints));
+}
+
 Texture* FontCache::render(const std::string& fontFile, int pixelSize, const std::string& text, TextAlign align) {
     const float scale = contentScale_;
     TTF_Font* f = font(fontFile, pixelSize);

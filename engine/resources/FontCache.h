@@ -33,6 +33,9 @@ public:
     // words a scene will show, rendered a line at a time before it is built.
     void renderAhead(const std::string& fontFile, float fontSizePoints, const std::string& text,
                      TextAlign align = TextAlign::Center);
+    // Opens the font at that size now: the first text rendered with a font
+    // pays for opening it (and for the text library's start), a frame of its own.
+    void openAhead(const std::string& fontFile, float fontSizePoints);
     // Lines rendered ahead and not yet taken.
     std::size_t aheadCount() const { return ahead_.size(); }
     // Closes every open font and drops what was rendered ahead.

@@ -41,10 +41,10 @@ bool GameLogo::init() {
     }
 
     // The menu's pictures decode while the logo shows, so its build decodes
-    // none; its words are rendered a line a frame, so its build renders none.
+    // none; its words are rendered a line at a time, so its build renders none.
     Resources::preloadResourcesForGameMenu();
     wordsAhead_ = GameMenu::titles();
-    schedule([this](float) { renderWordAhead(); }, "GameLogo.wordsAhead");
+    schedule([this](float) { renderWordAhead(); }, "GameLogo.wordsAhead", kWordAheadInterval);
     scheduleOnce([this](float dt) { showGame(dt); }, kMenuDelay, "GameLogo.showGame");
 
     // Sound is on at every launch, whatever it was before.
@@ -58,6 +58,11 @@ bool GameLogo::init() {
 }
 
 void GameLogo::renderWordAhead() {
+    if (!fontOpenedAhead_) {
+        fontOpenedAhead_ = true;
+        PictureWords::kLogoTitle.openFontAhead();
+        return;
+    }
     if (wordsAhead_.empty()) {
         unschedule("GameLogo.wordsAhead");
         return;

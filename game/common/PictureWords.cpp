@@ -49,6 +49,8 @@ std::span<const PictureWords* const> PictureWords::all() {
     return kinds;
 }
 
+void PictureWords::openFontAhead() const { engine::FontCache::shared().openAhead(Fonts::kGame, fontSize); }
+
 void PictureWords::renderAhead(const std::string& words) const {
     engine::FontCache::shared().renderAhead(Fonts::kGame, fontSize, words);
 }

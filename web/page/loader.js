@@ -228,7 +228,7 @@
     vovavaPackageReady: function (name) { return isPartReady(name); },
     // The game asks for a part it waits for (soon false: at once) or will
     // need soon (one after another, behind the ones asked before, into the
-    // browser's cache).
+    // page's cache).
     vovavaLoadPackage: function (name, soon) {
       if (!soon) { loadPart(name).catch(function () {}); return; }
       prefetching = prefetching.then(function () { return warmPart(name); }).catch(function (err) {

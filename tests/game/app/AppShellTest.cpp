@@ -236,7 +236,7 @@ TEST_F(AppShellTest, AVideoThatCannotPlayGoesOnToTheGameLogo) {
     EXPECT_NEAR(logoAt, 0.01 + 0.2, 3 * Director::kFrameSeconds);
 }
 
-TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAFrameUnderTheGameLogoAndTheMenuShowsThem) {
+TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAtATimeUnderTheGameLogoAndTheMenuShowsThem) {
     const std::filesystem::path font = std::filesystem::path(VOVAVA_TEST_ASSETS_DIR) / "ipad" / Fonts::kGame;
     const std::filesystem::path to = assetPath(Fonts::kGame);
     std::filesystem::create_directories(to.parent_path());
@@ -247,14 +247,19 @@ TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAFrameUnderTheGameLogoAndTheMe
     ASSERT_GT(stepUntil([] { return inRunningScene<GameLogo>() != nullptr; }, 2.0), 0);
     FontCache& fonts = FontCache::shared();
     const std::size_t lines = GameMenu::titles().size();
-    std::vector<std::size_t> byFrame{fonts.aheadCount()};
-    for (std::size_t i = 0; i < lines + 1; ++i) {
+    // Within the logo's first second, at most one line a frame and never two
+    // frames running: the font is opened first, then a line each 0.1 s.
+    std::vector<double> linesAt;
+    for (std::size_t before = fonts.aheadCount(); now() < 1.0;) {
         frames(1);
-        byFrame.push_back(fonts.aheadCount());
+        const std::size_t count = fonts.aheadCount();
+        EXPECT_LE(count, before + 1) << "at " << now();
+        if (count > before) linesAt.push_back(now());
+        before = count;
     }
-    for (std::size_t i = 1; i < byFrame.size(); ++i)
-        EXPECT_LE(byFrame[i], byFrame[i - 1] + 1) << "one line a frame, frame " << i;
-    EXPECT_EQ(byFrame.back(), lines);
+    ASSERT_EQ(linesAt.size(), lines);
+    for (std::size_t i = 1; i < linesAt.size(); ++i)
+        EXPECT_GE(linesAt[i] - linesAt[i - 1], GameLogo::kWordAheadInterval - 1e-6) << "line " << i;
     // The menu writes each of them: every line rendered ahead is taken.
     ASSERT_GT(stepUntil([] { return inRunningScene<GameMenu>() != nullptr; }, 5.0), 0);
     EXPECT_EQ(fonts.aheadCount(), 0u);
