@@ -102,8 +102,7 @@ Module.preRun.push(function () {
   // and it lands whole or not at all.
   const flush = function () {
     const db = IDBFS.dbs[dir];
-    // A sync under way may still be reading what the database holds.
-    if (!(dirty || syncing) || !db || !db.vovavaTransaction) return sync();
+    if (!dirty || !db || !db.vovavaTransaction) return sync();
     let tx;
     try { tx = db.vovavaTransaction([IDBFS.DB_STORE_NAME], "readwrite"); } catch (e) { return sync(); }
     dirty = false;

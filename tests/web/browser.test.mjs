@@ -551,14 +551,12 @@ test("storage full: the game goes on and says it cannot save", async () => {
 });
 
 // Put into the page before the game loads; inert until the test arms it.
-// hold "store": the first store of the files is kept open until release;
-// hold "read": the database is kept busy so that a sync's reading of what it
-// holds waits until release. gone: the
+// hold: the first store of the files is kept open until release. gone: the
 // page has gone, and whatever database work it starts afterwards never
 // reaches the database (it goes to a scratch one). refuse: the next store
 // fails as a full disk fails it.
 function databaseProbe() {
-  const probe = { hold: null, held: null, reading: false, released: false, gone: false, refuse: false, scratch: null };
+  const probe = { hold: false, held: null, released: false, gone: false, refuse: false, scratch: null };
   window.vovavaProbe = probe;
   probe.openScratch = () => new Promise((resolve, reject) => {
     const r = indexedDB.open("vovava-probe-scratch", 1);
@@ -570,27 +568,18 @@ function databaseProbe() {
   IDBDatabase.prototype.transaction = function (names, mode) {
     const real = this !== probe.scratch;
     const tx = open.apply(probe.gone && real ? probe.scratch : this, arguments);
-    if (probe.gone || !real) return tx;
-    if (mode !== "readwrite") probe.reading = true;
-    else if (probe.refuse) {
+    if (probe.gone || !real || mode !== "readwrite") return tx;
+    if (probe.refuse) {
       probe.refuse = false;
       tx.refused = true;
-    } else if (probe.hold === "store" && !probe.held) {
-      probe.held = keepOpen(tx);
+    } else if (probe.hold && !probe.held) {
+      probe.held = tx;
+      const store = tx.objectStore(tx.objectStoreNames[0]);
+      const spin = () => { if (!probe.released) store.count().onsuccess = spin; };
+      spin();
     }
     return tx;
   };
-  const keepOpen = (tx) => {
-    const store = tx.objectStore(tx.objectStoreNames[0]);
-    const spin = () => { if (!probe.released) store.count().onsuccess = spin; };
-    spin();
-    return tx;
-  };
-  probe.keepBusy = () => new Promise((resolve, reject) => {
-    const r = indexedDB.open("/data");
-    r.onsuccess = () => resolve(probe.held = keepOpen(open.call(r.result, ["FILE_DATA"], "readwrite")));
-    r.onerror = () => reject(r.error);
-  });
   // A full disk aborts the transaction once its requests are in.
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function () {
@@ -607,7 +596,6 @@ function databaseProbe() {
   // As the game saves: the file written whole, then renamed into place.
   probe.save = (file, text) => {
     const at = "/data/" + file;
-    if (text === undefined) return;
     if (text === null) return Module.FS.unlink(at);
     Module.FS.writeFile(at + ".new", text);
     Module.FS.rename(at + ".new", at);
@@ -618,15 +606,13 @@ test("the last change before the page goes is stored, whole", async (t) => {
   const browser = await launch();
   const cases = [
     { name: "a change made while the sync before it is still being stored",
-      file: "probe-later", first: "one", hold: "store", then: "two", expect: "two" },
-    { name: "a change whose sync is still reading what the database holds",
-      file: "probe-reading", first: "one", hold: "read", expect: "one" },
+      file: "probe-later", first: "one", hold: true, then: "two", expect: "two" },
     { name: "a change made just before the page goes, no sync under way",
-      file: "probe-last", first: "one", hold: null, then: "two", expect: "two" },
+      file: "probe-last", first: "one", hold: false, then: "two", expect: "two" },
     { name: "a file removed while the sync before it is still being stored",
-      file: "probe-removed", first: "one", hold: "store", then: null, expect: null },
+      file: "probe-removed", first: "one", hold: true, then: null, expect: null },
     { name: "a last store the disk refuses leaves the file the sync before stored",
-      file: "probe-refused", first: "one", hold: "store", then: "two", refuse: true, expect: "one" },
+      file: "probe-refused", first: "one", hold: true, then: "two", refuse: true, expect: "one" },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
@@ -635,10 +621,8 @@ test("the last change before the page goes is stored, whole", async (t) => {
       await game.ready();
       await page.evaluate(() => window.vovavaProbe.openScratch().then(() => {}));
       await page.evaluate((hold) => { window.vovavaProbe.hold = hold; }, c.hold);
-      if (c.hold === "read") await page.evaluate(() => window.vovavaProbe.keepBusy().then(() => {}));
-      await page.evaluate((c) => { window.vovavaProbe.reading = false; window.vovavaProbe.save(c.file, c.first); }, c);
-      if (c.hold === "store") await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
-      if (c.hold === "read") await page.waitForFunction(() => window.vovavaProbe.reading, { timeout: 10000 });
+      await page.evaluate((c) => window.vovavaProbe.save(c.file, c.first), c);
+      if (c.hold) await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
       else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
       // The change and the page going in the same step: only what the page
       // started while going reaches the database.
