@@ -566,7 +566,7 @@ function databaseProbe() {
   });
   const open = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (names, mode) {
-    const real = this !== probe.scratch;
+    const real = this.name === "/data";  // the game's saves, not the page's other stores
     const tx = open.apply(probe.gone && real ? probe.scratch : this, arguments);
     if (probe.gone || !real || mode !== "readwrite") return tx;
     if (probe.refuse) {
