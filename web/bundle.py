@@ -4,8 +4,11 @@ resources as packages, one for what the menu needs and one per world, for each
 picture set (ipad, ipadhd).
 
 A package is NAME.bin (the files one after another) and NAME.json (name,
-offset and size of each). The loader fetches the first package before the game
-starts and the worlds' packages afterwards.
+offset and size of each). The loader fetches the first package, and the
+package of the language the animals' names are spoken in, before the game
+starts, and the worlds' packages afterwards. Each language's own files (its
+spoken names, its more-games pictures) are a package of their own, named by
+their folder, so that a run downloads only its own language's.
 """
 import argparse
 import json
@@ -18,11 +21,27 @@ FIRST = "common"
 SETS = ["ipad", "ipadhd"]
 
 
-def part_of(name):
+def language_folders(names):
+    """The top folders that hold a language's own files: every file in one
+    stands in for the file of the same name outside it (the game looks in the
+    language's folder first, then in the set's own)."""
+    tops = {}
+    for n in names:
+        if "/" in n:
+            top, rest = n.split("/", 1)
+            tops.setdefault(top, []).append(rest)
+    present = set(names)
+    return sorted(t for t, rests in tops.items()
+                  if t not in WORLDS and all(r in present for r in rests))
+
+
+def part_of(name, languages):
     """Which package a resource belongs to; a world's loading picture is
     shown while that world arrives, so it comes with the menu."""
     top = name.split("/", 1)[0]
     if top in WORLDS and name != top + "/ui/loading.png":
+        return top
+    if top in languages and "/" in name:
         return top
     return FIRST
 
@@ -38,12 +57,14 @@ def write_if_changed(path, data):
 
 
 def pack(set_root, out_dir):
-    files = {}
+    every = []
     for folder, _, names in os.walk(set_root):
         for n in names:
-            full = os.path.join(folder, n)
-            rel = os.path.relpath(full, set_root).replace(os.sep, "/")
-            files.setdefault(part_of(rel), []).append(rel)
+            every.append(os.path.relpath(os.path.join(folder, n), set_root).replace(os.sep, "/"))
+    languages = language_folders(every)
+    files = {}
+    for rel in every:
+        files.setdefault(part_of(rel, languages), []).append(rel)
     os.makedirs(out_dir, exist_ok=True)
     sizes = {}
     for part, names in files.items():
@@ -59,7 +80,7 @@ def pack(set_root, out_dir):
         write_if_changed(os.path.join(out_dir, part + ".json"),
                          json.dumps({"files": index}, indent=0).encode())
         sizes[part] = len(blob)
-    return sizes
+    return sizes, languages
 
 
 def main():
@@ -82,8 +103,8 @@ def main():
         if not os.path.isdir(root):
             print("bundle: no %s set in %s" % (s, a.assets), file=sys.stderr)
             return 1
-        sizes = pack(root, os.path.join(a.out, "packages", s))
-        manifest["sets"][s] = {"parts": [w for w in WORLDS if w in sizes], "bytes": sizes}
+        sizes, languages = pack(root, os.path.join(a.out, "packages", s))
+        manifest["sets"][s] = {"parts": [w for w in WORLDS if w in sizes], "languages": languages, "bytes": sizes}
     write_if_changed(os.path.join(a.out, "packages", "manifest.json"),
                      json.dumps(manifest, indent=1).encode())
     shutil.copy2(os.path.join(a.assets, "ipad", "game-logo.png"), os.path.join(a.out, "icon.png"))

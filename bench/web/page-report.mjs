@@ -8,7 +8,7 @@
 // and fails only when it cannot measure.
 //
 //   node bench/web/page-report.mjs --page build-web/web --modules build/tests/web/npm
-//        [--runs 3] [--size 1024x768] [--dpr 1] [--profile] [--shots DIR]
+//        [--runs 3] [--size 1024x768] [--dpr 1] [--profile] [--shots DIR] [--split]
 //
 // --size: the window in CSS pixels; --dpr: the device pixel ratio. The canvas
 // is drawn at size x dpr pixels, and the game's own rule picks the picture set
@@ -19,6 +19,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { memoryDump } from "./memory-dumps.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opt = (name, fallback) => {
@@ -33,6 +34,10 @@ const dpr = Number(opt("dpr", "1"));
 if (!(cssW > 0 && cssH > 0 && dpr > 0)) throw new Error("--size WxH and --dpr N, both positive");
 // --profile: where a polar map frame goes (the page's own work, WebGL calls, the GPU process).
 const profile = process.argv.includes("--profile");
+// --split: what holds the renderer's and the GPU process's memory as each
+// phase begins (and in the middle of the map's loading screen), from the
+// browser's own memory dumps.
+const split = process.argv.includes("--split");
 // --shots DIR: pictures of the first run's page (the intro, the menu, the polar map and its first level).
 const shots = opt("shots", "");
 const puppeteer = createRequire(path.join(path.resolve(modules), "/"))("puppeteer-core");
@@ -108,9 +113,15 @@ function recordFrames(countCalls) {
 // The game's memory as the page sees it: the heap's size (it only grows, so
 // this is its peak), the bytes in use in it and the most it ever held, the
 // pictures' WebGL bytes now and the most since the last mark (which resets it).
+// And the resource files in the page's file system (the packages' files, held there).
 const gameMemory = (page, reset) => page.evaluate((reset) => {
   const m = (what) => Module._vovava_memory(what);
-  const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1) };
+  const filed = (dir) => Module.FS.readdir(dir).filter((n) => n !== "." && n !== "..").reduce((sum, n) => {
+    const st = Module.FS.stat(dir + "/" + n);
+    return sum + (Module.FS.isDir(st.mode) ? filed(dir + "/" + n) : st.size);
+  }, 0);
+  const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
+    files: filed("/assets") };
   if (reset) m(2);
   return out;
 }, reset);
@@ -247,6 +258,7 @@ for (let run = 0; run < runs; run++) {
   const sampler = sampleProcesses(browser.process().pid);
   await sleep(1000);
   const blank = sampler.take();
+  const splits = split ? [{ label: "blank page", ...(await memoryDump(browser)) }] : [];
   await page.evaluateOnNewDocument(recordFrames, profile);
   await page.goto(origin + "/?seed=1");
   await page.evaluate(() => window.vovavaMark("starting"));
@@ -258,11 +270,12 @@ for (let run = 0; run < runs; run++) {
     return performance.now();
   });
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, window.vovava.resourceSet()]);
-  const memory = [{ label: "blank page", heap: 0, inUse: 0, reached: 0, textures: 0, peakTextures: 0,
+  const memory = [{ label: "blank page", heap: 0, inUse: 0, reached: 0, textures: 0, peakTextures: 0, files: 0,
     renderer: blank.renderer || 0, gpu: blank["gpu-process"] || 0 }];
   const note = async (label) => {
     const rss = sampler.take();
     memory.push({ label, ...(await gameMemory(page, true)), renderer: rss.renderer || 0, gpu: rss["gpu-process"] || 0 });
+    if (split) splits.push({ label, ...(await memoryDump(browser)) });
   };
   const mark = async (label) => { await note(label); await page.evaluate((l) => window.vovavaMark(l), label); };
   const shot = async (name) => {
@@ -298,6 +311,11 @@ for (let run = 0; run < runs; run++) {
       const t = await page.touchscreen.touchStart((logo.box[0] + logo.box[2] / 2) * s, cssH - (logo.box[1] + logo.box[3] / 2) * s);
       await sleep(50);
       await t.end();
+      if (split) {
+        // The map's pictures on their way in, under the loading screen.
+        await sleep(1500);
+        splits.push({ label: "map loading", ...(await memoryDump(browser)) });
+      }
       break;
     }
     await page.evaluate(() => window.vovava.command("drag 1700 300 900 300 0.4"));
@@ -328,7 +346,7 @@ for (let run = 0; run < runs; run++) {
   const files = await downloads(page);
   const processes = processMemory(browser.process().pid);
   sampler.stop();
-  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), memory, files, processes });
+  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), memory, files, processes, splits });
   await browser.close();
 }
 server.kill();
@@ -351,9 +369,25 @@ results.forEach((r, i) => {
     .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));
   console.log("memory, MiB, as each phase begins: the heap's size (it never shrinks) and its bytes in use; the pictures'");
   console.log("WebGL memory now and the most in the phase before; the renderer's and the GPU process's most resident in the phase before");
-  console.log("phase         heap  in-use  (most)  textures  (most)  renderer  gpu-process");
+  console.log("phase         heap  in-use  (most)  textures  (most)  files  renderer  gpu-process");
   for (const m of r.memory) {
-    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+  }
+  if (r.splits.length) {
+    console.log("what holds the memory, MiB, from the browser's memory dumps as each phase begins: each process's own");
+    console.log("memory (private footprint), its most resident since the dump before, and its allocators' dumps (the");
+    console.log("files above are inside the array buffers); unsplit: its own memory less what the dumps name, in the");
+    console.log("renderer the game's heap (the most it held is above) and its compiled code; then what the renderer");
+    console.log("names but does not hold itself (the canvas's frames in the GPU process, buffers shared with it)");
+    const rowText = (rows) => rows.filter(([, b]) => b >= 0.5 * 1024 * 1024).map(([k, b]) => `${k} ${mib(b)}`).join(", ");
+    for (const s of r.splits) {
+      for (const type of ["renderer", "gpu"]) {
+        const p = s[type];
+        if (!p) continue;
+        const elsewhere = p.elsewhere.length ? `; not its own: ${rowText(p.elsewhere)}` : "";
+        console.log(`${s.label.padEnd(12)}  ${type.padEnd(8)}  own ${mib(p.footprint).padStart(5)}  most ${mib(p.peak).padStart(5)}: ${rowText(p.rows)}; unsplit ${mib(p.footprint - p.counted)}${elsewhere}`);
+      }
+    }
   }
  console.log("browser processes, the largest of each kind, resident MiB at the end / highest: " + Object.entries(r.processes)
     .map(([k, v]) => `${k}${v.count > 1 ? " x" + v.count : ""} ${mib(v.rss)} / ${mib(v.hwm)}`).join(", "));

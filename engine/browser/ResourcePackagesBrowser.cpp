@@ -1,5 +1,6 @@
 // Resource parts in a web page: the page's loader (web/page/loader.js) fetches
-// one package per part and tells the game when its files are in place.
+// one package per part, tells the game when its files are in place and lets
+// them go when the game releases the part.
 #include <emscripten.h>
 
 #include <map>
@@ -42,9 +43,27 @@ void ResourcePackages::whenReady(const std::string& part, std::function<void()> 
     if (list.size() == 1) EM_ASM({ Module.vovavaLoadPackage(UTF8ToString($0), false); }, part.c_str());
 }
 
+void ResourcePackages::whenReady(const std::vector<std::string>& parts, std::function<void()> ready) {
+    if (parts.empty()) {
+        TaskQueue::main().post(std::move(ready));
+        return;
+    }
+    // One after another: each part's callback asks for the rest.
+    std::vector<std::string> rest(parts.begin() + 1, parts.end());
+    whenReady(parts.front(), [rest = std::move(rest), ready = std::move(ready)]() mutable {
+        whenReady(rest, std::move(ready));
+    });
+}
+
 void ResourcePackages::prefetch(const std::string& part) {
     if (isReady(part)) return;
     EM_ASM({ Module.vovavaLoadPackage(UTF8ToString($0), true); }, part.c_str());
+}
+
+void ResourcePackages::release(const std::string& part) {
+    if (waiting().count(part)) return;
+    readyParts().erase(part);
+    EM_ASM({ Module.vovavaReleasePackage(UTF8ToString($0)); }, part.c_str());
 }
 
 }  // namespace engine

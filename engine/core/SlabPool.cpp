@@ -42,6 +42,15 @@ SlabPool& SlabPool::shared() {
     return *pool;
 }
 
+SlabPool::~SlabPool() {
+    for (SizeClass& sizeClass : classes_) {
+        if (!sizeClass.spare) continue;
+        sizeClass.spare->~Slab();
+        std::free(sizeClass.spare);
+        --slabs_;
+    }
+}
+
 SlabPool::Slab* SlabPool::newSlab(std::size_t blockBytes) {
     static_assert(sizeof(Slab) <= Slab::kFirstBlock, "the header fits before the first block");
     void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);

@@ -30,6 +30,8 @@ public:
     std::size_t slabCount() const;
 
     SlabPool() = default;
+    // Hands back the empty slabs kept; slabs still holding objects stay theirs.
+    ~SlabPool();
     SlabPool(const SlabPool&) = delete;
     SlabPool& operator=(const SlabPool&) = delete;
 

@@ -164,7 +164,7 @@ void measure(PictureTile& t) {
 
 // A mixed tile keeps only what shows (with its border): it then shows the
 // content box, and its stored pixels are that box and a pixel around it.
-void cropToContent(PictureTile& t, int width, int height, const std::vector<std::uint8_t>& picture) {
+void cropToContent(PictureTile& t, int width, int height, const std::uint8_t* picture) {
     if (t.contentWidth <= 0 || t.contentHeight <= 0) return;
     if (t.contentWidth == t.width && t.contentHeight == t.height) return;
     t.x = t.contentX;
@@ -180,15 +180,14 @@ void cropToContent(PictureTile& t, int width, int height, const std::vector<std:
     std::vector<std::uint8_t> kept(static_cast<std::size_t>(t.storedWidth) * t.storedHeight * 4);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4, storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
     for (int y = 0; y < t.storedHeight; ++y)
-        std::memcpy(kept.data() + y * storedRow, picture.data() + (y0 + y) * rowBytes + x0 * 4, storedRow);
+        std::memcpy(kept.data() + y * storedRow, picture + (y0 + y) * rowBytes + x0 * 4, storedRow);
     t.rgba = std::move(kept);
 }
 
-}  // namespace
-
-TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba, int tileSize) {
+// The tiles' grid, every tile still empty; none for pixels of the wrong size.
+TiledPixels gridFor(int width, int height, std::size_t bytes, int tileSize) {
     TiledPixels out;
-    if (width <= 0 || height <= 0 || tileSize <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    if (width <= 0 || height <= 0 || tileSize <= 0 || bytes != static_cast<std::size_t>(width) * height * 4)
         return out;
     out.width = width;
     out.height = height;
@@ -196,43 +195,68 @@ TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>&
     out.columns = (width + tileSize - 1) / tileSize;
     out.rows = (height + tileSize - 1) / tileSize;
     out.tiles.resize(static_cast<std::size_t>(out.columns) * out.rows);
+    return out;
+}
+
+// One row of tiles of the grid, read from the whole picture's pixels.
+void cutRow(TiledPixels& out, int r, const std::uint8_t* rgba) {
+    const int width = out.width, height = out.height, tileSize = out.tileSize;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    for (int r = 0; r < out.rows; ++r) {
-        for (int c = 0; c < out.columns; ++c) {
-            PictureTile& t = out.tiles[static_cast<std::size_t>(r) * out.columns + c];
-            t.x = c * tileSize;
-            t.y = r * tileSize;
-            t.width = std::min(tileSize, width - t.x);
-            t.height = std::min(tileSize, height - t.y);
-            t.left = t.x > 0 ? 1 : 0;
-            t.top = t.y > 0 ? 1 : 0;
-            const int x0 = t.x - t.left, y0 = t.y - t.top;
-            const int x1 = std::min(width, t.x + t.width + 1), y1 = std::min(height, t.y + t.height + 1);
-            t.storedWidth = x1 - x0;
-            t.storedHeight = y1 - y0;
-            // Read on the picture's own rows first: an empty tile is never copied.
-            Alphas alphas;
-            for (int y = y0; y < y1; ++y) alphas.add(rgba.data() + y * rowBytes + x0 * 4, t.storedWidth);
-            t.fill = alphas.fill();
-            if (t.fill == PictureTile::Fill::Empty) continue;
-            const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
-            t.rgba.reserve(storedRow * t.storedHeight);
-            for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* from = rgba.data() + y * rowBytes + x0 * 4;
-                t.rgba.insert(t.rgba.end(), from, from + storedRow);
-            }
-            if (t.fill == PictureTile::Fill::Opaque) {
-                t.contentX = t.solidX = t.x;
-                t.contentY = t.solidY = t.y;
-                t.contentWidth = t.solidWidth = t.width;
-                t.contentHeight = t.solidHeight = t.height;
-            } else {
-                measure(t);
-                cropToContent(t, width, height, rgba);
-            }
+    for (int c = 0; c < out.columns; ++c) {
+        PictureTile& t = out.tiles[static_cast<std::size_t>(r) * out.columns + c];
+        t.x = c * tileSize;
+        t.y = r * tileSize;
+        t.width = std::min(tileSize, width - t.x);
+        t.height = std::min(tileSize, height - t.y);
+        t.left = t.x > 0 ? 1 : 0;
+        t.top = t.y > 0 ? 1 : 0;
+        const int x0 = t.x - t.left, y0 = t.y - t.top;
+        const int x1 = std::min(width, t.x + t.width + 1), y1 = std::min(height, t.y + t.height + 1);
+        t.storedWidth = x1 - x0;
+        t.storedHeight = y1 - y0;
+        // Read on the picture's own rows first: an empty tile is never copied.
+        Alphas alphas;
+        for (int y = y0; y < y1; ++y) alphas.add(rgba + y * rowBytes + x0 * 4, t.storedWidth);
+        t.fill = alphas.fill();
+        if (t.fill == PictureTile::Fill::Empty) continue;
+        const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
+        t.rgba.reserve(storedRow * t.storedHeight);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* from = rgba + y * rowBytes + x0 * 4;
+            t.rgba.insert(t.rgba.end(), from, from + storedRow);
+        }
+        if (t.fill == PictureTile::Fill::Opaque) {
+            t.contentX = t.solidX = t.x;
+            t.contentY = t.solidY = t.y;
+            t.contentWidth = t.solidWidth = t.width;
+            t.contentHeight = t.solidHeight = t.height;
+        } else {
+            measure(t);
+            cropToContent(t, width, height, rgba);
         }
     }
+}
+
+}  // namespace
+
+TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba, int tileSize) {
+    TiledPixels out = gridFor(width, height, rgba.size(), tileSize);
+    for (int r = 0; r < out.rows; ++r) cutRow(out, r, rgba.data());
     return out;
+}
+
+TileCutter::TileCutter(int width, int height, std::vector<std::uint8_t> rgba, int tileSize)
+    : rgba_(std::move(rgba)), tiles_(gridFor(width, height, rgba_.size(), tileSize)) {}
+
+std::size_t TileCutter::bandBytes() const {
+    if (done()) return 0;
+    const int rows = std::min(tiles_.tileSize, tiles_.height - nextRow_ * tiles_.tileSize);
+    return static_cast<std::size_t>(tiles_.width) * rows * 4;
+}
+
+void TileCutter::cutBand() {
+    if (done()) return;
+    cutRow(tiles_, nextRow_++, rgba_.data());
 }
 
 }  // namespace engine

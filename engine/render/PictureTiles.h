@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,28 @@ bool needsTiles(int width, int height, int tileSize = kPictureTileSize);
 // `tileSize`; the last column and row hold what is left.
 TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba,
                          int tileSize = kPictureTileSize);
+
+// The same cut a band (one row of tiles) at a time, so that a big picture can
+// be cut over several frames; it keeps the picture's pixels until it is done
+// and gives them back. Pixels of the wrong size give no tiles (done at once).
+class TileCutter {
+public:
+    TileCutter(int width, int height, std::vector<std::uint8_t> rgba, int tileSize = kPictureTileSize);
+
+    bool done() const { return nextRow_ >= tiles_.rows; }
+    // The picture's bytes the next band reads (0 once done).
+    std::size_t bandBytes() const;
+    // Cuts the next band; nothing once done.
+    void cutBand();
+    // Once done: the tiles, then the picture's own pixels (both moved out).
+    TiledPixels takeTiles() { return std::move(tiles_); }
+    std::vector<std::uint8_t> takePixels() { return std::move(rgba_); }
+
+private:
+    std::vector<std::uint8_t> rgba_;
+    TiledPixels tiles_;
+    int nextRow_ = 0;
+};
 
 // Empty when every alpha is 0, opaque when every alpha is 255.
 PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels);

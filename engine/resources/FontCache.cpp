@@ -22,6 +22,7 @@ FontCache::~FontCache() {
 }
 
 void FontCache::clear() {
+    ahead_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
 }
@@ -56,10 +57,39 @@ void FontCache::setContentScale(float scale) {
     if (scale > 0.0f) contentScale_ = scale;
 }
 
+int FontCache::pixelSizeFor(float fontSizePoints) const {
+    return std::max(1, static_cast<int>(std::lround(fontSizePoints * contentScale_)));
+}
+
 Texture* FontCache::renderText(const std::string& fontFile, float fontSizePoints, const std::string& text,
                                TextAlign align) {
+    const int pixelSize = pixelSizeFor(fontSizePoints);
+    auto ready = ahead_.find(AheadKey{fontFile, pixelSize, align, text});
+    if (ready != ahead_.end()) {
+        // Handed out autoreleased, as a fresh one would be: the caller holds it now.
+        Texture* texture = ready->second.get();
+        texture->retain();
+        texture->autorelease();
+        ahead_.erase(ready);
+        return texture;
+    }
+    return render(fontFile, pixelSize, text, align);
+}
+
+void FontCache::renderAhead(const std::string& fontFile, float fontSizePoints, const std::string& text,
+                            TextAlign align) {
+    const int pixelSize = pixelSizeFor(fontSizePoints);
+    AheadKey key{fontFile, pixelSize, align, text};
+    if (ahead_.count(key)) return;
+    if (Texture* texture = render(fontFile, pixelSize, text, align)) ahead_[std::move(key)] = texture;
+}
+
+void FontCache::openAhead(const std::string& fontFile, float fontSizePoints) {
+    font(fontFile, pixelSizeFor(fontSizePoints));
+}
+
+Texture* FontCache::render(const std::string& fontFile, int pixelSize, const std::string& text, TextAlign align) {
     const float scale = contentScale_;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSizePoints * scale)));
     TTF_Font* f = font(fontFile, pixelSize);
     if (!f) return nullptr;
 

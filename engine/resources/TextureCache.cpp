@@ -121,12 +121,12 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
 #ifdef __EMSCRIPTEN__
     // A web page has no worker threads: the browser's own decoder does the
     // work, away from the page's frames.
-    PictureDecoder::shared().decode(path, [this, path, keep](std::optional<ImagePixels> pixels) {
+    PictureDecoder::shared().decode(path, [this, path](std::optional<ImagePixels> pixels) {
         {
             std::lock_guard<std::mutex> lock(jobMutex_);
             ++workerDecodes_;
         }
-        complete(path, prepare(std::move(pixels), keep));
+        takeDecoded(path, std::move(pixels));
     });
 #else
     {
@@ -156,6 +156,7 @@ void TextureCache::setDecodeAhead(std::size_t bytes) {
 }
 
 void TextureCache::refreshBacklog() {
+    cuts_.newFrame();
     std::size_t held = 0;
     for (const std::string& path : uploadOrder_) {
         auto hit = textures_.find(path);
@@ -195,10 +196,32 @@ void TextureCache::workerLoop() {
     }
 }
 
+void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels) {
+    auto waiting = inFlight_.find(fullPath);
+    if (waiting == inFlight_.end()) return;  // taken already by a frame that could not wait
+    if (!pixels || !needsTiles(pixels->width, pixels->height)) {
+        complete(fullPath, prepare(std::move(pixels), waiting->second.keep));
+        return;
+    }
+    cuts_.add(fullPath, std::move(*pixels),
+              [this, fullPath](TileCuts::Cut cut) { complete(fullPath, fromCut(fullPath, std::move(cut))); });
+}
+
+TextureCache::Decoded TextureCache::fromCut(const std::string& fullPath, TileCuts::Cut cut) const {
+    Decoded out;
+    out.tiles = std::move(cut.tiles);
+    // Kept whole only when a load asked for an image of it, by now.
+    auto waiting = inFlight_.find(fullPath);
+    if (waiting != inFlight_.end() && waiting->second.keep == Keep::TextureAndImage) out.whole = std::move(cut.whole);
+    return out;
+}
+
 std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fullPath) {
 #ifdef __EMSCRIPTEN__
-    // The page's decoder cannot be waited for: decoded here, and its copy is
+    // The page's decoder cannot be waited for: a picture it gave back is cut
+    // to its end here; one not yet back is decoded here, and its copy is
     // dropped when it comes.
+    if (auto cut = cuts_.finishNow(fullPath)) return fromCut(fullPath, std::move(*cut));
     ++mainThreadDecodes_;
     auto waiting = inFlight_.find(fullPath);
     return decode(fullPath, waiting != inFlight_.end() ? waiting->second.keep : Keep::Texture);

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/render/PictureTiles.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/TileCuts.h"
 
 namespace engine {
 
@@ -24,7 +26,9 @@ namespace engine {
 // of asynchronous loads, which runs on the cache's own worker thread. Every
 // picture is decoded once: a picture asked for now while the worker has it
 // is taken from the worker, not decoded a second time. A big picture is cut
-// into tiles on the same thread that decodes it (see PictureTiles.h).
+// into tiles on the same thread that decodes it (see PictureTiles.h); in a
+// web page, whose decoder hands back whole pictures, a few bands a frame, and
+// the picture's load ends only with its last band.
 class TextureCache {
 public:
     static TextureCache& shared();
@@ -85,7 +89,8 @@ public:
     // decoding far ahead of the uploads would hold a scene's pictures twice.
     void setDecodeAhead(std::size_t bytes);
     // Counts again what waits for upload, once a frame after the uploads,
-    // and lets the worker go on when it has room.
+    // and lets the worker go on when it has room (in a web page: the next
+    // frame may cut tiles again).
     void refreshBacklog();
 
     // The oldest cached texture (or tile of a tiled one) that still holds
@@ -121,6 +126,10 @@ private:
     std::optional<Decoded> takeNow(const std::string& fullPath);
     // A load in flight ends: the texture (made unless one exists) and its callbacks.
     Texture* complete(const std::string& fullPath, std::optional<Decoded> pixels);
+    // The page's decoder's pixels for a load in flight: a big picture goes to
+    // the cuts, the load ending when they are done.
+    void takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels);
+    Decoded fromCut(const std::string& fullPath, TileCuts::Cut cut) const;
     void collect(const std::string& fullPath);
     Texture* makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded, Keep keep);
 
@@ -131,6 +140,8 @@ private:
     std::uint64_t requests_ = 0;
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first
+    // About an upload's worth a frame (4 MiB; the cut reads a MiB in about a ms in a page).
+    TileCuts cuts_{TaskQueue::main(), 4u << 20};
     std::size_t mainThreadDecodes_ = 0;
     std::size_t imageDecodes_ = 0;
 

@@ -38,6 +38,15 @@ std::string browserLanguage() {
     return language;
 }
 }  // namespace
+
+// The folder of the language the names will be spoken in ("" for English),
+// by the rule the start-up applies to ?lang= and the browser's language: the
+// page fetches that language's own package, and no other, before main.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vovava_language_folder(const char* requested) {
+    static std::string folder;
+    folder = Language::folder(Language::choose(requested ? requested : "", {browserLanguage()}));
+    return folder.c_str();
+}
 #else
 #include <filesystem>
 

@@ -2,6 +2,7 @@
 
 #include "common/ChildWords.h"
 #include "common/Fonts.h"
+#include "engine/resources/FontCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -46,6 +47,12 @@ std::span<const PictureWords* const> PictureWords::all() {
                                                              &kFoundEveryAnimalAtNight, &kWellDone, &kLogoTitle,
                                                              &kBookTitle};
     return kinds;
+}
+
+void PictureWords::openFontAhead() const { engine::FontCache::shared().openAhead(Fonts::kGame, fontSize); }
+
+void PictureWords::renderAhead(const std::string& words) const {
+    engine::FontCache::shared().renderAhead(Fonts::kGame, fontSize, words);
 }
 
 engine::Label* PictureWords::write(engine::Node& picture, const std::string& words) const {

@@ -30,6 +30,10 @@ struct PictureWords {
     // Writes the line onto `picture` (the picture's node, its content size the
     // picture's) and returns it; null without the font.
     engine::Label* write(engine::Node& picture, const std::string& text) const;
+    // Renders the line now for the write that comes later (a scene not yet
+    // built); opening the font first, in a frame of its own, spreads the work.
+    void openFontAhead() const;
+    void renderAhead(const std::string& text) const;
 
     static const PictureWords kLoading;
     static const PictureWords kHooray;

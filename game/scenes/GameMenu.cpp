@@ -1,5 +1,7 @@
 #include "scenes/GameMenu.h"
 
+#include <algorithm>
+
 #include "app/AppShell.h"
 #include "common/ChildWords.h"
 #include "common/PictureWords.h"
@@ -18,7 +20,15 @@
 
 namespace {
 constexpr float kBubbleScale = 0.8f;
+
+// The packages a world's map and levels read from: its own, and for Halloween
+// the polar one too (its falling leaves are the polar world's).
+std::vector<std::string> packagesOf(int world) {
+    std::vector<std::string> parts{GameProgressInfo::worldName(world)};
+    if (world == WorldInfo::kHalloween) parts.push_back(WorldInfo::find(WorldInfo::kPolar)->name);
+    return parts;
 }
+}  // namespace
 
 GameMenu* GameMenu::create() {
     return engine::makeAutoreleased<GameMenu>([](GameMenu& menu) { return menu.init(); });
@@ -37,6 +47,11 @@ std::vector<std::string> GameMenu::pictures() {
     std::vector<std::string> files{kBackground, kAfricanLogo, kMemoryLogo, kHalloweenLogo, kPolarLogo};
     for (std::string& file : MoreGames::pictures()) files.push_back(std::move(file));
     return files;
+}
+
+std::vector<std::string> GameMenu::titles() {
+    const ChildWords& words = ChildWords::current();
+    return {words.savannah, words.memory, words.halloween, words.winter};
 }
 
 GameMenu::~GameMenu() = default;
@@ -58,8 +73,12 @@ void GameMenu::onEnter() {
     // frames included.
     engine::AnimationCache::shared().removeAll();
     engine::Director::shared().purgeCachedData();
-    // In a web page the worlds' pictures come after the menu, while it is up.
-    for (const WorldInfo& world : WorldInfo::all()) engine::ResourcePackages::prefetch(world.name);
+    // In a web page the menu needs no world's files: they go, and every world
+    // is fetched ahead again (into the browser's cache) while the menu is up.
+    for (const WorldInfo& world : WorldInfo::all()) {
+        engine::ResourcePackages::release(world.name);
+        engine::ResourcePackages::prefetch(world.name);
+    }
 }
 
 void GameMenu::onExit() {
@@ -101,25 +120,25 @@ void GameMenu::setupMenu() {
     struct Logo {
         const char* picture;
         Handler handler;
-        const char* title;  // written over the logo in the child's language
     };
-    const ChildWords& words = ChildWords::current();
     const Logo logos[] = {
-        {kAfricanLogo, &GameMenu::showGameAfrican, words.savannah},
-        {kMemoryLogo, &GameMenu::showGameMemory, words.memory},
-        {kHalloweenLogo, &GameMenu::showGameHalloween, words.halloween},
-        {kPolarLogo, &GameMenu::showGamePolar, words.winter},
+        {kAfricanLogo, &GameMenu::showGameAfrican},
+        {kMemoryLogo, &GameMenu::showGameMemory},
+        {kHalloweenLogo, &GameMenu::showGameHalloween},
+        {kPolarLogo, &GameMenu::showGamePolar},
     };
+    const std::vector<std::string> titles = GameMenu::titles();
     // 120 points from the left edge and 120 apart, whatever the logos' widths.
     float x = kLogoGap;
-    for (const Logo& logo : logos) {
+    for (std::size_t i = 0; i < std::size(logos); ++i) {
+        const Logo& logo = logos[i];
         engine::Button* button = engine::Button::create(logo.picture, logo.picture, logo.picture);
         const Handler handler = logo.handler;
         button->setTouchHandler([this, handler](engine::Button* sender, engine::TouchEventType type) {
             (this->*handler)(sender, type);
         });
         button->setAnchorPoint({0, 0.5f});
-        PictureWords::kLogoTitle.write(*button, logo.title);
+        PictureWords::kLogoTitle.write(*button, titles[i]);
         button->setPosition(x, visibleCenter.y - kLogoDrop);
         strip->addChild(button);
         x = button->boundingBox().maxX() + kLogoGap;
@@ -142,13 +161,23 @@ void GameMenu::setupMoreGames() {
 void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, void (GameMenu::*open)()) {
     // The overlay goes up before anything else, so a second tap (or the back
     // key) in the same moment already finds the game loading.
+    std::function<void()> preload;
     if (bookLoading) {
         showLoadingBook();
         memoryDeal = GameMemory::drawDeal();
-        Resources::preloadResourcesForGameMemory(*memoryDeal);
+        preload = [deal = *memoryDeal] { Resources::preloadResourcesForGameMemory(deal); };
     } else {
         showLoading(loadingWorld);
-        Resources::preloadResourcesForWorldMap(loadingWorld);
+        preload = [loadingWorld] { Resources::preloadResourcesForWorldMap(loadingWorld); };
+    }
+    // In a web page the files may have to come first (the memory game's
+    // backgrounds are the polar animals').
+    const std::vector<std::string> parts =
+        bookLoading ? std::vector<std::string>{WorldInfo::find(WorldInfo::kPolar)->name} : packagesOf(loadingWorld);
+    if (std::all_of(parts.begin(), parts.end(), engine::ResourcePackages::isReady)) {
+        preload();
+    } else {
+        engine::ResourcePackages::whenReady(parts, preload);
     }
     // Behind the opaque screen the menu lets its own pictures go while the
     // next game's decode.
@@ -156,16 +185,11 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
         engine::Delay::create(kMusicDelay),
         engine::Call::create([this, musicWorld] { playBGMusic(musicWorld); }),
         engine::Delay::create(kOpenDelay),
-        engine::Call::create([this, open, bookLoading, loadingWorld] {
-            if (bookLoading) {
-                (this->*open)();
-                return;
-            }
-            // In a web page the world's pictures may still be on their way:
-            // the loading picture stays up until they are all there.
+        engine::Call::create([this, open, parts] {
+            // In a web page the files may still be on their way: the loading
+            // picture stays up until they are all there.
             engine::RefPtr<GameMenu> self(this);
-            engine::ResourcePackages::whenReady(GameProgressInfo::worldName(loadingWorld),
-                                                [self, open] { (self.get()->*open)(); });
+            engine::ResourcePackages::whenReady(parts, [self, open] { (self.get()->*open)(); });
         }),
     }));
 }

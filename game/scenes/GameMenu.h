@@ -22,6 +22,9 @@ public:
     static engine::Scene* createScene();
     // Every picture the menu shows when it is built, for its preload.
     static std::vector<std::string> pictures();
+    // The words over its logos, in the child's language, as it writes them
+    // (PictureWords::kLogoTitle), in its logos' order; rendered ahead under the game logo.
+    static std::vector<std::string> titles();
 
     bool init() override;
     void onEnter() override;

@@ -1,5 +1,6 @@
 #include "worlds/GameScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "animals/AnimalAnimation.h"
@@ -12,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/ResourcePackages.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -135,13 +137,23 @@ void GameScene::goToBookScene(int worldId) {
     // shown state would lose the new photo's reveal for good.
     if (isLeaving()) return;
     showLoadingBook();
-    // The book's pictures decode behind the loading screen; it is built once they are in.
-    preloadBook();
+    // The book's pictures decode behind the loading screen; it is built once
+    // they are in. It shows every world's animals: in a web page each world's
+    // package is there first.
+    std::vector<std::string> worlds;
+    for (const WorldInfo& world : WorldInfo::all()) worlds.push_back(world.name);
+    if (std::all_of(worlds.begin(), worlds.end(), engine::ResourcePackages::isReady)) {
+        preloadBook();
+    } else {
+        engine::ResourcePackages::whenReady(worlds, [map = engine::RefPtr<GameScene>(this)] { map->preloadBook(); });
+    }
     leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
-        engine::Call::create([this, worldId] {
-            engine::Director::shared().whenPicturesReady([map = engine::RefPtr<GameScene>(this), worldId] {
-                if (map->isRunning()) map->openBookScene(worldId);
+        engine::Call::create([this, worldId, worlds] {
+            engine::ResourcePackages::whenReady(worlds, [map = engine::RefPtr<GameScene>(this), worldId] {
+                engine::Director::shared().whenPicturesReady([map, worldId] {
+                    if (map->isRunning()) map->openBookScene(worldId);
+                });
             });
         }),
     }));

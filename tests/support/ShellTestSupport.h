@@ -60,6 +60,8 @@ protected:
     bool clip(const std::string& name, double seconds) { return makeColourClip(assets_->path(name), seconds); }
 
     const std::string& dataDir() const { return data_->path(); }
+    // Where the asset `name` goes (ipad/`name`).
+    std::string assetPath(const std::string& name) const { return assets_->path(name); }
 
 private:
     std::optional<ScratchAssets> assets_;

@@ -284,6 +284,8 @@ test("the menu, polar level 1 played with touches in German, and the level still
   assert.ok(!all(d, "Label").some((n) => n.text === "WOLVERINE"), "the English name shows too");
   assert.ok(await page.evaluate(() => Module.FS.analyzePath("/assets/ipad/de/sounds/1.mp3").exists),
     "the page's packages lack the German names");
+  assert.deepEqual(await page.evaluate(() => window.vovava.packagesLoaded().sort()), ["common", "de", "polar"],
+    "the page fetched another language's names, or not the German ones");
   assert.equal(progressOf(await game.readData("gamePolar.xml"), 1), 4, "level 1 is not saved as done");
   assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the progress was not stored");
 
@@ -367,6 +369,48 @@ test("a world still on its way shows its loading picture until its package is th
   assert.deepEqual(page.errors, []);
 });
 
+test("a world let go at the menu comes back whole from the page's own cache, and the book shows every world's animals", async () => {
+  const browser = await launch();
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+  page.on("console", (m) => { if (m.type() === "error") page.errors.push("console: " + m.text()); });
+  const asked = [];
+  page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(origin + "/?seed=1");
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  const held = () => page.evaluate(() => ({
+    parts: window.vovava.packagesLoaded().sort(),
+    polarFile: Module.FS.analyzePath("/assets/ipad/polar/map/map-bcg1-1.png").exists,
+  }));
+  // The map's pictures, less its falling snow and the like (chosen at random).
+  const pictures = (d) => [...new Set(all(d, null, one(d, "GameScenePolar")).map((n) => n.texture)
+    .filter((t) => t && !t.startsWith("polar/effects/")))].sort();
+
+  const first = await openPolarMap(game);
+  assert.deepEqual(await held(), { parts: ["common", "polar"], polarFile: true }, "on the polar map, in English");
+  await page.evaluate(() => history.back());
+  await game.until((x) => isMenu(x) && !isMap(x), "the menu after the map", 10);
+  await game.wait(0.5);
+  assert.deepEqual(await held(), { parts: ["common"], polarFile: false }, "the menu still holds the polar world");
+  const again = await openPolarMap(game);
+  assert.deepEqual(pictures(again), pictures(first), "the map came back with other pictures");
+  assert.ok(pictures(first).length > 20, "the map shows only " + pictures(first).length + " pictures");
+  assert.equal(asked.filter((p) => p.endsWith("/polar.bin")).length, 1, "the polar package was downloaded again");
+
+  // The book, from the map: every world's animals in it, locked on a first visit.
+  const book = all(again, null, one(again, "GameScenePolar")).find((n) => n.texture === "ui/book/01.png");
+  assert.ok(book, "no book on the polar map");
+  await game.tap(again, centre(book.box));
+  const d = await game.until((x) => !!one(x, "BookScene"), "the book after its tap", 20);
+  const locked = (folder) => all(d, "Sprite", one(d, "BookScene")).filter((n) => (n.texture || "").startsWith(folder)).length;
+  assert.deepEqual([locked("polar/animals/map/"), locked("african/animals/"), locked("halloween/animals/")], [20, 16, 8],
+    "the book lacks some world's animals");
+  assert.deepEqual(page.errors, []);
+});
+
 test("commands, ?seed, the canvas following the window, and Escape as the back key", async () => {
   const browser = await launch();
   const page = await openPage(browser, "?seed=7");
@@ -414,6 +458,30 @@ test("the page says what went wrong instead of a blank canvas", async (t) => {
       }));
       assert.match(shown.text, c.says);
       assert.equal(shown.canvas, false, "the canvas is still up behind the message");
+      await page.close();
+    });
+  }
+  // A package's index naming a file outside the resources, or outside the
+  // package's bytes, is refused whole: nothing of it is written anywhere.
+  const common = JSON.parse(fs.readFileSync(path.join(pageDir, "packages/ipad/common.json"), "utf8"));
+  const bad = [
+    { name: "a file outside the resources", file: { name: "../../data/gamePolar.xml", offset: 0, size: 10 } },
+    { name: "a file past the package's end", file: { name: "ui/extra.png", offset: 0, size: 1e9 } },
+    { name: "an empty piece in a name", file: { name: "ui//extra.png", offset: 0, size: 10 } },
+  ];
+  for (const c of bad) {
+    await t.test("an index with " + c.name, async () => {
+      const page = await browser.newPage();
+      await page.setRequestInterception(true);
+      const index = JSON.stringify({ files: [...common.files, c.file] });
+      page.on("request", (r) => (/packages\/ipad\/common\.json$/.test(r.url())
+        ? r.respond({ status: 200, contentType: "application/json", body: index }) : r.continue()));
+      await page.goto(origin + "/");
+      await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 20000 });
+      assert.match(await page.evaluate(() => document.getElementById("message").textContent), /could not be loaded \(common\)/);
+      const written = await page.evaluate(() => ["/data/gamePolar.xml", "/assets/ipad/ui/extra.png", "/assets/ipad/ui/close.png"]
+        .filter((f) => Module.FS.analyzePath(f).exists));
+      assert.deepEqual(written, [], "files of a refused package were written");
       await page.close();
     });
   }

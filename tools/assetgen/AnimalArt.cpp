@@ -76,14 +76,14 @@ const AnimalStyle& style(int id) {
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 34 hyena (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 35 ostrich (drawn)
         {nullptr, Motion::Squash, Shape::Ramp, {}},  // 36 lion (drawn)
-        {"1f408-200d-2b1b", Motion::Stretch, Shape::Ramp, {{5.994, 11.768, 0.9}}},  // 37 cat
-        {"1f577", Motion::Hop, Shape::Pairs, {}},  // 38 spider
-        {"1f987", Motion::Wag, Shape::Ramp, {{16, 11, 1}, {20, 11, 1}}},  // 39 bat
+        {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 37 cat (drawn)
+        {nullptr, Motion::Squash, Shape::Pairs, {}},  // 38 spider (drawn)
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 39 bat (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 40 raven (drawn)
-        {nullptr, Motion::Hop, Shape::Ramp, {}},  // 41 toad (drawn)
-        {"1f400", Motion::Lean, Shape::Ramp, {{8, 23, 1}}},  // 42 rat
+        {nullptr, Motion::Squash, Shape::Ramp, {}},  // 41 toad (drawn)
+        {nullptr, Motion::Lean, Shape::Ramp, {}},  // 42 rat (drawn)
         {nullptr, Motion::Wag, Shape::Ramp, {}},  // 43 owl (drawn)
-        {"1f40d", Motion::Wag, Shape::Ramp, {{19, 3, 1}}},  // 44 snake
+        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 44 snake (drawn)
     };
     return styles[id - 1];
 }
@@ -224,6 +224,14 @@ Rgba lidColour(cairo_surface_t* animal, const Eye& e) {
     return {most->r / most->count, most->g / most->count, most->b / most->count, 1};
 }
 
+// Whether a drawing's viewBox is exactly its frame: then its coordinates are frame pixels.
+bool drawnToFrame(const std::string& svg, const PictureSize& size) {
+    double x = -1, y = -1, w = 0, h = 0;
+    const size_t at = svg.find("viewBox=\"");
+    if (at == std::string::npos || std::sscanf(svg.c_str() + at + 9, "%lf %lf %lf %lf", &x, &y, &w, &h) != 4) return false;
+    return x == 0 && y == 0 && w == size.width && h == size.height;
+}
+
 RestPicture buildRest(const Context& ctx, int id) {
     const AnimalStyle& st = style(id);
     const int world = rn::animalWorld(id);
@@ -261,6 +269,17 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     double ox = (rx0 + rx1) / 2 - (bx0 + bw / 2) * sx;
     double oy = ry1 - (by0 + bh) * sy;
+    const bool asDrawn = world == 3 && drawing;
+    if (asDrawn && !drawnToFrame(drawing->svg, size))
+        throw std::runtime_error("animal " + std::to_string(id) + ": a Halloween drawing goes round its level's dots, so its viewBox is its frame, 0 0 " +
+                                 std::to_string(size.width) + " " + std::to_string(size.height));
+    if (asDrawn) {
+        // Drawn round its level's numbered dots, in frame pixels: placed as drawn, or the dots
+        // would no longer lie on its outline. The 36-unit box holds the frame centred (meet).
+        sx = sy = std::max(W, H) / 36;
+        ox = -(std::max(W, H) - W) / 2;
+        oy = -(std::max(W, H) - H) / 2;
+    }
     if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, drawing != nullptr, sx, sy, ox, oy, flip);
 
     Canvas body(size.width, size.height);
@@ -306,7 +325,7 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     r.headX = flip > 0 ? r.box.x0 + r.box.width() * 0.24 : r.box.x1 - r.box.width() * 0.24;
     r.headY = r.box.y0 + r.box.height() * 0.24;
-    r.hopRoom = world == 1 ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
+    r.hopRoom = world == 1 || asDrawn ? std::max(0.0, r.box.y0 - 2.0) : H * 0.15;
     return r;
 }
 

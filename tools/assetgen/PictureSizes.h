@@ -103,14 +103,15 @@ inline PictureSize pictureSize(const std::string& key) {
 }
 
 // Animal frames by animal id (1-44). Polar frames are also the size of the animal's puzzle pieces;
-// savannah and Halloween frames keep headroom above the animal for its hop.
+// savannah frames keep headroom above the animal for its hop; Halloween frames are big enough for
+// their level's numbered dots, round which the animal is drawn.
 inline constexpr PictureSize animalFrameSizes[44] = {
     {1000, 640}, {1000, 760}, {900, 960}, {820, 760}, {760, 900}, {1000, 700}, {980, 800}, {800, 760},
     {1000, 700}, {880, 760}, {720, 900}, {1000, 620}, {1100, 620}, {960, 720}, {1200, 640}, {1200, 640},
     {960, 640}, {1100, 700}, {1000, 720}, {980, 860},                                   // polar 1-20
     {1000, 760}, {900, 700}, {800, 1100}, {600, 800}, {1000, 760}, {800, 800}, {820, 900}, {1000, 720},
     {1000, 700}, {1100, 560}, {1000, 900}, {700, 1000}, {800, 860}, {900, 760}, {760, 1000}, {900, 860},  // 21-36
-    {800, 800}, {760, 760}, {900, 700}, {800, 760}, {760, 700}, {860, 640}, {720, 860}, {820, 820},      // 37-44
+    {1060, 800}, {1200, 1040}, {760, 1120}, {1120, 900}, {1060, 1000}, {1060, 1000}, {800, 1040}, {1040, 860},  // 37-44
 };
 
 }  // namespace assetgen

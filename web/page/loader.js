@@ -1,8 +1,12 @@
 // Starts Vovava Animals in the page: checks what the browser can do, fetches
-// the game and the resource package the menu needs, starts the game, and
-// fetches each world's package when the game asks (the menu asks for all of
-// them, one after another, once it is up). Says plainly what went wrong when
-// something does, instead of leaving a blank canvas.
+// the game, the resource package the menu needs and the one of the language
+// the animals' names are spoken in, starts the game, and fetches each world's
+// package when the game asks. The menu asks for every world ahead, one after
+// another: those wait in the page's own cache (kept on disk by the browser,
+// not in the page's memory) and are unpacked when the child goes there; a
+// world the game lets go is dropped and unpacked from that cache again when it
+// is next needed. Says plainly what went wrong when something does, instead of
+// leaving a blank canvas.
 (function () {
   "use strict";
   const canvas = document.getElementById("canvas");
@@ -54,11 +58,48 @@
   let set = "";
   let manifest = null;
   const parts = new Map();  // name -> Promise of the part's files being in place
-  const loaded = new Set();
+  const loaded = new Map();  // name -> the part's index, its files in place
   let prefetching = Promise.resolve();
 
-  async function fetchOk(url, as) {
-    const response = await fetch(url);
+  // The worlds' packages as this page fetched them, in its own cache (started
+  // anew with each page, so a new build is never mixed with an old one).
+  // Without one (a browser that keeps none here) a world stays in memory.
+  const kStore = "vovava-packages";
+  let storeNow = null;
+  const store = (typeof caches === "object" && caches !== null
+    ? caches.delete(kStore).then(function () { return caches.open(kStore); })
+    : Promise.reject(new Error("no cache storage")))
+    .then(function (s) { storeNow = s; return s; })
+    .catch(function (err) { console.warn("vovava: the worlds stay in memory: " + err); return null; });
+  const keeping = new Map();  // url -> Promise: true once it is in the page's cache
+
+  // Fetched once into the page's cache; false when there is none or it took
+  // nothing (full): the caller fetches for itself.
+  function keep(url) {
+    if (!keeping.has(url)) {
+      const job = store.then(async function (s) {
+        if (!s) return false;
+        if (await s.match(url).catch(function () { return null; })) return true;
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+        try {
+          await s.put(url, response);
+          return true;
+        } catch (err) {
+          console.warn("vovava: " + url + " not kept: " + err);
+          return false;
+        }
+      });
+      job.catch(function () { keeping.delete(url); });  // asked again, tried again
+      keeping.set(url, job);
+    }
+    return keeping.get(url);
+  }
+
+  async function fetchOk(url, as, kept) {
+    let response = null;
+    if (kept && (await keep(url))) response = (await storeNow.match(url).catch(function () { return null; })) || null;
+    if (!response) response = await fetch(url);
     if (!response.ok) throw new Error(url + ": HTTP " + response.status);
     return as === "json" ? response.json() : response.arrayBuffer();
   }
@@ -71,19 +112,35 @@
     }
   }
 
+  // A package's index names plain paths inside the resources ("polar/ui/a.png":
+  // no "..", no empty piece), each file wholly inside the package's bytes.
+  function checkIndex(index, length) {
+    if (!index || !Array.isArray(index.files)) throw new Error("no list of files");
+    for (const f of index.files) {
+      const name = f && f.name;
+      if (typeof name !== "string" || !name.split("/").every((p) => p !== "" && p !== "." && p !== ".." && !p.includes("\\")))
+        throw new Error("a file outside the resources: " + JSON.stringify(name));
+      if (!Number.isSafeInteger(f.offset) || !Number.isSafeInteger(f.size) || f.offset < 0 || f.size < 0 ||
+          f.offset + f.size > length)
+        throw new Error(name + ": outside the package's " + length + " bytes");
+    }
+  }
+
   function loadPart(name) {
     if (parts.has(name)) return parts.get(name);
     const base = "packages/" + set + "/" + name;
-    const job = Promise.all([fetchOk(base + ".json", "json"), fetchOk(base + ".bin")])
+    const kept = isWorld(name);
+    const job = Promise.all([fetchOk(base + ".json", "json", kept), fetchOk(base + ".bin", "bin", kept)])
       .then(function (got) {
         const index = got[0];
         const bytes = new Uint8Array(got[1]);
+        checkIndex(index, bytes.length);
         for (const f of index.files) {
           const path = "/assets/" + set + "/" + f.name;
           makeDirs(path);
           Module.FS.writeFile(path, bytes.subarray(f.offset, f.offset + f.size), { canOwn: true });
         }
-        loaded.add(name);
+        loaded.set(name, index);
         if (Module.calledRun) Module.vovavaWithString(name, function (p) { Module._vovava_package_ready(p); });
       })
       .catch(function (err) {
@@ -95,9 +152,33 @@
     return job;
   }
 
+  // The part's files go (the package's bytes with them); asked for again, it
+  // comes from the page's cache. One still on its way stays, and so does
+  // every one when there is no cache to take it from.
+  function releasePart(name) {
+    const index = loaded.get(name);
+    if (!index || !storeNow || !isWorld(name)) return;
+    for (const f of index.files) {
+      try { Module.FS.unlink("/assets/" + set + "/" + f.name); } catch (e) { /* not there */ }
+    }
+    loaded.delete(name);
+    parts.delete(name);
+  }
+
+  // Into the page's cache only; without one, unpacked at once as it comes.
+  function warmPart(name) {
+    if (parts.has(name)) return Promise.resolve();
+    const base = "packages/" + set + "/" + name;
+    return keep(base + ".json")
+      .then(function (kept) { return kept && keep(base + ".bin"); })
+      .then(function (kept) { return kept || loadPart(name); });
+  }
+
+  function isWorld(name) { return manifest !== null && manifest.sets[set].parts.includes(name); }
+
   // What the game asks (engine ResourcePackages): parts not packaged on their own came first.
   function isPartReady(name) {
-    return loaded.has(name) || !manifest.sets[set].parts.includes(name);
+    return loaded.has(name) || !isWorld(name);
   }
 
   let commands = Promise.resolve();
@@ -116,7 +197,7 @@
     // Resolves once every file the game wrote so far is stored (true) or failed to be (false).
     saved: function () { return Module.vovavaSaved(); },
     resourceSet: function () { return set; },
-    packagesLoaded: function () { return Array.from(loaded); },
+    packagesLoaded: function () { return Array.from(loaded.keys()); },
   };
 
   window.Module = {
@@ -146,11 +227,16 @@
     },
     vovavaPackageReady: function (name) { return isPartReady(name); },
     // The game asks for a part it waits for (soon false: at once) or will
-    // need soon (one after another, behind the ones asked before).
+    // need soon (one after another, behind the ones asked before, into the
+    // page's cache).
     vovavaLoadPackage: function (name, soon) {
       if (!soon) { loadPart(name).catch(function () {}); return; }
-      prefetching = prefetching.then(function () { return loadPart(name); }).catch(function () {});
+      prefetching = prefetching.then(function () { return warmPart(name); }).catch(function (err) {
+        console.error("vovava: package " + name + " failed: " + err);
+        fail(text.part(name));
+      });
     },
+    vovavaReleasePackage: function (name) { releasePart(name); },
     vovavaEnded: function () { fail(text.ended); },
     vovavaStorage: function (state) {
       if (state === "full") tell(text.storageFull);
@@ -162,10 +248,15 @@
       // The picture set by the game's own rule for this canvas.
       const height = Math.floor(canvas.clientHeight * (window.devicePixelRatio || 1));
       set = Module.UTF8ToString(Module._vovava_resource_set(height));
+      // The names' language by the game's own rule: only its package is fetched.
+      const language = Module.vovavaWithString(lang === null ? "" : lang,
+        function (p) { return Module.UTF8ToString(Module._vovava_language_folder(p)); });
       fetchOk("packages/manifest.json", "json")
         .then(function (m) {
           manifest = m;
-          return loadPart(manifest.first);
+          const first = [loadPart(manifest.first)];
+          if ((manifest.sets[set].languages || []).includes(language)) first.push(loadPart(language));
+          return Promise.all(first);
         })
         .then(function () {
           status.hidden = true;

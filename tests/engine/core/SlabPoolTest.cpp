@@ -58,5 +58,17 @@ TEST(SlabPool, ObjectsOfOneSizeLieInOrderAndEmptiedSlabsGoBack) {
         pool.deallocate(b.at, b.bytes);
     }
     EXPECT_EQ(pool.slabCount(), std::size(cases));
-    EXPECT_EQ(pool.allocate(48), firstOfSize48);
+    void* again = pool.allocate(48);
+    EXPECT_EQ(again, firstOfSize48);
+    pool.deallocate(again, 48);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(SlabPool, AReleasedBlockIsCaughtByTheAddressSanitizer) {
+    SlabPool pool;
+    auto* block = static_cast<volatile char*>(pool.allocate(64));
+    block[0] = 1;
+    pool.deallocate(const_cast<char*>(block), 64);
+    EXPECT_DEATH(block[0] = 2, "use-after-poison");
+}
+#endif

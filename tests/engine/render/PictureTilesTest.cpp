@@ -176,3 +176,47 @@ TEST(PictureTiles, AFillIsReadFromTheAlphasAloneWhereverTheOddPixelIs) {
         }
     }
 }
+
+namespace {
+bool sameTile(const PictureTile& a, const PictureTile& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.storedWidth == b.storedWidth &&
+           a.storedHeight == b.storedHeight && a.left == b.left && a.top == b.top && a.fill == b.fill &&
+           a.contentX == b.contentX && a.contentY == b.contentY && a.contentWidth == b.contentWidth &&
+           a.contentHeight == b.contentHeight && a.solidX == b.solidX && a.solidY == b.solidY &&
+           a.solidWidth == b.solidWidth && a.solidHeight == b.solidHeight && a.rgba == b.rgba;
+}
+}  // namespace
+
+TEST(PictureTiles, APictureCutABandAtATimeGivesTheTilesOfOneCutAndItsPixelsBack) {
+    // A disc on clear ground with an opaque strip along the bottom: empty,
+    // mixed (cropped) and opaque tiles, and a last band shorter than a tile.
+    const int w = 70, h = 45, size = 16;
+    const auto rgba = pixels(w, h, [](int x, int y) -> std::uint8_t {
+        if (y >= 30) return 255;
+        const int dx = x - 40, dy = y - 18;
+        return dx * dx + dy * dy < 15 * 15 ? 255 : dx * dx + dy * dy < 17 * 17 ? 100 : 0;
+    });
+    const TiledPixels whole = cutIntoTiles(w, h, rgba, size);
+    int kinds[3] = {};
+    for (const PictureTile& t : whole.tiles) ++kinds[static_cast<int>(t.fill)];
+    ASSERT_TRUE(kinds[0] > 0 && kinds[1] > 0 && kinds[2] > 0) << "the fixture has every kind of tile";
+    TileCutter cutter(w, h, rgba, size);
+    std::vector<std::size_t> bands;
+    while (!cutter.done()) {
+        bands.push_back(cutter.bandBytes());
+        cutter.cutBand();
+    }
+    EXPECT_EQ(bands, (std::vector<std::size_t>{w * 16 * 4, w * 16 * 4, w * 13 * 4})) << "the rows each band reads";
+    EXPECT_EQ(cutter.bandBytes(), 0u);
+    const TiledPixels banded = cutter.takeTiles();
+    EXPECT_EQ(banded.columns, whole.columns);
+    ASSERT_EQ(banded.tiles.size(), whole.tiles.size());
+    for (std::size_t i = 0; i < whole.tiles.size(); ++i)
+        EXPECT_TRUE(sameTile(banded.tiles[i], whole.tiles[i])) << "tile " << i;
+    EXPECT_EQ(cutter.takePixels(), rgba) << "the picture's own pixels, untouched";
+
+    // Pixels of the wrong size: no tiles, as in one cut.
+    TileCutter wrong(w, h, std::vector<std::uint8_t>(10), size);
+    EXPECT_TRUE(wrong.done());
+    EXPECT_TRUE(wrong.takeTiles().tiles.empty());
+}

@@ -86,3 +86,46 @@ TEST_F(Fonts, MissingFontGivesNullAndIsLoggedOnce) {
     EXPECT_EQ(FontCache::shared().renderText("fonts/hts-hand.ttf", 20, "Wolf"), nullptr);
     EXPECT_EQ(missingResourceCount(), 1u);
 }
+
+TEST_F(Fonts, WordsRenderedAheadAreTheOnesShownOnceAndOnlyForTheSameFontSizeAndAlignment) {
+    auto& fonts = FontCache::shared();
+    const std::string font = "Quicksand-Regular.ttf";
+    fonts.renderAhead(font, 40, "Walrus");
+    fonts.renderAhead(font, 40, "Walrus");  // asked twice, rendered once
+    EXPECT_EQ(fonts.aheadCount(), 1u);
+    // Something else than what was rendered ahead is rendered as ever, leaving it.
+    struct Case {
+        const char* name;
+        std::string text;
+        float size;
+        TextAlign align;
+        float scale;
+    } others[] = {
+        {"other words", "Walruses", 40, TextAlign::Center, 1.0f},
+        {"another size", "Walrus", 41, TextAlign::Center, 1.0f},
+        {"another alignment", "Walrus", 40, TextAlign::Left, 1.0f},
+        {"another content scale", "Walrus", 40, TextAlign::Center, 2.0f},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.name);
+        Director::shared().setContentScaleFactor(c.scale);
+        EXPECT_NE(fonts.renderText(font, c.size, c.text, c.align), nullptr);
+        EXPECT_EQ(fonts.aheadCount(), 1u);
+    }
+    Director::shared().setContentScaleFactor(1.0f);
+    AutoreleasePool::shared().drain();  // a frame between the two, as under the game logo
+
+    // The same: the texture rendered ahead, with the pixels a fresh render has.
+    RefPtr<Texture> fresh = fonts.renderText(font, 40, "Walrus");
+    fonts.renderAhead(font, 40, "Walrus");
+    AutoreleasePool::shared().drain();
+    RefPtr<Texture> shown = fonts.renderText(font, 40, "Walrus");
+    ASSERT_NE(shown.get(), nullptr);
+    EXPECT_EQ(fonts.aheadCount(), 0u);
+    EXPECT_NE(shown.get(), fresh.get());
+    EXPECT_EQ(shown->pixels(), fresh->pixels());
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(shown->referenceCount(), 1u) << "held by its user alone";
+    RefPtr<Texture> again = fonts.renderText(font, 40, "Walrus");
+    EXPECT_NE(again.get(), shown.get()) << "taken once";
+}

@@ -6,6 +6,9 @@
 #include "app/AppShell.h"
 #include "app/CompanyLogo.h"
 #include "app/GameLogo.h"
+#include <filesystem>
+
+#include "common/Fonts.h"
 #include "common/Language.h"
 #include "popups/ParentalControl.h"
 #include "scenes/GameMenu.h"
@@ -231,6 +234,35 @@ TEST_F(AppShellTest, AVideoThatCannotPlayGoesOnToTheGameLogo) {
     const double logoAt = stepUntil([] { return inRunningScene<GameLogo>() != nullptr; }, 2.0);
     ASSERT_GT(logoAt, 0);
     EXPECT_NEAR(logoAt, 0.01 + 0.2, 3 * Director::kFrameSeconds);
+}
+
+TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAtATimeUnderTheGameLogoAndTheMenuShowsThem) {
+    const std::filesystem::path font = std::filesystem::path(VOVAVA_TEST_ASSETS_DIR) / "ipad" / Fonts::kGame;
+    const std::filesystem::path to = assetPath(Fonts::kGame);
+    std::filesystem::create_directories(to.parent_path());
+    std::error_code ec;
+    std::filesystem::copy_file(font, to, ec);
+    ASSERT_FALSE(ec) << "the game's font is needed for the words";
+    launch();
+    ASSERT_GT(stepUntil([] { return inRunningScene<GameLogo>() != nullptr; }, 2.0), 0);
+    FontCache& fonts = FontCache::shared();
+    const std::size_t lines = GameMenu::titles().size();
+    // Within the logo's first second, at most one line a frame and never two
+    // frames running: the font is opened first, then a line each 0.1 s.
+    std::vector<double> linesAt;
+    for (std::size_t before = fonts.aheadCount(); now() < 1.0;) {
+        frames(1);
+        const std::size_t count = fonts.aheadCount();
+        EXPECT_LE(count, before + 1) << "at " << now();
+        if (count > before) linesAt.push_back(now());
+        before = count;
+    }
+    ASSERT_EQ(linesAt.size(), lines);
+    for (std::size_t i = 1; i < linesAt.size(); ++i)
+        EXPECT_GE(linesAt[i] - linesAt[i - 1], GameLogo::kWordAheadInterval - 1e-6) << "line " << i;
+    // The menu writes each of them: every line rendered ahead is taken.
+    ASSERT_GT(stepUntil([] { return inRunningScene<GameMenu>() != nullptr; }, 5.0), 0);
+    EXPECT_EQ(fonts.aheadCount(), 0u);
 }
 
 TEST_F(AppShellTest, ForegroundDuringTheVideoJumpsToTheGameLogoOnce) {

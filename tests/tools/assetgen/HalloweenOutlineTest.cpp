@@ -1,0 +1,77 @@
+// The line a child draws from dot to dot in a Halloween level traces the animal that then appears:
+// every dot of the level lies on the finished animal's outline, or just off it, never deep inside
+// the picture or far out in the night around it.
+#include "levels/LevelSceneHalloween.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path assetsDir = VOVAVA_TEST_ASSETS_DIR;
+constexpr double kAnimalScale = 1.11;      // the finished animal in the level
+constexpr double kVisibleHalfHeight = 768;  // the visible centre above the visible origin
+// A dot at its smallest is 128 points across: an outline within half of that runs under it.
+constexpr double kReach = 64;
+
+struct Edge {
+    std::vector<std::pair<int, int>> pixels;  // opaque pixels with a clear one beside them
+    int w = 0, h = 0;
+    std::vector<char> opaque;
+};
+
+Edge edgeOf(const fs::path& file) {
+    Edge e;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return e;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return e;
+    e.w = s->w, e.h = s->h;
+    e.opaque.assign(size_t(e.w) * e.h, 0);
+    for (int y = 0; y < e.h; ++y)
+        for (int x = 0; x < e.w; ++x)
+            e.opaque[size_t(y) * e.w + x] = static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3] >= 128;
+    SDL_FreeSurface(s);
+    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < e.w && y < e.h && e.opaque[size_t(y) * e.w + x]; };
+    for (int y = 0; y < e.h; ++y)
+        for (int x = 0; x < e.w; ++x)
+            if (at(x, y) && (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1))) e.pixels.push_back({x, y});
+    return e;
+}
+
+}  // namespace
+
+class HalloweenOutline : public ::testing::TestWithParam<int> {};
+
+TEST_P(HalloweenOutline, EveryDotLiesOnTheFinishedAnimalsOutline) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
+    const int level = GetParam();
+    const fs::path file = assetsDir / "ipadhd" / ("halloween/animals/" + std::to_string(level) + "-1.png");
+    const Edge edge = edgeOf(file);
+    ASSERT_FALSE(edge.pixels.empty()) << file;
+    // The picture stands with its bottom centre on the animal's place, scaled as in the level.
+    const double feet = LevelSceneHalloween::animalPosition(level);
+    for (int p = 1; p <= LevelSceneHalloween::kDots; ++p) {
+        const engine::Vec2 d = LevelSceneHalloween::dotOffset(level, p);
+        const double x = edge.w / 2.0 + d.x / kAnimalScale;
+        const double y = edge.h - (kVisibleHalfHeight + d.y - feet) / kAnimalScale;
+        double nearest = std::numeric_limits<double>::max();
+        for (auto [ex, ey] : edge.pixels) nearest = std::min(nearest, std::hypot(ex + 0.5 - x, ey + 0.5 - y));
+        EXPECT_LE(nearest * kAnimalScale, kReach)
+            << "level " << level << ": dot position " << p << " lies " << nearest * kAnimalScale << " points from the outline, "
+            << (x >= 0 && y >= 0 && x < edge.w && y < edge.h && edge.opaque[size_t(y) * edge.w + size_t(x)] ? "inside" : "outside")
+            << " the animal (picture " << int(x) << ", " << int(y) << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HalloweenOutline, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
