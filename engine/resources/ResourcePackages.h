@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ public:
     static void whenReady(const std::string& part, std::function<void()> ready);
     // The same once every one of `parts` can be read.
     static void whenReady(const std::vector<std::string>& parts, std::function<void()> ready);
+    // Runs `ready` here and now when every one of `parts` can be read (in
+    // the frame that asks, as on the desktop), otherwise as whenReady does.
+    static void nowOrWhenReady(const std::vector<std::string>& parts, std::function<void()> ready) {
+        if (std::all_of(parts.begin(), parts.end(), isReady)) {
+            ready();
+        } else {
+            whenReady(parts, std::move(ready));
+        }
+    }
     // Asks for a part that will soon be needed; nothing waits for it. Parts
     // asked for this way arrive one after another, in the order asked (a
     // page keeps them in the browser's cache until they are asked for).

@@ -1,7 +1,5 @@
 #include "scenes/GameMenu.h"
 
-#include <algorithm>
-
 #include "app/AppShell.h"
 #include "common/ChildWords.h"
 #include "common/PictureWords.h"
@@ -174,11 +172,7 @@ void GameMenu::startLoading(int musicWorld, bool bookLoading, int loadingWorld, 
     // backgrounds are the polar animals').
     const std::vector<std::string> parts =
         bookLoading ? std::vector<std::string>{WorldInfo::find(WorldInfo::kPolar)->name} : packagesOf(loadingWorld);
-    if (std::all_of(parts.begin(), parts.end(), engine::ResourcePackages::isReady)) {
-        preload();
-    } else {
-        engine::ResourcePackages::whenReady(parts, preload);
-    }
+    engine::ResourcePackages::nowOrWhenReady(parts, preload);
     // Behind the opaque screen the menu lets its own pictures go while the
     // next game's decode.
     leaveBehindLoading(engine::Sequence::create({

@@ -1,6 +1,5 @@
 #include "worlds/GameScene.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "animals/AnimalAnimation.h"
@@ -142,11 +141,7 @@ void GameScene::goToBookScene(int worldId) {
     // package is there first.
     std::vector<std::string> worlds;
     for (const WorldInfo& world : WorldInfo::all()) worlds.push_back(world.name);
-    if (std::all_of(worlds.begin(), worlds.end(), engine::ResourcePackages::isReady)) {
-        preloadBook();
-    } else {
-        engine::ResourcePackages::whenReady(worlds, [map = engine::RefPtr<GameScene>(this)] { map->preloadBook(); });
-    }
+    engine::ResourcePackages::nowOrWhenReady(worlds, [map = engine::RefPtr<GameScene>(this)] { map->preloadBook(); });
     leaveBehindLoading(engine::Sequence::create({
         engine::Delay::create(kBookLoadingSeconds),
         engine::Call::create([this, worldId, worlds] {
