@@ -60,7 +60,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function recordFrames(countCalls) {
   const w = window;
   const rec = w.vovavaFrames = { frames: [], marks: [], calls: {}, counting: false, answered: false,
-    handedIn: 0, handingMs: 0, uploadMs: 0 };
+    handedIn: 0, handingMs: 0, uploadMs: 0, atDecoder: 0, mostAtDecoder: 0 };
   const raf = w.requestAnimationFrame.bind(w);
   w.requestAnimationFrame = (cb) => raf((t) => {
     const start = performance.now();
@@ -69,7 +69,8 @@ function recordFrames(countCalls) {
     rec.uploadMs = 0;
     cb(t);
     const f = { at: start, ms: performance.now() - start, answered: rec.answered,
-      handedIn: rec.handedIn, handingMs: rec.handingMs, uploadMs: rec.uploadMs };
+      handedIn: rec.handedIn, handingMs: rec.handingMs, uploadMs: rec.uploadMs, atDecoder: rec.mostAtDecoder };
+    rec.mostAtDecoder = rec.atDecoder;
     rec.handedIn = 0;
     rec.handingMs = 0;
     if (before) {
@@ -82,13 +83,19 @@ function recordFrames(countCalls) {
   // The decoded pictures the page's decoder hands back between frames: their
   // bytes and the main thread's time taking them into the game's heap.
   const PageWorker = w.Worker;
+  // And how many pictures the page's decoder had at once (asked, not yet back).
   w.Worker = class extends PageWorker {
+    postMessage(m, t) {
+      if (m && m.bytes) rec.mostAtDecoder = Math.max(rec.mostAtDecoder, ++rec.atDecoder);
+      return super.postMessage(m, t);
+    }
     set onmessage(handler) {
       super.onmessage = (e) => {
+        if (e.data && (e.data.last || e.data.failed)) rec.atDecoder--;
         const start = performance.now();
         handler(e);
         rec.handingMs += performance.now() - start;
-        if (e.data && e.data.width) rec.handedIn += e.data.width * e.data.height * 4;
+        if (e.data && e.data.width) rec.handedIn += e.data.width * e.data.rows * 4;
       };
     }
   };
@@ -238,6 +245,7 @@ function phaseFigures(rec) {
       medianWork: work[Math.floor(work.length / 2)] || 0, longestWork: longest(work),
       lateWork: work.filter((w) => w > kLateMs).length,
       handedIn: idx.reduce((t, i) => t + fr[i].handedIn, 0), longestHanding: longest(idx.map((i) => fr[i].handingMs)),
+      atDecoder: longest(idx.map((i) => fr[i].atDecoder)),
       worst: idx.filter((i) => !fr[i].answered).sort((a, b) => fr[b].ms - fr[a].ms).slice(0, 3)
         .map((i) => [fr[i].ms, fr[i].handedIn, fr[i].uploadMs]),
       answered: answered.length, longestAnswered: longest(answered.map((i) => fr[i].ms)),
@@ -361,9 +369,9 @@ results.forEach((r, i) => {
 });
 results.forEach((r, i) => {
   console.log(`\nrun ${i + 1}: frames by phase (gap: from one frame's start to the next's; work: the page's own, the game's frame and its WebGL calls)`);
-  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  with-report-command: frames, longest gap / work ms");
+  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
   for (const p of r.phases) {
-    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
+    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
   console.log("the longest frames' own work, ms (of it uploading, ms; MiB of decoded pictures taken in just before): " + r.phases
     .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));

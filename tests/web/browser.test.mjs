@@ -302,46 +302,63 @@ test("the menu, polar level 1 played with touches in German, and the level still
   assert.deepEqual(page.errors, []);
 });
 
-test("the page's decoder gives each picture its own alphas, whatever it decoded before", async () => {
+test("the page's decoder gives each picture its own alphas, whatever it decoded before, with and without ImageDecoder", async () => {
   // One after another as a map asks for them: an opaque picture, a larger
   // opaque one, then three cut from one animal, of one size, each clear where
-  // the one before shows.
+  // the one before shows. The rows come in bands, each buffer handed back as
+  // the page does; a band out of place shows as wrong alphas.
   const dir = path.join(assets, "ipadhd/polar/animals/cut");
   const files = ["1-bg.png", "1-full.png", "1-empty.png", "1-cut-5.png", "1-cut-1.png"];
   const browser = await launch();
   const page = await openPage(browser);
-  const decoded = await page.evaluate(async (pictures) => {
-    const worker = new Worker("decoder.js");
-    const back = new Map();
-    const all = new Promise((resolve) => {
-      worker.onmessage = (e) => {
-        const m = e.data;
-        const px = new Uint8Array(m.pixels);
-        const alpha = new Uint8Array(m.width * m.height);
-        for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
-        let text = "";
-        for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
-        back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
-        if (back.size === pictures.length) resolve();
-      };
+  for (const decoder of ["ImageDecoder", "a canvas"]) {
+    const decoded = await page.evaluate(async (pictures, withoutImageDecoder) => {
+      const url = new URL("decoder.js", location.href).href;
+      const worker = withoutImageDecoder
+        ? new Worker(URL.createObjectURL(new Blob([`self.ImageDecoder = undefined; importScripts(${JSON.stringify(url)});`])))
+        : new Worker(url);
+      const back = new Map();
+      const rows = new Map();
+      let buffers = new Set();
+      const all = new Promise((resolve, reject) => {
+        worker.onmessage = (e) => {
+          const m = e.data;
+          if (m.failed) return reject(new Error("picture " + m.id + " failed"));
+          if (!rows.has(m.id)) rows.set(m.id, new Uint8Array(m.width * m.height * 4));
+          rows.get(m.id).set(new Uint8Array(m.band, 0, m.rows * m.width * 4), m.row * m.width * 4);
+          buffers.add(m.band.byteLength);
+          worker.postMessage({ give: m.band }, [m.band]);
+          if (!m.last) return;
+          const px = rows.get(m.id);
+          const alpha = new Uint8Array(m.width * m.height);
+          for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
+          let text = "";
+          for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
+          back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
+          if (back.size === pictures.length) resolve();
+        };
+      });
+      pictures.forEach((b64, id) => {
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
+      });
+      await all;
+      worker.terminate();
+      return { pictures: pictures.map((_, id) => back.get(id)), bufferSizes: [...buffers] };
+    }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")), decoder !== "ImageDecoder");
+    files.forEach((f, i) => {
+      const want = readPngAlpha(path.join(dir, f));
+      const got = decoded.pictures[i];
+      assert.deepEqual([got.width, got.height], [want.width, want.height], `${decoder}: ${f}`);
+      const alpha = Buffer.from(got.alpha, "base64");
+      let wrong = 0;
+      for (let y = 0; y < want.height; y++)
+        for (let x = 0; x < want.width; x++) if (alpha[y * want.width + x] !== want.alpha[y][x]) wrong++;
+      assert.equal(wrong, 0, `${decoder}: ${f}: pixels whose alpha is not the picture's`);
     });
-    pictures.forEach((b64, id) => {
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
-    });
-    await all;
-    worker.terminate();
-    return pictures.map((_, id) => back.get(id));
-  }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")));
-  files.forEach((f, i) => {
-    const want = readPngAlpha(path.join(dir, f));
-    assert.deepEqual([decoded[i].width, decoded[i].height], [want.width, want.height], f);
-    const got = Buffer.from(decoded[i].alpha, "base64");
-    let wrong = 0;
-    for (let y = 0; y < want.height; y++)
-      for (let x = 0; x < want.width; x++) if (got[y * want.width + x] !== want.alpha[y][x]) wrong++;
-    assert.equal(wrong, 0, `${f}: pixels whose alpha is not the picture's`);
-  });
+    // Through ImageDecoder every band comes in the same few buffers of a MiB.
+    if (decoder === "ImageDecoder") assert.deepEqual(decoded.bufferSizes, [1 << 20]);
+  }
   assert.deepEqual(page.errors, []);
 });
 
