@@ -10,7 +10,9 @@ void DecodeAhead::pump(std::size_t heldBytes, std::size_t limit) {
     while (!asked_.empty()) {
         const std::size_t next = asked_.front().bytes;
         const bool fits = limit == 0 || heldBytes + outBytes_ + next <= limit;
-        if (out_ > 0 && !fits) return;
+        // One larger than the room left goes alone, once the uploads have
+        // brought what is held under the line.
+        if (!fits && (out_ > 0 || heldBytes >= limit)) return;
         Asked a = std::move(asked_.front());
         asked_.pop_front();
         ++out_;

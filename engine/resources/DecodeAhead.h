@@ -11,8 +11,9 @@ namespace engine {
 // memory back: asked for a map's hundred MiB at once, the decoder ran far
 // ahead of the uploads and left the heap that large for good. So a picture
 // is sent only while the decoded bytes not yet uploaded, with those of the
-// pictures already sent, stay within the line; one is always out while any
-// waits, however large, so loading never stops.
+// pictures already sent, stay within the line; one larger than the room left
+// goes alone once nothing else is out and the uploads (which go on every
+// frame) have brought what is held under the line.
 class DecodeAhead {
 public:
     using Start = std::function<void()>;

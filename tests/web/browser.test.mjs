@@ -16,6 +16,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { countGLTextures } from "./gl-textures.mjs";
 import { readPngAlpha } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -387,9 +388,10 @@ test("a world still on its way shows its loading picture until its package is th
   assert.deepEqual(page.errors, []);
 });
 
-test("a world let go at the menu comes back whole from the page's own cache, and the book shows every world's animals", async () => {
+test("a world let go at the menu comes back whole from the page's own cache, its textures gone from WebGL too, and the book shows every world's animals", async () => {
   const browser = await launch();
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(countGLTextures);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
   page.on("console", (m) => { if (m.type() === "error") page.errors.push("console: " + m.text()); });
@@ -407,13 +409,25 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const pictures = (d) => [...new Set(all(d, null, one(d, "GameScenePolar")).map((n) => n.texture)
     .filter((t) => t && !t.startsWith("polar/effects/")))].sort();
 
+  // What WebGL holds is what the game counts as uploaded: a texture the game
+  // let go is deleted there too, not only forgotten.
+  const textures = async (where) => {
+    const t = await page.evaluate(() => ({ gl: window.vovavaGLTextures(), game: Module._vovava_memory(0) }));
+    assert.equal(t.gl.bytes, t.game, `${where}: WebGL holds ${t.gl.count} textures of ${t.gl.bytes} bytes, the game ${t.game}`);
+    return t.gl.bytes;
+  };
+
   const first = await openPolarMap(game);
   assert.deepEqual(await held(), { parts: ["common", "polar"], polarFile: true }, "on the polar map, in English");
+  const onMap = await textures("on the polar map");
+  assert.ok(onMap > 8 << 20, `the map's textures, ${onMap} bytes, are not in WebGL`);
   await page.evaluate(() => history.back());
   await game.until((x) => isMenu(x) && !isMap(x), "the menu after the map", 10);
   await game.wait(0.5);
   assert.deepEqual(await held(), { parts: ["common"], polarFile: false }, "the menu still holds the polar world");
+  await textures("back on the menu");
   const again = await openPolarMap(game);
+  await textures("on the polar map again");
   assert.deepEqual(pictures(again), pictures(first), "the map came back with other pictures");
   assert.ok(pictures(first).length > 20, "the map shows only " + pictures(first).length + " pictures");
   assert.equal(asked.filter((p) => p.endsWith("/polar.bin")).length, 1, "the polar package was downloaded again");
@@ -426,6 +440,7 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const locked = (folder) => all(d, "Sprite", one(d, "BookScene")).filter((n) => (n.texture || "").startsWith(folder)).length;
   assert.deepEqual([locked("polar/animals/map/"), locked("african/animals/"), locked("halloween/animals/")], [20, 16, 8],
     "the book lacks some world's animals");
+  await textures("in the book");
   assert.deepEqual(page.errors, []);
 });
 

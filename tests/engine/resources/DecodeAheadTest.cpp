@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kMiB = 1u << 20;
 }  // namespace
 
-TEST(DecodeAhead, SendsInOrderWhatFitsUnderTheLineAndAlwaysOne) {
+TEST(DecodeAhead, SendsInOrderWhatFitsUnderTheLine) {
     struct Case {
         const char* name;
         std::vector<std::size_t> mib;  // the pictures asked for, in order
@@ -20,8 +20,9 @@ TEST(DecodeAhead, SendsInOrderWhatFitsUnderTheLineAndAlwaysOne) {
         std::string started;
     } cases[] = {
         {"small ones up to the line", {8, 8, 8, 8}, 0, 24, "012"},
-        {"one is sent however large", {40, 1}, 0, 24, "0"},
-        {"one is sent however much is held", {8, 1}, 30, 24, "0"},
+        {"a large one goes alone", {40, 1}, 0, 24, "0"},
+        {"a large one goes alone with some held", {30}, 8, 24, "0"},
+        {"none while the held pass the line", {8, 1}, 24, 24, ""},
         {"the held bytes count", {8, 8, 8}, 8, 24, "01"},
         {"a small one waits behind a large one", {8, 20, 1}, 0, 24, "0"},
         {"unknown sizes count nothing", {0, 0, 24}, 0, 24, "012"},
@@ -46,21 +47,25 @@ TEST(DecodeAhead, PicturesComingBackAndUploadsMakeRoom) {
     for (int i = 0; i < 4; ++i) ahead.ask(16 * kMiB, [&started, i] { started += char('0' + i); });
     ahead.pump(0, 24 * kMiB);
     EXPECT_EQ(started, "0");
-    // Back, but not yet uploaded: it is held now, and the next would pass the line...
+    // Back, not yet uploaded: held now. The next passes the line, but nothing
+    // is out and the held are under it, so it goes alone.
     ahead.cameBack(16 * kMiB);
     ahead.pump(16 * kMiB, 24 * kMiB);
-    EXPECT_EQ(started, "01");  // ...yet nothing is out, so one goes
+    EXPECT_EQ(started, "01");
     ahead.pump(16 * kMiB, 24 * kMiB);
     EXPECT_EQ(started, "01");
-    // The first uploaded, the second still out: 16 + 16 passes 24.
-    ahead.pump(0, 24 * kMiB);
-    EXPECT_EQ(started, "01");
+    // Both back and neither uploaded: over the line, so the rest wait...
     ahead.cameBack(16 * kMiB);
-    ahead.pump(0, 24 * kMiB);
+    ahead.pump(32 * kMiB, 24 * kMiB);
+    EXPECT_EQ(started, "01");
+    // ...until the uploads have taken most of them.
+    ahead.pump(8 * kMiB, 24 * kMiB);
+    EXPECT_EQ(started, "012");
+    ahead.pump(8 * kMiB, 24 * kMiB);
     EXPECT_EQ(started, "012");
     ahead.cameBack(16 * kMiB);
-    ahead.pump(0, 0);
-    EXPECT_EQ(started, "0123");
+    ahead.pump(24 * kMiB, 0);
+    EXPECT_EQ(started, "0123") << "no line";
     EXPECT_EQ(ahead.waiting(), 0u);
 }
 
