@@ -100,6 +100,15 @@ function recordFrames(countCalls) {
       };
     }
   };
+  // The heap's growth: how often and how long each took.
+  const grow = WebAssembly.Memory.prototype.grow;
+  rec.growths = [];
+  WebAssembly.Memory.prototype.grow = function () {
+    const start = performance.now();
+    try { return grow.apply(this, arguments); } finally {
+      rec.growths.push({ at: start, ms: performance.now() - start, bytes: this.buffer.byteLength });
+    }
+  };
   // The time uploads take in the page (a software GL's process may hold them up).
   const gl = WebGL2RenderingContext.prototype;
   for (const name of ["texImage2D", "texSubImage2D"]) {
@@ -250,6 +259,7 @@ function phaseFigures(rec) {
       atDecoder: longest(idx.map((i) => fr[i].atDecoder)),
       worst: idx.filter((i) => !fr[i].answered).sort((a, b) => fr[b].ms - fr[a].ms).slice(0, 3)
         .map((i) => [fr[i].ms, fr[i].handedIn, fr[i].uploadMs]),
+      growths: rec.growths.filter((g) => g.at >= from && g.at < to),
       answered: answered.length, longestAnswered: longest(answered.map((i) => fr[i].ms)),
       longestAnsweredGap: longest(answered.filter((i) => i + 1 < fr.length).map((i) => fr[i + 1].at - fr[i].at)),
     });
@@ -377,6 +387,8 @@ results.forEach((r, i) => {
   for (const p of r.phases) {
     console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
+  const grew = r.phases.flatMap((p) => p.growths.map((g) => `${p.label}: to ${mib(g.bytes)} MiB in ${g.ms.toFixed(2)} ms`));
+  console.log("the heap grew: " + (grew.length ? grew.join(", ") : "never"));
   console.log("the longest frames' own work, ms (of it uploading, ms; MiB of decoded pictures taken in just before): " + r.phases
     .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));
   console.log("memory, MiB, as each phase begins: the heap's size (it never shrinks) and its bytes in use; the pictures'");
