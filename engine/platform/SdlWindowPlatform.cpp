@@ -167,7 +167,9 @@ void SdlWindowPlatform::handleEvent(const SDL_Event& event) {
         goForeground();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
+            fingers_.anyDown())
+            break;
         mouseDown_ = true;
         director.touchBegan(0, windowToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
@@ -186,6 +188,8 @@ void SdlWindowPlatform::handleEvent(const SDL_Event& event) {
         Size frame = frameSize();
         Vec2 point = director.pixelsToDesign({event.tfinger.x * frame.width, event.tfinger.y * frame.height});
         if (event.type == SDL_FINGERDOWN) {
+            // One finger or the mouse plays at a time; one put down meanwhile stays out until lifted.
+            if (mouseDown_ || fingers_.anyDown()) break;
             if (auto id = fingers_.down(event.tfinger.fingerId)) director.touchBegan(*id, point);
         } else if (event.type == SDL_FINGERMOTION) {
             if (auto id = fingers_.find(event.tfinger.fingerId)) director.touchMoved(*id, point);

@@ -114,6 +114,36 @@ TEST_F(WindowEvents, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreSkipped) 
     EXPECT_NEAR(points[0].y, 768, 0.01);
 }
 
+TEST_F(WindowEvents, OneFingerOrTheMousePlaysAtATime) {
+    // A second finger on the map while the first scrolls it opened a level; a palm
+    // resting on a level's part moved the part under the other finger.
+    auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = 0.5f;
+        return f;
+    };
+    send(finger(SDL_FINGERDOWN, 1, 0.5f));
+    send(finger(SDL_FINGERDOWN, 2, 0.1f));  // put down while the first is down: ignored
+    send(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));  // so is the mouse
+    send(finger(SDL_FINGERMOTION, 2, 0.2f));
+    send(finger(SDL_FINGERMOTION, 1, 0.6f));
+    send(mouse(SDL_MOUSEBUTTONUP, 20, 20));
+    send(finger(SDL_FINGERUP, 1, 0.6f));
+    send(finger(SDL_FINGERMOTION, 2, 0.3f));  // still down, still ignored once the first is up
+    send(finger(SDL_FINGERUP, 2, 0.3f));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 100, 75));  // nothing down now: the mouse plays
+    send(finger(SDL_FINGERDOWN, 3, 0.9f));  // and a finger waits for it
+    send(mouse(SDL_MOUSEBUTTONUP, 100, 75));
+    send(finger(SDL_FINGERUP, 3, 0.9f));
+    send(finger(SDL_FINGERDOWN, 4, 0.9f));
+    send(finger(SDL_FINGERUP, 4, 0.9f));
+    Director::shared().stepFrame();
+    EXPECT_EQ(touches, (std::vector<std::string>{"down 1", "move 1", "up 1", "down 0", "up 0", "down 1", "up 1"}));
+}
+
 TEST_F(WindowEvents, BackKeysOnReleaseLifecycleOnceEachWayAndCloseEndsTheRun) {
     send(key(SDL_KEYDOWN, SDLK_ESCAPE));  // the press alone does nothing
     send(key(SDL_KEYUP, SDLK_ESCAPE));
