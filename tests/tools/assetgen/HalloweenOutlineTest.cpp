@@ -1,6 +1,8 @@
 // The line a child draws from dot to dot in a Halloween level traces the animal that then appears:
 // every dot of the level lies on the finished animal's outline, or just off it, never deep inside
-// the picture or far out in the night around it.
+// the picture or far out in the night around it. No frame of the animal runs into its picture's
+// edge, where it would be cut off flat.
+#include "../../../tools/assetgen/ResourceNames.h"
 #include "levels/LevelSceneHalloween.h"
 
 #include <SDL.h>
@@ -71,6 +73,23 @@ TEST_P(HalloweenOutline, EveryDotLiesOnTheFinishedAnimalsOutline) {
             << "level " << level << ": dot position " << p << " lies " << nearest * kAnimalScale << " points from the outline, "
             << (x >= 0 && y >= 0 && x < edge.w && y < edge.h && edge.opaque[size_t(y) * edge.w + size_t(x)] ? "inside" : "outside")
             << " the animal (picture " << int(x) << ", " << int(y) << ")";
+    }
+}
+
+// An opaque pixel on the outermost row or column is a part (or its white edge) cut by the frame.
+TEST_P(HalloweenOutline, NoFrameIsCutByItsPictureEdge) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
+    const int id = 36 + GetParam();
+    for (int frame = 1; frame <= resource_names::animalActionFrameCount(id); ++frame) {
+        const fs::path file = assetsDir / "ipadhd" / resource_names::animalFrameName(id, frame);
+        const Edge e = edgeOf(file);
+        ASSERT_GT(e.w, 0) << file;
+        auto opaque = [&](int x, int y) { return e.opaque[size_t(y) * e.w + x] != 0; };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int y = 0; y < e.h; ++y) left += opaque(0, y), right += opaque(e.w - 1, y);
+        for (int x = 0; x < e.w; ++x) top += opaque(x, 0), bottom += opaque(x, e.h - 1);
+        EXPECT_EQ(left + right + top + bottom, 0) << file.filename() << " is cut: " << left << " pixels at its left edge, "
+                                                  << right << " right, " << top << " top, " << bottom << " bottom";
     }
 }
 
