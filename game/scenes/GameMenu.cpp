@@ -60,7 +60,7 @@ bool GameMenu::init() {
     setupMenu();
     setupMoreGames();
     // Every world's entries exist before any map or level opens.
-    for (int world : {WorldInfo::kSavannah, WorldInfo::kPolar, WorldInfo::kHalloween}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+    GameProgressInfo::setupAllWorlds();
     return true;
 }
 
