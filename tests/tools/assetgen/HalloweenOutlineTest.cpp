@@ -24,6 +24,9 @@ constexpr double kAnimalScale = 1.11;      // the finished animal in the level
 constexpr double kVisibleHalfHeight = 768;  // the visible centre above the visible origin
 // A dot at its smallest is 128 points across: an outline within half of that runs under it.
 constexpr double kReach = 64;
+// A dot below the line the animal stands on cannot lie on the picture; the animal comes down to
+// that line over it, within this much more than the dot's drop below it.
+constexpr double kGroundSlack = 16;
 
 struct Edge {
     std::vector<std::pair<int, int>> pixels;  // opaque pixels with a clear one beside them
@@ -69,10 +72,11 @@ TEST_P(HalloweenOutline, EveryDotLiesOnTheFinishedAnimalsOutline) {
         const double y = edge.h - (kVisibleHalfHeight + d.y - feet) / kAnimalScale;
         double nearest = std::numeric_limits<double>::max();
         for (auto [ex, ey] : edge.pixels) nearest = std::min(nearest, std::hypot(ex + 0.5 - x, ey + 0.5 - y));
-        EXPECT_LE(nearest * kAnimalScale, kReach)
+        const double below = std::max(0.0, (y - edge.h) * kAnimalScale);
+        EXPECT_LE(nearest * kAnimalScale, below > 0 ? std::min(kReach, below + kGroundSlack) : kReach)
             << "level " << level << ": dot position " << p << " lies " << nearest * kAnimalScale << " points from the outline, "
             << (x >= 0 && y >= 0 && x < edge.w && y < edge.h && edge.opaque[size_t(y) * edge.w + size_t(x)] ? "inside" : "outside")
-            << " the animal (picture " << int(x) << ", " << int(y) << ")";
+            << " the animal (picture " << int(x) << ", " << int(y) << "), " << below << " points below its feet";
     }
 }
 
