@@ -31,7 +31,9 @@ const pump = function () {
 
 const open = function (bytes) {
   importScripts("vovava-video.js");
-  VovavaVideo({ print: function () {}, printErr: function (t) { console.log("video worker: " + t); } })
+  // A module that cannot load (its file missing) aborts: the clip has failed.
+  VovavaVideo({ print: function () {}, printErr: function (t) { console.log("video worker: " + t); },
+    onAbort: function () { if (!over) end(true); } })
     .then(function (m) {
       m.FS.writeFile("/clip", new Uint8Array(bytes));
       if (!m.ccall("vovava_worker_open", "number", ["string"], ["/clip"])) return end(true);
