@@ -257,11 +257,29 @@ Module.vovavaDecode = function (id, bytes) {
 // --- the intro's video, decoded in a worker (web/page/video.js) -------------
 // The clip's file goes to a worker of its own, which sends pictures back as
 // the game asks for them; ending the clip ends the worker and its memory.
+// The first worker starts with the page, its decoder loading meanwhile.
 const vovavaVideos = new Map();
+let vovavaVideoAhead = null;
+const vovavaVideoWorker = function () {
+  return new Worker(Module.locateFile ? Module.locateFile("video.js", "") : "video.js");
+};
+(function () {
+  const worker = vovavaVideoWorker();
+  vovavaVideoAhead = worker;
+  // Before the game asks, it only speaks to say it gave up (idle, or no decoder).
+  const forget = function () {
+    if (vovavaVideoAhead !== worker) return;
+    vovavaVideoAhead = null;
+    worker.terminate();
+  };
+  worker.onmessage = forget;
+  worker.onerror = function (e) { e.preventDefault(); forget(); };
+})();
 Module.vovavaVideoOpen = function (id, path) {
   let bytes;
   try { bytes = FS.readFile(path); } catch (e) { return false; }
-  const worker = new Worker(Module.locateFile ? Module.locateFile("video.js", "") : "video.js");
+  const worker = vovavaVideoAhead || vovavaVideoWorker();
+  vovavaVideoAhead = null;
   vovavaVideos.set(id, worker);
   const failed = function () {
     if (vovavaVideos.has(id)) _vovava_video_ended(id, 1);
@@ -280,6 +298,8 @@ Module.vovavaVideoOpen = function (id, path) {
       else if (!fits) failed();
     } else if (m.type === "end") {
       _vovava_video_ended(id, m.failed ? 1 : 0);
+    } else if (m.type === "idle") {
+      failed();  // it gave up just as the clip came
     }
   };
   worker.postMessage({ type: "open", bytes: bytes.buffer }, [bytes.buffer]);

@@ -697,22 +697,22 @@ function watchVideoWorkers() {
   window.Worker = function (url, options) {
     const worker = new Real(url, options);
     if (/video\.js$/.test(String(url))) {
-      const seen = { url: String(url), frames: 0, ended: null, opened: false };
+      const seen = { given: false, frames: 0, ended: null, opened: false };
       window.videoWorkers.push(seen);
       worker.addEventListener("message", (e) => {
         if (e.data.type === "frame") seen.frames++;
         if (e.data.type === "opened") seen.opened = true;
         if (e.data.type === "end") seen.ended = e.data.failed ? "failed" : "end";
       });
-      if (window.junkVideo) {
+      const post = worker.postMessage.bind(worker);
+      worker.postMessage = (m, t) => {
+        if (m.type !== "open") return post(m, t);
+        seen.given = true;
+        if (!window.junkVideo) return post(m, t);
         // The clip's bytes swapped for ones no decoder takes.
-        const post = worker.postMessage.bind(worker);
-        worker.postMessage = (m, t) => {
-          if (m.type !== "open") return post(m, t);
-          const junk = new Uint8Array(m.bytes.byteLength).fill(7);
-          return post({ type: "open", bytes: junk.buffer }, [junk.buffer]);
-        };
-      }
+        const junk = new Uint8Array(m.bytes.byteLength).fill(7);
+        return post({ type: "open", bytes: junk.buffer }, [junk.buffer]);
+      };
     }
     return worker;
   };
@@ -735,7 +735,7 @@ test("the company's clip plays whole from the page's video worker, then the menu
       if (c.junk) await page.evaluateOnNewDocument(() => { window.junkVideo = true; });
       if (c.blockModule) {
         await page.setRequestInterception(true);
-        page.on("request", (r) => (/vovava-video\.wasm$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
+        page.on("request", (r) => (/vovava-video\.js$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
       }
       await page.goto(origin + "/?seed=1");
       const game = new Game(page);
@@ -743,14 +743,15 @@ test("the company's clip plays whole from the page's video worker, then the menu
       assert.ok(one(await game.dump(), "CompanyLogo"), "the game did not start on the company's clip");
       await toMenu(game);
       const workers = await page.evaluate(() => window.videoWorkers);
-      assert.equal(workers.length, 1, "one worker for the clip");
-      const w = workers[0];
+      const given = workers.filter((x) => x.given);
+      assert.equal(given.length, 1, "one worker for the clip");
+      const w = given[0];
       if (!c.junk && !c.blockModule) {
         // Every one of the clip's 45 pictures (tools/assetgen) came from the worker.
         assert.deepEqual([w.opened, w.frames, w.ended], [true, 45, "end"]);
       } else {
         // Said at once, not left to the player's wait for a first picture.
-        assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"]);
+        assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"], JSON.stringify(workers));
       }
       // The worker ends with the clip, and its memory with it.
       assert.ok(!page.workers().some((x) => /video\.js$/.test(x.url())), "the video worker outlived the clip");

@@ -4,16 +4,39 @@
 // the game has asked for, so that a few frames at most wait in memory.
 //   in:  {type: "open", bytes}, then {type: "more", count}
 //   out: {type: "opened", frameDuration}, {type: "frame", pts, width, height, pixels},
-//        {type: "end", failed}
+//        {type: "end", failed}; {type: "idle"} from a worker never given a clip
+// The page starts the worker with the game, so that its module is loaded by
+// the time the intro asks for the clip.
 let video = null;   // the module, once the clip is open in it
+let given = false;  // a clip came
 let wanted = 0;     // frames asked for and not sent yet
 let over = false;
-let pending = [];   // messages that came before the module was ready
+let pending = [];   // frames asked for before the clip was open
+const kIdleMs = 10000;
 
 const end = function (failed) {
+  if (over) return;
   over = true;
   self.postMessage({ type: "end", failed: failed });
 };
+
+let loading;
+try {
+  importScripts("vovava-video.js");
+  // A module that cannot load (its file missing) aborts: the clip has failed.
+  loading = VovavaVideo({ print: function () {}, printErr: function (t) { console.log("video worker: " + t); },
+    onAbort: function () { end(true); } });
+} catch (e) {
+  loading = Promise.reject(e);
+}
+loading.catch(function () { end(true); });
+
+// Nobody asked for a clip (the intro left before it played): its memory goes.
+setTimeout(function () {
+  if (given) return;
+  self.postMessage({ type: "idle" });
+  self.close();
+}, kIdleMs);
 
 const pump = function () {
   while (video && !over && wanted > 0) {
@@ -30,25 +53,23 @@ const pump = function () {
 };
 
 const open = function (bytes) {
-  importScripts("vovava-video.js");
-  // A module that cannot load (its file missing) aborts: the clip has failed.
-  VovavaVideo({ print: function () {}, printErr: function (t) { console.log("video worker: " + t); },
-    onAbort: function () { if (!over) end(true); } })
-    .then(function (m) {
-      m.FS.writeFile("/clip", new Uint8Array(bytes));
-      if (!m.ccall("vovava_worker_open", "number", ["string"], ["/clip"])) return end(true);
-      video = m;
-      self.postMessage({ type: "opened", frameDuration: m._vovava_worker_frame_duration() });
-      const early = pending;
-      pending = [];
-      early.forEach(onMessage);
-    }, function () { end(true); });
+  loading.then(function (m) {
+    if (over) return;
+    m.FS.writeFile("/clip", new Uint8Array(bytes));
+    if (!m.ccall("vovava_worker_open", "number", ["string"], ["/clip"])) return end(true);
+    video = m;
+    self.postMessage({ type: "opened", frameDuration: m._vovava_worker_frame_duration() });
+    const early = pending;
+    pending = [];
+    early.forEach(onMessage);
+  }).catch(function () { end(true); });
 };
 
 const onMessage = function (m) {
   if (over) return;
   if (m.type === "open") {
-    try { open(m.bytes); } catch (e) { end(true); }
+    given = true;
+    open(m.bytes);
   } else if (m.type === "more") {
     if (!video) { pending.push(m); return; }
     wanted += m.count;
