@@ -102,7 +102,9 @@ Module.preRun.push(function () {
   // and it lands whole or not at all.
   const flush = function () {
     const db = IDBFS.dbs[dir];
-    if (!dirty || !db || !db.vovavaTransaction) return sync();
+    // A sync under way may still be reading what the database holds, and
+    // its store would start only after the page has gone.
+    if (!(dirty || syncing) || !db || !db.vovavaTransaction) return sync();
     let tx;
     try { tx = db.vovavaTransaction([IDBFS.DB_STORE_NAME], "readwrite"); } catch (e) { return sync(); }
     dirty = false;

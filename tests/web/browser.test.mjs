@@ -16,6 +16,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { databaseProbe } from "./database-probe.mjs";
 import { readPngAlpha } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -550,69 +551,22 @@ test("storage full: the game goes on and says it cannot save", async () => {
   assert.deepEqual(page.errors, []);
 });
 
-// Put into the page before the game loads; inert until the test arms it.
-// hold: the first store of the files is kept open until release. gone: the
-// page has gone, and whatever database work it starts afterwards never
-// reaches the database (it goes to a scratch one). refuse: the next store
-// fails as a full disk fails it.
-function databaseProbe() {
-  const probe = { hold: false, held: null, released: false, gone: false, refuse: false, scratch: null };
-  window.vovavaProbe = probe;
-  probe.openScratch = () => new Promise((resolve, reject) => {
-    const r = indexedDB.open("vovava-probe-scratch", 1);
-    r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
-    r.onsuccess = () => resolve(probe.scratch = r.result);
-    r.onerror = () => reject(r.error);
-  });
-  const open = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function (names, mode) {
-    const real = this.name === "/data";  // the game's saves, not the page's other stores
-    const tx = open.apply(probe.gone && real ? probe.scratch : this, arguments);
-    if (probe.gone || !real || mode !== "readwrite") return tx;
-    if (probe.refuse) {
-      probe.refuse = false;
-      tx.refused = true;
-    } else if (probe.hold && !probe.held) {
-      probe.held = tx;
-      const store = tx.objectStore(tx.objectStoreNames[0]);
-      const spin = () => { if (!probe.released) store.count().onsuccess = spin; };
-      spin();
-    }
-    return tx;
-  };
-  // A full disk aborts the transaction once its requests are in.
-  const put = IDBObjectStore.prototype.put;
-  IDBObjectStore.prototype.put = function () {
-    const tx = this.transaction;
-    const request = put.apply(this, arguments);
-    if (tx.refused && !tx.aborting) {
-      tx.aborting = true;
-      tx.commit = () => {};
-      Object.defineProperty(tx, "error", { get: () => new DOMException("The disk is full", "QuotaExceededError") });
-      queueMicrotask(() => tx.abort());
-    }
-    return request;
-  };
-  // As the game saves: the file written whole, then renamed into place.
-  probe.save = (file, text) => {
-    const at = "/data/" + file;
-    if (text === null) return Module.FS.unlink(at);
-    Module.FS.writeFile(at + ".new", text);
-    Module.FS.rename(at + ".new", at);
-  };
-}
-
+// at: where the sync of the first change is when the page goes: "store"
+// (storing it, held open), "read" (reading what the database holds), none
+// (done). then: the change made in the step the page goes (null removes the file).
 test("the last change before the page goes is stored, whole", async (t) => {
   const browser = await launch();
   const cases = [
     { name: "a change made while the sync before it is still being stored",
-      file: "probe-later", first: "one", hold: true, then: "two", expect: "two" },
+      file: "probe-later", first: "one", at: "store", then: "two", expect: "two" },
+    { name: "the page going while the sync of its last change still reads the database",
+      file: "probe-reading", first: "one", at: "read", expect: "one" },
     { name: "a change made just before the page goes, no sync under way",
-      file: "probe-last", first: "one", hold: false, then: "two", expect: "two" },
+      file: "probe-last", first: "one", then: "two", expect: "two" },
     { name: "a file removed while the sync before it is still being stored",
-      file: "probe-removed", first: "one", hold: true, then: null, expect: null },
+      file: "probe-removed", first: "one", at: "store", then: null, expect: null },
     { name: "a last store the disk refuses leaves the file the sync before stored",
-      file: "probe-refused", first: "one", hold: true, then: "two", refuse: true, expect: "one" },
+      file: "probe-refused", first: "one", at: "store", then: "two", refuse: true, expect: "one" },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
@@ -620,20 +574,19 @@ test("the last change before the page goes is stored, whole", async (t) => {
       const game = new Game(page);
       await game.ready();
       await page.evaluate(() => window.vovavaProbe.openScratch().then(() => {}));
-      await page.evaluate((hold) => { window.vovavaProbe.hold = hold; }, c.hold);
-      await page.evaluate((c) => window.vovavaProbe.save(c.file, c.first), c);
-      if (c.hold) await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
-      else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
-      // The change and the page going in the same step: only what the page
-      // started while going reaches the database.
       await page.evaluate((c) => {
         const probe = window.vovavaProbe;
-        probe.save(c.file, c.then);
-        probe.refuse = !!c.refuse;
-        window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
-        probe.gone = true;
-        probe.released = true;
+        probe.hold = c.at === "store";
+        if (c.at === "read") probe.goOnRead = c;
+        probe.save(c.file, c.first);
       }, c);
+      if (c.at === "read") {
+        await page.waitForFunction(() => window.vovavaProbe.gone, { timeout: 10000 });
+      } else {
+        if (c.at === "store") await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
+        else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
+        await page.evaluate((c) => window.vovavaProbe.go(c), c);
+      }
       assert.equal(await page.evaluate(() => window.vovava.saved()), !c.refuse,
         "what the game says of the last change");
       if (c.refuse) {
