@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // Frames decoded ahead: enough to ride over a slow frame of the page, few
-// enough that the clip's pictures (3.5 MiB each at 1280 x 720) stay small.
+// enough that little waits in memory (a 1280 x 720 picture is 3.5 MiB).
 constexpr int kFramesAhead = 3;
 
 class WorkerFrames;
@@ -83,7 +83,7 @@ WorkerFrames* clip(int id) {
 std::unique_ptr<VideoFrames> VideoFrames::open(const std::string& path) {
     static int lastId = 0;
     const int id = ++lastId;
-    // The page reads the file out of the game's file system and hands it to a worker.
+    // The page reads the file out of the page's file system and hands it to a worker.
     if (!EM_ASM_INT({ return Module.vovavaVideoOpen($0, UTF8ToString($1)) ? 1 : 0; }, id, path.c_str())) {
         logf("video", "cannot open %s", path.c_str());
         return nullptr;

@@ -16,9 +16,9 @@ enum class VideoEvent { Playing, Paused, Stopped, Completed };
 // frame clock (its per-frame update), so headless it follows the director's
 // virtual time; its clock starts with the first picture. A picture decoded
 // late (in the web page, by a worker) leaves the one before on screen, and the
-// clip's time goes on: a picture it overtook is skipped. The current picture is drawn fitted into the content size,
-// centred (anchor (0.5, 0.5) by default), keeping the clip's aspect ratio
-// when asked. Events reach the listener on the main thread, through the main
+// clip's time goes on: a picture it overtook is skipped. The current picture
+// is drawn fitted into the content size, centred (anchor (0.5, 0.5) by
+// default), keeping the clip's aspect ratio when asked. Events reach the listener on the main thread, through the main
 // task queue, never in the middle of the player's own update:
 //  Playing   - play() started or resumed the clip;
 //  Paused    - pause(), or the app went to the background while it played;

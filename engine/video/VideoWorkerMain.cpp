@@ -1,6 +1,6 @@
 // The page's video worker's own small module (web/page/video.js loads it):
-// the game's FFmpeg decoder on a clip the worker was handed, a frame at a
-// time, so that none of the decoding runs on the page's main thread.
+// the engine's FFmpeg decoder (VideoDecoder) on a clip the worker was handed,
+// a frame at a time, so that none of the decoding runs on the page's main thread.
 #include <emscripten.h>
 
 #include <memory>
