@@ -239,17 +239,36 @@ Module.vovavaFetchAbort = function (id) {
 };
 
 // --- pictures through the browser's decoder, in a worker --------------------
+// The rows come in bands (web/page/decoder.js), each copied straight into the
+// picture's own rows in the game's memory and its buffer handed back.
 let vovavaDecoder = null;
+const vovavaDecoding = new Map();  // id -> its rows' place in the game's memory and its size
 Module.vovavaDecode = function (id, bytes) {
   if (!vovavaDecoder) {
     vovavaDecoder = new Worker(Module.locateFile ? Module.locateFile("decoder.js", "") : "decoder.js");
     vovavaDecoder.onmessage = function (e) {
       const m = e.data;
-      // Straight into the picture's own rows in the game's memory.
-      const fits = m.pixels && m.pixels.byteLength === m.width * m.height * 4;
-      const ptr = fits ? _vovava_decode_buffer(m.id, m.width, m.height) : 0;
-      if (ptr) HEAPU8.set(new Uint8Array(m.pixels), ptr);
-      _vovava_decoded(m.id, ptr ? 1 : 0);
+      if (m.failed) {
+        vovavaDecoding.delete(m.id);
+        _vovava_decoded(m.id, 0);
+        return;
+      }
+      // Where its rows go, by the size its first band gave (0: nowhere).
+      let into = vovavaDecoding.get(m.id);
+      if (!into) {
+        into = { ptr: _vovava_decode_buffer(m.id, m.width, m.height), width: m.width, height: m.height };
+        vovavaDecoding.set(m.id, into);
+      }
+      const stride = into.width * 4;
+      const length = m.rows * stride;
+      if (into.ptr && m.width === into.width && m.row >= 0 && m.rows > 0 && m.row + m.rows <= into.height &&
+          m.band.byteLength >= length)
+        HEAPU8.set(new Uint8Array(m.band, 0, length), into.ptr + m.row * stride);
+      else into.ptr = 0;
+      vovavaDecoder.postMessage({ give: m.band }, [m.band]);
+      if (!m.last) return;
+      vovavaDecoding.delete(m.id);
+      _vovava_decoded(m.id, into.ptr ? 1 : 0);
     };
   }
   const copy = bytes.slice();
