@@ -481,17 +481,24 @@ bool Director::onBar(int id, Vec2 point, bool starts, bool ends) {
     return true;
 }
 
+// A finger stays on the screen; the mouse held down past the window's edge, or
+// a finger out over a bar, is taken to the stage's edge.
+Vec2 Director::onStage(Vec2 point) const {
+    const Size stage = stageSize();
+    return {std::clamp(point.x, 0.0f, stage.width), std::clamp(point.y, 0.0f, stage.height)};
+}
+
 void Director::touchBegan(int id, Vec2 point) {
-    if (!onBar(id, point, true, false)) state_->input.push_back({InputEvent::Kind::Began, id, point});
+    if (!onBar(id, point, true, false)) state_->input.push_back({InputEvent::Kind::Began, id, onStage(point)});
 }
 void Director::touchMoved(int id, Vec2 point) {
-    if (!onBar(id, point, false, false)) state_->input.push_back({InputEvent::Kind::Moved, id, point});
+    if (!onBar(id, point, false, false)) state_->input.push_back({InputEvent::Kind::Moved, id, onStage(point)});
 }
 void Director::touchEnded(int id, Vec2 point) {
-    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Ended, id, point});
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Ended, id, onStage(point)});
 }
 void Director::touchCancelled(int id, Vec2 point) {
-    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Cancelled, id, point});
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Cancelled, id, onStage(point)});
 }
 void Director::keyReleased(KeyCode key) {
     state_->input.push_back({InputEvent::Kind::KeyReleased, 0, {}, key});

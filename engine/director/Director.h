@@ -174,6 +174,8 @@ private:
     // The stage covers the frame edge to edge: no bars, no fitting.
     bool fillsFrame() const;
     bool onBar(int id, Vec2 point, bool starts, bool ends);
+    // The nearest point of the stage: a touch never leaves what the scene shows.
+    Vec2 onStage(Vec2 point) const;
     void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;
