@@ -674,6 +674,78 @@ test("the page hidden during the company's clip: back in front, the game logo sh
   assert.deepEqual(page.errors, []);
 });
 
+// The page's video workers as the page made them, each with the kinds of
+// messages it sent back counted (the workers themselves are the page's own).
+function watchVideoWorkers() {
+  window.videoWorkers = [];
+  const Real = window.Worker;
+  window.Worker = function (url, options) {
+    const worker = new Real(url, options);
+    if (/video\.js$/.test(String(url))) {
+      const seen = { given: false, frames: 0, ended: null, opened: false };
+      window.videoWorkers.push(seen);
+      worker.addEventListener("message", (e) => {
+        if (e.data.type === "frame") seen.frames++;
+        if (e.data.type === "opened") seen.opened = true;
+        if (e.data.type === "end") seen.ended = e.data.failed ? "failed" : "end";
+      });
+      const post = worker.postMessage.bind(worker);
+      worker.postMessage = (m, t) => {
+        if (m.type !== "open") return post(m, t);
+        seen.given = true;
+        if (!window.junkVideo) return post(m, t);
+        // The clip's bytes swapped for ones no decoder takes.
+        const junk = new Uint8Array(m.bytes.byteLength).fill(7);
+        return post({ type: "open", bytes: junk.buffer }, [junk.buffer]);
+      };
+    }
+    return worker;
+  };
+  window.Worker.prototype = Real.prototype;
+}
+
+test("the company's clip plays whole from the page's video worker, then the menu; an undecodable clip goes to the menu too", async (t) => {
+  const cases = [
+    { what: "the clip", junk: false, blockModule: false },
+    { what: "bytes that are no video", junk: true, blockModule: false },
+    { what: "the worker's decoder missing", junk: false, blockModule: true },
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async () => {
+      const browser = await launch();
+      const page = await browser.newPage();
+      page.errors = [];
+      page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+      await page.evaluateOnNewDocument(watchVideoWorkers);
+      if (c.junk) await page.evaluateOnNewDocument(() => { window.junkVideo = true; });
+      if (c.blockModule) {
+        await page.setRequestInterception(true);
+        page.on("request", (r) => (/vovava-video\.js$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
+      }
+      await page.goto(origin + "/?seed=1");
+      const game = new Game(page);
+      await game.ready();
+      assert.ok(one(await game.dump(), "CompanyLogo"), "the game did not start on the company's clip");
+      await toMenu(game);
+      const workers = await page.evaluate(() => window.videoWorkers);
+      const given = workers.filter((x) => x.given);
+      assert.equal(given.length, 1, "one worker for the clip");
+      const w = given[0];
+      if (!c.junk && !c.blockModule) {
+        // Every one of the clip's 45 pictures (tools/assetgen) came from the worker.
+        assert.deepEqual([w.opened, w.frames, w.ended], [true, 45, "end"]);
+      } else {
+        // Said at once, not left to the player's wait for a first picture.
+        assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"], JSON.stringify(workers));
+      }
+      // The worker ends with the clip, and its memory with it.
+      assert.ok(!page.workers().some((x) => /video\.js$/.test(x.url())), "the video worker outlived the clip");
+      assert.deepEqual(page.errors, []);
+      await browser.close();
+    });
+  }
+});
+
 // --- the more-games server: its check through fetch, its page in a new tab ------
 
 const kBodyCap = 1 << 20;  // the game's cap on a response body
