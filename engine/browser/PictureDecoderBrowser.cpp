@@ -31,9 +31,6 @@ std::map<int, Asked>& waiting() {
     return asked;
 }
 int g_nextId = 1;
-// Twice the widest picture of the game: a size the page says is larger is
-// refused, not allocated.
-constexpr int kLargestSide = 8192;
 
 // The frames take the pictures in as fast as they are uploaded.
 PictureHandIn& handIn() {
@@ -111,8 +108,8 @@ void PictureDecoder::decode(const std::string& fullPath, Done done) {
 // the one copy into the game's memory; then says it is done (0: no pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* vovava_decode_buffer(int id, int width, int height) {
     auto it = engine::waiting().find(id);
-    if (it == engine::waiting().end() || width <= 0 || height <= 0 || width > engine::kLargestSide ||
-        height > engine::kLargestSide) {
+    constexpr int kLargest = static_cast<int>(engine::kLargestPictureSide);
+    if (it == engine::waiting().end() || width <= 0 || height <= 0 || width > kLargest || height > kLargest) {
         return nullptr;
     }
     engine::ImagePixels& pixels = it->second.pixels.emplace();

@@ -33,7 +33,11 @@ std::size_t pngDecodedBytes(const unsigned char* head, std::size_t size) {
         return (std::size_t{head[at]} << 24) | (std::size_t{head[at + 1]} << 16) | (std::size_t{head[at + 2]} << 8) |
                std::size_t{head[at + 3]};
     };
-    return be32(16) * be32(20) * 4;
+    // A side larger than any picture may have (whose bytes might not even
+    // fit a web page's size_t) is unknown, not a wrapped-round guess.
+    const std::size_t width = be32(16), height = be32(20);
+    if (width > kLargestPictureSide || height > kLargestPictureSide) return 0;
+    return width * height * 4;
 }
 
 }  // namespace engine

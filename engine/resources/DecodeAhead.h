@@ -39,8 +39,11 @@ private:
     std::size_t outBytes_ = 0;
 };
 
+// Twice the widest picture of the game: a picture said to be larger is refused.
+constexpr std::size_t kLargestPictureSide = 8192;
+
 // The decoded size (width x height x 4) a PNG file's header names; 0 for
-// anything else or a header cut short.
+// anything else, a header cut short or a side past kLargestPictureSide.
 std::size_t pngDecodedBytes(const unsigned char* head, std::size_t size);
 
 }  // namespace engine

@@ -78,6 +78,9 @@ TEST(DecodeAhead, DecodedSizeFromAPngHeader) {
     std::vector<unsigned char> jpeg = png;
     jpeg[1] = 'J';
     EXPECT_EQ(engine::pngDecodedBytes(jpeg.data(), jpeg.size()), 0u) << "not a PNG";
+    std::vector<unsigned char> huge = png;
+    huge[16] = 0x7f;  // 2 billion wide
+    EXPECT_EQ(engine::pngDecodedBytes(huge.data(), huge.size()), 0u) << "a side no picture has";
     std::vector<unsigned char> noHeader = png;
     noHeader[12] = 'X';
     EXPECT_EQ(engine::pngDecodedBytes(noHeader.data(), noHeader.size()), 0u) << "no IHDR first";
