@@ -526,10 +526,14 @@ public:
     void present() override {}
     bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
     std::size_t lastDrawCalls() const override { return 0; }
-    void uploadWaiting(std::size_t bytes) override {
+    std::size_t uploadWaiting(std::size_t bytes) override {
         budgets.push_back(bytes);
-        if (!uploading) return;
-        if (Texture* t = TextureCache::shared().nextWaitingUpload()) t->dropPixels();  // one a frame
+        if (!uploading) return 0;
+        Texture* t = TextureCache::shared().nextWaitingUpload();
+        if (!t) return 0;
+        const std::size_t size = t->pixels().size();
+        t->dropPixels();
+        return size;
     }
     bool uploading = false;
     std::vector<std::size_t> budgets;
@@ -572,7 +576,9 @@ TEST_F(DirectorTest, PicturesReadyWaitsForTheLoadsAndTheUploadsWithARendererThat
     EXPECT_TRUE(ready);
     EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
     ASSERT_FALSE(renderer.budgets.empty());
-    EXPECT_EQ(renderer.budgets.front(), Director::kUploadBytesPerFrame);
+    // A frame asks for pieces, never past its bytes.
+    for (std::size_t asked : renderer.budgets) EXPECT_LE(asked, Director::kUploadPieceBytes);
+    EXPECT_EQ(renderer.budgets.front(), Director::kUploadPieceBytes);
     d.setRenderer(nullptr);
     cache.removeAll();
 }
