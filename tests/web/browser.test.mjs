@@ -553,7 +553,8 @@ test("storage full: the game goes on and says it cannot save", async () => {
 
 // at: where the sync of the first change is when the page goes: "store"
 // (storing it, held open), "read" (reading what the database holds), none
-// (done). then: the change made in the step the page goes (null removes the file).
+// (done). then: the change made in the step the page goes (null removes the
+// file). lost: what the page starts in the database as it goes is cut off too.
 test("the last change before the page goes is stored, whole", async (t) => {
   const browser = await launch();
   const cases = [
@@ -565,6 +566,12 @@ test("the last change before the page goes is stored, whole", async (t) => {
       file: "probe-last", first: "one", then: "two", expect: "two" },
     { name: "a file removed while the sync before it is still being stored",
       file: "probe-removed", first: "one", at: "store", then: null, expect: null },
+    { name: "a change made as the page goes, its database work cut off by the page going",
+      file: "probe-cut", first: "one", then: "two", lost: true, expect: "two" },
+    { name: "the page going while the sync of its last change still reads, cut off",
+      file: "probe-cut-reading", first: "one", at: "read", lost: true, expect: "one" },
+    { name: "a file removed as the page goes, cut off",
+      file: "probe-cut-removed", first: "one", then: null, lost: true, expect: null },
     { name: "a last store the disk refuses leaves the file the sync before stored",
       file: "probe-refused", first: "one", at: "store", then: "two", refuse: true, expect: "one" },
   ];
@@ -595,6 +602,12 @@ test("the last change before the page goes is stored, whole", async (t) => {
       await page.reload();
       await game.ready();
       assert.equal(await game.readData(c.file), c.expect, "the file after the page came back");
+      // Whatever came back is in the database, not only in the page's local storage.
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the file that came back was not stored");
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [], "the page's local storage kept a copy");
+      await page.reload();
+      await game.ready();
+      assert.equal(await game.readData(c.file), c.expect, "the file after a second start");
       assert.deepEqual(page.errors, []);
       await page.close();
     });
