@@ -614,6 +614,41 @@ test("the last change before the page goes is stored, whole", async (t) => {
   }
 });
 
+// A copy the page left in its local storage as it went is put back only
+// whole, within /data, and when no file the database holds is newer.
+test("a copy of the files left in local storage is put back only when whole and the newest", async (t) => {
+  const browser = await launch();
+  const cases = [
+    { name: "whole and newer: put back", at: 60000, files: { "/data/probe-kept": "journal" }, expect: "journal" },
+    { name: "older than a file the database holds: dropped", at: -60000, files: { "/data/probe-kept": "journal" } },
+    { name: "damaged: dropped", at: 60000, files: { "/data/probe-kept": "not base 64 %%" }, raw: true },
+    { name: "a path out of /data: dropped whole", at: 60000,
+      files: { "/data/probe-kept": "journal", "/data/../probe-outside": "x" } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await openPage(browser, "?seed=1", databaseProbe);
+      const game = new Game(page);
+      await game.ready();
+      await page.evaluate(() => window.vovavaProbe.save("probe-kept", "stored"));
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the file was not stored");
+      await page.evaluate((c) => {
+        const files = {};
+        for (const p in c.files) files[p] = c.raw ? c.files[p] : btoa(c.files[p]);
+        localStorage.setItem("vovava-journal:/data", JSON.stringify({ at: Date.now() + c.at, files }));
+      }, c);
+      await page.reload();
+      await game.ready();
+      assert.equal(await game.readData("probe-kept"), c.expect || "stored");
+      assert.equal(await page.evaluate(() => Module.FS.analyzePath("/probe-outside").exists), false);
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true);
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [], "the copy was kept");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
 test("one finger at a time: a second finger put down while one is down is ignored", async () => {
   const browser = await launch();
   const page = await openPage(browser);
