@@ -17,6 +17,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { databaseProbe } from "./database-probe.mjs";
+import { countGLTextures } from "./gl-textures.mjs";
 import { readPngAlpha } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -303,46 +304,63 @@ test("the menu, polar level 1 played with touches in German, and the level still
   assert.deepEqual(page.errors, []);
 });
 
-test("the page's decoder gives each picture its own alphas, whatever it decoded before", async () => {
+test("the page's decoder gives each picture its own alphas, whatever it decoded before, with and without ImageDecoder", async () => {
   // One after another as a map asks for them: an opaque picture, a larger
   // opaque one, then three cut from one animal, of one size, each clear where
-  // the one before shows.
+  // the one before shows. The rows come in bands, each buffer handed back as
+  // the page does; a band out of place shows as wrong alphas.
   const dir = path.join(assets, "ipadhd/polar/animals/cut");
   const files = ["1-bg.png", "1-full.png", "1-empty.png", "1-cut-5.png", "1-cut-1.png"];
   const browser = await launch();
   const page = await openPage(browser);
-  const decoded = await page.evaluate(async (pictures) => {
-    const worker = new Worker("decoder.js");
-    const back = new Map();
-    const all = new Promise((resolve) => {
-      worker.onmessage = (e) => {
-        const m = e.data;
-        const px = new Uint8Array(m.pixels);
-        const alpha = new Uint8Array(m.width * m.height);
-        for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
-        let text = "";
-        for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
-        back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
-        if (back.size === pictures.length) resolve();
-      };
+  for (const decoder of ["ImageDecoder", "a canvas"]) {
+    const decoded = await page.evaluate(async (pictures, withoutImageDecoder) => {
+      const url = new URL("decoder.js", location.href).href;
+      const worker = withoutImageDecoder
+        ? new Worker(URL.createObjectURL(new Blob([`self.ImageDecoder = undefined; importScripts(${JSON.stringify(url)});`])))
+        : new Worker(url);
+      const back = new Map();
+      const rows = new Map();
+      let buffers = new Set();
+      const all = new Promise((resolve, reject) => {
+        worker.onmessage = (e) => {
+          const m = e.data;
+          if (m.failed) return reject(new Error("picture " + m.id + " failed"));
+          if (!rows.has(m.id)) rows.set(m.id, new Uint8Array(m.width * m.height * 4));
+          rows.get(m.id).set(new Uint8Array(m.band, 0, m.rows * m.width * 4), m.row * m.width * 4);
+          buffers.add(m.band.byteLength);
+          worker.postMessage({ give: m.band }, [m.band]);
+          if (!m.last) return;
+          const px = rows.get(m.id);
+          const alpha = new Uint8Array(m.width * m.height);
+          for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
+          let text = "";
+          for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
+          back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
+          if (back.size === pictures.length) resolve();
+        };
+      });
+      pictures.forEach((b64, id) => {
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
+      });
+      await all;
+      worker.terminate();
+      return { pictures: pictures.map((_, id) => back.get(id)), bufferSizes: [...buffers] };
+    }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")), decoder !== "ImageDecoder");
+    files.forEach((f, i) => {
+      const want = readPngAlpha(path.join(dir, f));
+      const got = decoded.pictures[i];
+      assert.deepEqual([got.width, got.height], [want.width, want.height], `${decoder}: ${f}`);
+      const alpha = Buffer.from(got.alpha, "base64");
+      let wrong = 0;
+      for (let y = 0; y < want.height; y++)
+        for (let x = 0; x < want.width; x++) if (alpha[y * want.width + x] !== want.alpha[y][x]) wrong++;
+      assert.equal(wrong, 0, `${decoder}: ${f}: pixels whose alpha is not the picture's`);
     });
-    pictures.forEach((b64, id) => {
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
-    });
-    await all;
-    worker.terminate();
-    return pictures.map((_, id) => back.get(id));
-  }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")));
-  files.forEach((f, i) => {
-    const want = readPngAlpha(path.join(dir, f));
-    assert.deepEqual([decoded[i].width, decoded[i].height], [want.width, want.height], f);
-    const got = Buffer.from(decoded[i].alpha, "base64");
-    let wrong = 0;
-    for (let y = 0; y < want.height; y++)
-      for (let x = 0; x < want.width; x++) if (got[y * want.width + x] !== want.alpha[y][x]) wrong++;
-    assert.equal(wrong, 0, `${f}: pixels whose alpha is not the picture's`);
-  });
+    // Through ImageDecoder every band comes in the same few buffers of a MiB.
+    if (decoder === "ImageDecoder") assert.deepEqual(decoded.bufferSizes, [1 << 20]);
+  }
   assert.deepEqual(page.errors, []);
 });
 
@@ -371,9 +389,10 @@ test("a world still on its way shows its loading picture until its package is th
   assert.deepEqual(page.errors, []);
 });
 
-test("a world let go at the menu comes back whole from the page's own cache, and the book shows every world's animals", async () => {
+test("a world let go at the menu comes back whole from the page's own cache, its textures gone from WebGL too, and the book shows every world's animals", async () => {
   const browser = await launch();
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(countGLTextures);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
   page.on("console", (m) => { if (m.type() === "error") page.errors.push("console: " + m.text()); });
@@ -391,13 +410,25 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const pictures = (d) => [...new Set(all(d, null, one(d, "GameScenePolar")).map((n) => n.texture)
     .filter((t) => t && !t.startsWith("polar/effects/")))].sort();
 
+  // What WebGL holds is what the game counts as uploaded: a texture the game
+  // let go is deleted there too, not only forgotten.
+  const textures = async (where) => {
+    const t = await page.evaluate(() => ({ gl: window.vovavaGLTextures(), game: Module._vovava_memory(0) }));
+    assert.equal(t.gl.bytes, t.game, `${where}: WebGL holds ${t.gl.count} textures of ${t.gl.bytes} bytes, the game ${t.game}`);
+    return t.gl.bytes;
+  };
+
   const first = await openPolarMap(game);
   assert.deepEqual(await held(), { parts: ["common", "polar"], polarFile: true }, "on the polar map, in English");
+  const onMap = await textures("on the polar map");
+  assert.ok(onMap > 8 << 20, `the map's textures, ${onMap} bytes, are not in WebGL`);
   await page.evaluate(() => history.back());
   await game.until((x) => isMenu(x) && !isMap(x), "the menu after the map", 10);
   await game.wait(0.5);
   assert.deepEqual(await held(), { parts: ["common"], polarFile: false }, "the menu still holds the polar world");
+  await textures("back on the menu");
   const again = await openPolarMap(game);
+  await textures("on the polar map again");
   assert.deepEqual(pictures(again), pictures(first), "the map came back with other pictures");
   assert.ok(pictures(first).length > 20, "the map shows only " + pictures(first).length + " pictures");
   assert.equal(asked.filter((p) => p.endsWith("/polar.bin")).length, 1, "the polar package was downloaded again");
@@ -410,6 +441,7 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const locked = (folder) => all(d, "Sprite", one(d, "BookScene")).filter((n) => (n.texture || "").startsWith(folder)).length;
   assert.deepEqual([locked("polar/animals/map/"), locked("african/animals/"), locked("halloween/animals/")], [20, 16, 8],
     "the book lacks some world's animals");
+  await textures("in the book");
   assert.deepEqual(page.errors, []);
 });
 
@@ -688,6 +720,78 @@ test("the page hidden during the company's clip: back in front, the game logo sh
   d = await game.dump();
   assert.ok(one(d, "GameLogo") && !one(d, "CompanyLogo"), "the clip is still on after the page came back");
   assert.deepEqual(page.errors, []);
+});
+
+// The page's video workers as the page made them, each with the kinds of
+// messages it sent back counted (the workers themselves are the page's own).
+function watchVideoWorkers() {
+  window.videoWorkers = [];
+  const Real = window.Worker;
+  window.Worker = function (url, options) {
+    const worker = new Real(url, options);
+    if (/video\.js$/.test(String(url))) {
+      const seen = { given: false, frames: 0, ended: null, opened: false };
+      window.videoWorkers.push(seen);
+      worker.addEventListener("message", (e) => {
+        if (e.data.type === "frame") seen.frames++;
+        if (e.data.type === "opened") seen.opened = true;
+        if (e.data.type === "end") seen.ended = e.data.failed ? "failed" : "end";
+      });
+      const post = worker.postMessage.bind(worker);
+      worker.postMessage = (m, t) => {
+        if (m.type !== "open") return post(m, t);
+        seen.given = true;
+        if (!window.junkVideo) return post(m, t);
+        // The clip's bytes swapped for ones no decoder takes.
+        const junk = new Uint8Array(m.bytes.byteLength).fill(7);
+        return post({ type: "open", bytes: junk.buffer }, [junk.buffer]);
+      };
+    }
+    return worker;
+  };
+  window.Worker.prototype = Real.prototype;
+}
+
+test("the company's clip plays whole from the page's video worker, then the menu; an undecodable clip goes to the menu too", async (t) => {
+  const cases = [
+    { what: "the clip", junk: false, blockModule: false },
+    { what: "bytes that are no video", junk: true, blockModule: false },
+    { what: "the worker's decoder missing", junk: false, blockModule: true },
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async () => {
+      const browser = await launch();
+      const page = await browser.newPage();
+      page.errors = [];
+      page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+      await page.evaluateOnNewDocument(watchVideoWorkers);
+      if (c.junk) await page.evaluateOnNewDocument(() => { window.junkVideo = true; });
+      if (c.blockModule) {
+        await page.setRequestInterception(true);
+        page.on("request", (r) => (/vovava-video\.js$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
+      }
+      await page.goto(origin + "/?seed=1");
+      const game = new Game(page);
+      await game.ready();
+      assert.ok(one(await game.dump(), "CompanyLogo"), "the game did not start on the company's clip");
+      await toMenu(game);
+      const workers = await page.evaluate(() => window.videoWorkers);
+      const given = workers.filter((x) => x.given);
+      assert.equal(given.length, 1, "one worker for the clip");
+      const w = given[0];
+      if (!c.junk && !c.blockModule) {
+        // Every one of the clip's 45 pictures (tools/assetgen) came from the worker.
+        assert.deepEqual([w.opened, w.frames, w.ended], [true, 45, "end"]);
+      } else {
+        // Said at once, not left to the player's wait for a first picture.
+        assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"], JSON.stringify(workers));
+      }
+      // The worker ends with the clip, and its memory with it.
+      assert.ok(!page.workers().some((x) => /video\.js$/.test(x.url())), "the video worker outlived the clip");
+      assert.deepEqual(page.errors, []);
+      await browser.close();
+    });
+  }
 });
 
 // --- the more-games server: its check through fetch, its page in a new tab ------
