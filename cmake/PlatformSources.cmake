@@ -5,5 +5,6 @@ set(VOVAVA_DESKTOP_ONLY_SOURCES
   net/HttpClient.cpp
   net/UrlCurl.cpp
   platform/SdlWindowPlatform.cpp
+  resources/PngRows.cpp
   resources/ResourcePackages.cpp
   web/SystemBrowser.cpp)
