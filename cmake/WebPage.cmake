@@ -24,3 +24,5 @@ add_custom_target(web-page ALL
   DEPENDS vovava-animals ${web_page_files} ${CMAKE_SOURCE_DIR}/web/bundle.py
   COMMENT "Putting the page together in ${CMAKE_BINARY_DIR}/web"
   VERBATIM)
+
+include(cmake/WebVideo.cmake)

@@ -102,7 +102,9 @@ Module.preRun.push(function () {
   // and it lands whole or not at all.
   const flush = function () {
     const db = IDBFS.dbs[dir];
-    if (!dirty || !db || !db.vovavaTransaction) return sync();
+    // A sync under way may still be reading what the database holds, and
+    // its store would start only after the page has gone.
+    if (!(dirty || syncing) || !db || !db.vovavaTransaction) return sync();
     let tx;
     try { tx = db.vovavaTransaction([IDBFS.DB_STORE_NAME], "readwrite"); } catch (e) { return sync(); }
     dirty = false;
@@ -237,21 +239,101 @@ Module.vovavaFetchAbort = function (id) {
 };
 
 // --- pictures through the browser's decoder, in a worker --------------------
+// The rows come in bands (web/page/decoder.js), each copied straight into the
+// picture's own rows in the game's memory and its buffer handed back.
 let vovavaDecoder = null;
+const vovavaDecoding = new Map();  // id -> its rows' place in the game's memory and its size
 Module.vovavaDecode = function (id, bytes) {
   if (!vovavaDecoder) {
     vovavaDecoder = new Worker(Module.locateFile ? Module.locateFile("decoder.js", "") : "decoder.js");
     vovavaDecoder.onmessage = function (e) {
       const m = e.data;
-      // Straight into the picture's own rows in the game's memory.
-      const fits = m.pixels && m.pixels.byteLength === m.width * m.height * 4;
-      const ptr = fits ? _vovava_decode_buffer(m.id, m.width, m.height) : 0;
-      if (ptr) HEAPU8.set(new Uint8Array(m.pixels), ptr);
-      _vovava_decoded(m.id, ptr ? 1 : 0);
+      if (m.failed) {
+        vovavaDecoding.delete(m.id);
+        _vovava_decoded(m.id, 0);
+        return;
+      }
+      // Where its rows go, by the size its first band gave (0: nowhere).
+      let into = vovavaDecoding.get(m.id);
+      if (!into) {
+        into = { ptr: _vovava_decode_buffer(m.id, m.width, m.height), width: m.width, height: m.height };
+        vovavaDecoding.set(m.id, into);
+      }
+      const stride = into.width * 4;
+      const length = m.rows * stride;
+      if (into.ptr && m.width === into.width && m.row >= 0 && m.rows > 0 && m.row + m.rows <= into.height &&
+          m.band.byteLength >= length)
+        HEAPU8.set(new Uint8Array(m.band, 0, length), into.ptr + m.row * stride);
+      else into.ptr = 0;
+      vovavaDecoder.postMessage({ give: m.band }, [m.band]);
+      if (!m.last) return;
+      vovavaDecoding.delete(m.id);
+      _vovava_decoded(m.id, into.ptr ? 1 : 0);
     };
   }
   const copy = bytes.slice();
   vovavaDecoder.postMessage({ id: id, bytes: copy.buffer }, [copy.buffer]);
+};
+
+// --- the intro's video, decoded in a worker (web/page/video.js) -------------
+// The clip's file goes to a worker of its own, which sends pictures back as
+// the game asks for them; ending the clip ends the worker and its memory.
+// The first worker starts with the page, its decoder loading meanwhile.
+const vovavaVideos = new Map();
+let vovavaVideoAhead = null;
+const vovavaVideoWorker = function () {
+  return new Worker(Module.locateFile ? Module.locateFile("video.js", "") : "video.js");
+};
+(function () {
+  const worker = vovavaVideoWorker();
+  vovavaVideoAhead = worker;
+  // Before the game asks, it only speaks to say it gave up (idle, or no decoder).
+  const forget = function () {
+    if (vovavaVideoAhead !== worker) return;
+    vovavaVideoAhead = null;
+    worker.terminate();
+  };
+  worker.onmessage = forget;
+  worker.onerror = function (e) { e.preventDefault(); forget(); };
+})();
+Module.vovavaVideoOpen = function (id, path) {
+  let bytes;
+  try { bytes = FS.readFile(path); } catch (e) { return false; }
+  const worker = vovavaVideoAhead || vovavaVideoWorker();
+  vovavaVideoAhead = null;
+  vovavaVideos.set(id, worker);
+  const failed = function () {
+    if (vovavaVideos.has(id)) _vovava_video_ended(id, 1);
+  };
+  worker.onerror = function (e) { e.preventDefault(); failed(); };
+  worker.onmessage = function (e) {
+    const m = e.data;
+    if (!vovavaVideos.has(id)) return;
+    if (m.type === "opened") {
+      _vovava_video_opened(id, m.frameDuration);
+    } else if (m.type === "frame") {
+      // Straight into the frame's own rows in the game's memory.
+      const fits = m.pixels && m.pixels.byteLength === m.width * m.height * 4;
+      const ptr = fits ? _vovava_video_frame(id, m.width, m.height, m.pts) : 0;
+      if (ptr) HEAPU8.set(new Uint8Array(m.pixels), ptr);
+      else if (!fits) failed();
+    } else if (m.type === "end") {
+      _vovava_video_ended(id, m.failed ? 1 : 0);
+    } else if (m.type === "idle") {
+      failed();  // it gave up just as the clip came
+    }
+  };
+  worker.postMessage({ type: "open", bytes: bytes.buffer }, [bytes.buffer]);
+  return true;
+};
+Module.vovavaVideoMore = function (id, count) {
+  const worker = vovavaVideos.get(id);
+  if (worker) worker.postMessage({ type: "more", count: count });
+};
+Module.vovavaVideoClose = function (id) {
+  const worker = vovavaVideos.get(id);
+  vovavaVideos.delete(id);
+  if (worker) worker.terminate();
 };
 
 // --- commands from the page (window.vovava.command) --------------------------

@@ -20,6 +20,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { memoryDump } from "./memory-dumps.mjs";
+import { countGLTextures } from "../../tests/web/gl-textures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opt = (name, fallback) => {
@@ -60,7 +61,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function recordFrames(countCalls) {
   const w = window;
   const rec = w.vovavaFrames = { frames: [], marks: [], calls: {}, counting: false, answered: false,
-    handedIn: 0, handingMs: 0, uploadMs: 0 };
+    handedIn: 0, handingMs: 0, uploadMs: 0, atDecoder: 0, mostAtDecoder: 0 };
   const raf = w.requestAnimationFrame.bind(w);
   w.requestAnimationFrame = (cb) => raf((t) => {
     const start = performance.now();
@@ -69,7 +70,8 @@ function recordFrames(countCalls) {
     rec.uploadMs = 0;
     cb(t);
     const f = { at: start, ms: performance.now() - start, answered: rec.answered,
-      handedIn: rec.handedIn, handingMs: rec.handingMs, uploadMs: rec.uploadMs };
+      handedIn: rec.handedIn, handingMs: rec.handingMs, uploadMs: rec.uploadMs, atDecoder: rec.mostAtDecoder };
+    rec.mostAtDecoder = rec.atDecoder;
     rec.handedIn = 0;
     rec.handingMs = 0;
     if (before) {
@@ -82,14 +84,29 @@ function recordFrames(countCalls) {
   // The decoded pictures the page's decoder hands back between frames: their
   // bytes and the main thread's time taking them into the game's heap.
   const PageWorker = w.Worker;
+  // And how many pictures the page's decoder had at once (asked, not yet back).
   w.Worker = class extends PageWorker {
+    postMessage(m, t) {
+      if (m && m.bytes) rec.mostAtDecoder = Math.max(rec.mostAtDecoder, ++rec.atDecoder);
+      return super.postMessage(m, t);
+    }
     set onmessage(handler) {
       super.onmessage = (e) => {
+        if (e.data && (e.data.last || e.data.failed)) rec.atDecoder--;
         const start = performance.now();
         handler(e);
         rec.handingMs += performance.now() - start;
-        if (e.data && e.data.width) rec.handedIn += e.data.width * e.data.height * 4;
+        if (e.data && e.data.width) rec.handedIn += e.data.width * e.data.rows * 4;
       };
+    }
+  };
+  // The heap's growth: how often and how long each took.
+  const grow = WebAssembly.Memory.prototype.grow;
+  rec.growths = [];
+  WebAssembly.Memory.prototype.grow = function () {
+    const start = performance.now();
+    try { return grow.apply(this, arguments); } finally {
+      rec.growths.push({ at: start, ms: performance.now() - start, bytes: this.buffer.byteLength });
     }
   };
   // The time uploads take in the page (a software GL's process may hold them up).
@@ -120,8 +137,9 @@ const gameMemory = (page, reset) => page.evaluate((reset) => {
     const st = Module.FS.stat(dir + "/" + n);
     return sum + (Module.FS.isDir(st.mode) ? filed(dir + "/" + n) : st.size);
   }, 0);
+  const gl = window.vovavaGLTextures();
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
-    files: filed("/assets") };
+    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes };
   if (reset) m(2);
   return out;
 }, reset);
@@ -238,8 +256,10 @@ function phaseFigures(rec) {
       medianWork: work[Math.floor(work.length / 2)] || 0, longestWork: longest(work),
       lateWork: work.filter((w) => w > kLateMs).length,
       handedIn: idx.reduce((t, i) => t + fr[i].handedIn, 0), longestHanding: longest(idx.map((i) => fr[i].handingMs)),
+      atDecoder: longest(idx.map((i) => fr[i].atDecoder)),
       worst: idx.filter((i) => !fr[i].answered).sort((a, b) => fr[b].ms - fr[a].ms).slice(0, 3)
         .map((i) => [fr[i].ms, fr[i].handedIn, fr[i].uploadMs]),
+      growths: rec.growths.filter((g) => g.at >= from && g.at < to),
       answered: answered.length, longestAnswered: longest(answered.map((i) => fr[i].ms)),
       longestAnsweredGap: longest(answered.filter((i) => i + 1 < fr.length).map((i) => fr[i + 1].at - fr[i].at)),
     });
@@ -259,6 +279,7 @@ for (let run = 0; run < runs; run++) {
   await sleep(1000);
   const blank = sampler.take();
   const splits = split ? [{ label: "blank page", ...(await memoryDump(browser)) }] : [];
+  await page.evaluateOnNewDocument(countGLTextures);
   await page.evaluateOnNewDocument(recordFrames, profile);
   await page.goto(origin + "/?seed=1");
   await page.evaluate(() => window.vovavaMark("starting"));
@@ -271,6 +292,7 @@ for (let run = 0; run < runs; run++) {
   });
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, window.vovava.resourceSet()]);
   const memory = [{ label: "blank page", heap: 0, inUse: 0, reached: 0, textures: 0, peakTextures: 0, files: 0,
+    glTextures: 0, glBytes: 0,
     renderer: blank.renderer || 0, gpu: blank["gpu-process"] || 0 }];
   const note = async (label) => {
     const rss = sampler.take();
@@ -361,17 +383,20 @@ results.forEach((r, i) => {
 });
 results.forEach((r, i) => {
   console.log(`\nrun ${i + 1}: frames by phase (gap: from one frame's start to the next's; work: the page's own, the game's frame and its WebGL calls)`);
-  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  with-report-command: frames, longest gap / work ms");
+  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
   for (const p of r.phases) {
-    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
+    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
+  const grew = r.phases.flatMap((p) => p.growths.map((g) => `${p.label}: to ${mib(g.bytes)} MiB in ${g.ms.toFixed(2)} ms`));
+  console.log("the heap grew: " + (grew.length ? grew.join(", ") : "never"));
   console.log("the longest frames' own work, ms (of it uploading, ms; MiB of decoded pictures taken in just before): " + r.phases
     .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));
   console.log("memory, MiB, as each phase begins: the heap's size (it never shrinks) and its bytes in use; the pictures'");
-  console.log("WebGL memory now and the most in the phase before; the renderer's and the GPU process's most resident in the phase before");
-  console.log("phase         heap  in-use  (most)  textures  (most)  files  renderer  gpu-process");
+  console.log("WebGL memory now and the most in the phase before; the textures WebGL holds now (made, not deleted) and");
+  console.log("their bytes; the renderer's and the GPU process's most resident in the phase before");
+  console.log("phase         heap  in-use  (most)  textures  (most)  webgl-textures  (MiB)  files  renderer  gpu-process");
   for (const m of r.memory) {
-    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${String(m.glTextures).padStart(14)}  ${mib(m.glBytes).padStart(5)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
   }
   if (r.splits.length) {
     console.log("what holds the memory, MiB, from the browser's memory dumps as each phase begins: each process's own");

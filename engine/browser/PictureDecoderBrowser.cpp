@@ -2,14 +2,19 @@
 // (web/glue.js), so that a large picture never holds up a frame.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "engine/core/TaskQueue.h"
 #include "engine/director/Director.h"
 #include "engine/platform/PictureHandIn.h"
+#include "engine/resources/DecodeAhead.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureDecoder.h"
+#include "engine/resources/TextureCache.h"
+
+extern "C" void vovava_decoded(int id, int ok);
 
 namespace engine {
 
@@ -19,6 +24,7 @@ namespace {
 struct Asked {
     PictureDecoder::Done done;
     std::optional<ImagePixels> pixels;
+    std::size_t expectedBytes = 0;
 };
 std::map<int, Asked>& waiting() {
     static std::map<int, Asked> asked;
@@ -34,6 +40,48 @@ PictureHandIn& handIn() {
     static PictureHandIn pictures(TaskQueue::main(), Director::kUploadBytesPerFrame);
     return pictures;
 }
+
+// The page is asked for pictures only as far ahead of the uploads as the
+// director allows (see DecodeAhead).
+DecodeAhead& ahead() {
+    static DecodeAhead pacing;
+    return pacing;
+}
+bool g_pumpPosted = false;
+
+void pump() {
+    TextureCache& cache = TextureCache::shared();
+    ahead().pump(cache.heldPixelBytes() + handIn().bytes(), cache.decodeAhead());
+    // Still waiting: the uploads make room frame by frame.
+    if (ahead().waiting() > 0 && !g_pumpPosted) {
+        g_pumpPosted = true;
+        TaskQueue::main().post([] {
+            g_pumpPosted = false;
+            pump();
+        });
+    }
+}
+
+std::size_t expectedBytes(const std::string& fullPath) {
+    unsigned char head[24];
+    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return 0;
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return pngDecodedBytes(head, got);
+}
+
+void send(int id, const std::string& fullPath) {
+    auto bytes = FileUtils::readFile(fullPath);
+    if (!bytes || bytes->empty()) {
+        // Not there (or gone meanwhile): given up like a picture that cannot be decoded.
+        TaskQueue::main().post([id] { vovava_decoded(id, 0); });
+        return;
+    }
+    // The page copies the bytes before this call returns.
+    EM_ASM({ Module.vovavaDecode($0, HEAPU8.subarray($1, $1 + $2)); }, id, bytes->data(),
+           static_cast<int>(bytes->size()));
+}
 }  // namespace
 
 struct PictureDecoder::Impl {};
@@ -48,16 +96,12 @@ PictureDecoder::PictureDecoder() : impl_(std::make_unique<Impl>()) { TaskQueue::
 PictureDecoder::~PictureDecoder() = default;
 
 void PictureDecoder::decode(const std::string& fullPath, Done done) {
-    auto bytes = FileUtils::readFile(fullPath);
-    if (!bytes || bytes->empty()) {
-        TaskQueue::main().post([done = std::move(done)] { done(std::nullopt); });
-        return;
-    }
     const int id = g_nextId++;
-    waiting()[id].done = std::move(done);
-    // The page copies the bytes before this call returns.
-    EM_ASM({ Module.vovavaDecode($0, HEAPU8.subarray($1, $1 + $2)); }, id, bytes->data(),
-           static_cast<int>(bytes->size()));
+    Asked& asked = waiting()[id];
+    asked.done = std::move(done);
+    asked.expectedBytes = expectedBytes(fullPath);
+    ahead().ask(asked.expectedBytes, [id, fullPath] { send(id, fullPath); });
+    pump();
 }
 
 }  // namespace engine
@@ -86,4 +130,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vovava_decoded(int id, int ok) {
     asked.erase(it);
     if (!ok) done.pixels.reset();
     engine::handIn().add(std::move(done.done), std::move(done.pixels));
+    engine::ahead().cameBack(done.expectedBytes);
+    engine::pump();
 }

@@ -3,6 +3,7 @@
 #include "engine/director/PeakLog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/director/FrameClock.h"
+#include "engine/director/UploadBudget.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
@@ -321,7 +323,7 @@ void Director::runSteps(int steps) {
         s.queue.clear();
         buildRenderQueue(s.queue);
         s.renderer->render(s.queue, designToPixels(), clearColor());
-        s.renderer->uploadWaiting(kUploadBytesPerFrame);
+        uploadPieces(*s.renderer);
         TextureCache::shared().refreshBacklog();
     }
 
@@ -339,6 +341,16 @@ void Director::runSteps(int steps) {
     if (letGo >= s.bytesLetGoAtTrim + kBigBlockBytes) {
         s.bytesLetGoAtTrim = letGo;
         s.memoryTrim.request();
+    }
+}
+
+void Director::uploadPieces(Renderer& renderer) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [start = Clock::now()] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    UploadBudget budget(kUploadBytesPerFrame, kUploadPieceBytes, kUploadSecondsPerFrame, 0.0);
+    while (const std::size_t piece = budget.nextPiece(seconds())) {
+        const std::size_t sent = renderer.uploadWaiting(piece);
+        budget.spent(sent, seconds());
     }
 }
 
@@ -489,17 +501,24 @@ bool Director::onBar(int id, Vec2 point, bool starts, bool ends) {
     return true;
 }
 
+// A finger stays on the screen; the mouse held down past the window's edge, or
+// a finger out over a bar, is taken to the stage's edge.
+Vec2 Director::onStage(Vec2 point) const {
+    const Size stage = stageSize();
+    return {std::clamp(point.x, 0.0f, stage.width), std::clamp(point.y, 0.0f, stage.height)};
+}
+
 void Director::touchBegan(int id, Vec2 point) {
-    if (!onBar(id, point, true, false)) state_->input.push_back({InputEvent::Kind::Began, id, point});
+    if (!onBar(id, point, true, false)) state_->input.push_back({InputEvent::Kind::Began, id, onStage(point)});
 }
 void Director::touchMoved(int id, Vec2 point) {
-    if (!onBar(id, point, false, false)) state_->input.push_back({InputEvent::Kind::Moved, id, point});
+    if (!onBar(id, point, false, false)) state_->input.push_back({InputEvent::Kind::Moved, id, onStage(point)});
 }
 void Director::touchEnded(int id, Vec2 point) {
-    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Ended, id, point});
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Ended, id, onStage(point)});
 }
 void Director::touchCancelled(int id, Vec2 point) {
-    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Cancelled, id, point});
+    if (!onBar(id, point, false, true)) state_->input.push_back({InputEvent::Kind::Cancelled, id, onStage(point)});
 }
 void Director::keyReleased(KeyCode key) {
     state_->input.push_back({InputEvent::Kind::KeyReleased, 0, {}, key});

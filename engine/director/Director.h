@@ -141,7 +141,13 @@ public:
     //
     // What a renderer uploads of the waiting pictures in one frame, after the
     // draw: a map's pictures take a few dozen frames instead of one long one.
+    // They go in pieces, and no piece starts that would likely take the
+    // frame's uploads past kUploadSecondsPerFrame (UploadBudget): where the
+    // GPU is busy (a browser's, sharing it with the page) they take more
+    // frames, never a long one.
     static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+    static constexpr std::size_t kUploadPieceBytes = 1u << 20;
+    static constexpr double kUploadSecondsPerFrame = 0.006;
     // How far the texture cache's worker may decode ahead of those uploads.
     static constexpr std::size_t kDecodeAheadBytes = 24u << 20;
 
@@ -161,6 +167,8 @@ private:
     Director();
     ~Director();
     void applySceneChange();
+    // This frame's share of the waiting pictures, timed on the steady clock.
+    void uploadPieces(Renderer& renderer);
     void enterScene(Scene* scene);
     // Steps 1-4 `steps` times, then 5 and 6 once.
     void runSteps(int steps);
@@ -170,6 +178,8 @@ private:
     // The stage covers the frame edge to edge: no bars, no fitting.
     bool fillsFrame() const;
     bool onBar(int id, Vec2 point, bool starts, bool ends);
+    // The nearest point of the stage: a touch never leaves what the scene shows.
+    Vec2 onStage(Vec2 point) const;
     void runWhenPicturesReady();
     struct State;
     std::unique_ptr<State> state_;

@@ -5,6 +5,7 @@
 namespace engine {
 
 void PictureHandIn::add(Done done, std::optional<ImagePixels> pixels) {
+    bytes_ += pixels ? pixels->rgba.size() : 0;
     items_.push_back({std::move(done), std::move(pixels)});
     if (posted_) return;
     posted_ = true;
@@ -18,7 +19,9 @@ void PictureHandIn::run() {
         Item item = std::move(items_.front());
         items_.pop_front();
         // At least one picture a run, however large; an undecodable one goes with the next.
-        taken += item.pixels ? item.pixels->rgba.size() : 0;
+        const std::size_t bytes = item.pixels ? item.pixels->rgba.size() : 0;
+        taken += bytes;
+        bytes_ -= bytes;
         item.done(std::move(item.pixels));
     }
     if (!items_.empty() && !posted_) {

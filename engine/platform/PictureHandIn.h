@@ -27,6 +27,7 @@ public:
     // No pixels: a picture that could not be decoded (it costs nothing).
     void add(Done done, std::optional<ImagePixels> pixels);
     std::size_t waiting() const { return items_.size(); }
+    std::size_t bytes() const { return bytes_; }  // of the pictures waiting
 
 private:
     struct Item {
@@ -38,6 +39,7 @@ private:
     TaskQueue& queue_;
     std::size_t bytesPerRun_;
     std::deque<Item> items_;
+    std::size_t bytes_ = 0;
     bool posted_ = false;
 };
 

@@ -156,12 +156,12 @@ std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
     return rows * rowBytes;
 }
 
-void SdlRenderer::uploadWaiting(std::size_t bytes) {
+std::size_t SdlRenderer::uploadWaiting(std::size_t bytes) {
     TextureCache& cache = TextureCache::shared();
     std::size_t sent = 0;
     while (sent < bytes) {
         Texture* texture = cache.nextWaitingUpload();
-        if (!texture) return;
+        if (!texture) return sent;
         const std::size_t now = uploadRows(*texture, bytes - sent);
         if (now == 0) {
             texture->dropPixels();  // it cannot be drawn here; do not try every frame
@@ -169,6 +169,7 @@ void SdlRenderer::uploadWaiting(std::size_t bytes) {
         }
         sent += now;
     }
+    return sent;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture& texture) {

@@ -39,7 +39,7 @@ public:
     // a window's back buffer is undefined after the swap.
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     std::size_t lastDrawCalls() const override { return drawCalls_; }
-    void uploadWaiting(std::size_t bytes) override;
+    std::size_t uploadWaiting(std::size_t bytes) override;
 
     // GL memory of the pictures uploaded here and alive now (4 bytes a
     // pixel), and the most there ever was.

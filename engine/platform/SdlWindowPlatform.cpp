@@ -120,8 +120,14 @@ void SdlWindowPlatform::toggleFullScreen() {
 void SdlWindowPlatform::goBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    // The touch held down ends here: its lift may never reach the window.
+    if (mouseDown_ || fingers_.anyDown()) Director::shared().touchCancelled(held_.id, held_.point);
+    mouseDown_ = false;
+    fingers_ = TouchIds();
     enterBackground();
 }
+
+void SdlWindowPlatform::hold(int id, Vec2 point) { held_ = {id, point}; }
 
 void SdlWindowPlatform::goForeground() {
     if (!inBackground_) return;
@@ -167,13 +173,17 @@ void SdlWindowPlatform::handleEvent(const SDL_Event& event) {
         goForeground();
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_ ||
+            fingers_.anyDown())
+            break;
         mouseDown_ = true;
-        director.touchBegan(0, windowToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        hold(0, windowToDesign(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        director.touchBegan(0, held_.point);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        director.touchMoved(0, windowToDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        hold(0, windowToDesign(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        director.touchMoved(0, held_.point);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -186,9 +196,17 @@ void SdlWindowPlatform::handleEvent(const SDL_Event& event) {
         Size frame = frameSize();
         Vec2 point = director.pixelsToDesign({event.tfinger.x * frame.width, event.tfinger.y * frame.height});
         if (event.type == SDL_FINGERDOWN) {
-            if (auto id = fingers_.down(event.tfinger.fingerId)) director.touchBegan(*id, point);
+            // One finger or the mouse plays at a time; one put down meanwhile stays out until lifted.
+            if (mouseDown_ || fingers_.anyDown()) break;
+            if (auto id = fingers_.down(event.tfinger.fingerId)) {
+                hold(*id, point);
+                director.touchBegan(*id, point);
+            }
         } else if (event.type == SDL_FINGERMOTION) {
-            if (auto id = fingers_.find(event.tfinger.fingerId)) director.touchMoved(*id, point);
+            if (auto id = fingers_.find(event.tfinger.fingerId)) {
+                hold(*id, point);
+                director.touchMoved(*id, point);
+            }
         } else if (auto id = fingers_.up(event.tfinger.fingerId)) {
             director.touchEnded(*id, point);
         }

@@ -52,6 +52,7 @@ private:
     Vec2 windowToDesign(float x, float y) const;
     void goBackground();
     void goForeground();
+    void hold(int id, Vec2 point);
 
     SDL_Window* window_ = nullptr;
     bool openWindow(const std::string& title, Size windowSize, bool gl);
@@ -61,6 +62,10 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     TouchIds fingers_;  // SDL finger ids
+    struct Held {
+        int id = 0;
+        Vec2 point;
+    } held_;  // the touch down (the mouse's or a finger's) where it was last
     std::uint64_t nextFrameTicks_ = 0;
 };
 

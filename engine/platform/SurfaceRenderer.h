@@ -23,7 +23,7 @@ public:
     void present() override;
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     std::size_t lastDrawCalls() const override { return cpu_.lastDrawCalls(); }
-    void uploadWaiting(std::size_t bytes) override { cpu_.uploadWaiting(bytes); }
+    std::size_t uploadWaiting(std::size_t bytes) override { return cpu_.uploadWaiting(bytes); }
 
     // The surface's size in pixels (0 when the window has none).
     int outputWidth() const;

@@ -17,6 +17,7 @@ public:
     std::optional<int> find(std::int64_t finger) const;
     // The finger's touch id, forgotten from now on; none when it was not down.
     std::optional<int> up(std::int64_t finger);
+    bool anyDown() const { return !ids_.empty(); }
 
 private:
     std::map<std::int64_t, int> ids_;

@@ -89,7 +89,7 @@ const RasterPicture* CpuRenderer::pictureFor(Texture& texture) {
     return &held->picture;
 }
 
-void CpuRenderer::uploadWaiting(std::size_t bytes) {
+std::size_t CpuRenderer::uploadWaiting(std::size_t bytes) {
     TextureCache& cache = TextureCache::shared();
     std::size_t sent = 0;
     while (sent < bytes) {
@@ -99,7 +99,7 @@ void CpuRenderer::uploadWaiting(std::size_t bytes) {
             continue;
         }
         Texture* texture = cache.nextWaitingUpload();
-        if (!texture) return;
+        if (!texture) return sent;
         Held* held = heldFor(*texture);
         if (!held) {
             texture->dropPixels();  // it cannot be drawn here; do not try every frame
@@ -107,6 +107,7 @@ void CpuRenderer::uploadWaiting(std::size_t bytes) {
         }
         if (!held->picture.ready()) live_->converting = held;
     }
+    return sent;
 }
 
 void CpuRenderer::render(const RenderQueue& queue, const Transform2D& designToPixels, Rgba clear) {

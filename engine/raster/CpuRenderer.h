@@ -44,7 +44,7 @@ public:
     void present() override {}
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
     std::size_t lastDrawCalls() const override { return drawCalls_; }
-    void uploadWaiting(std::size_t bytes) override;
+    std::size_t uploadWaiting(std::size_t bytes) override;
 
     // The pictures' memory held here and alive now (4 bytes a pixel), and
     // the most there ever was: counted as the GL renderer counts its own.

@@ -344,8 +344,9 @@ public:
     virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
     virtual std::size_t lastDrawCalls() const = 0;
     // Uploads up to `bytes` of the pictures that wait in the texture cache
-    // (a part of one picture at a time); the null renderer keeps them.
-    virtual void uploadWaiting(std::size_t bytes) { (void)bytes; }
+    // (a part of one picture at a time; a row goes whole); the null renderer
+    // keeps them. The bytes sent, 0 when none wait.
+    virtual std::size_t uploadWaiting(std::size_t bytes) { (void)bytes; return 0; }
 };
 
 class NullRenderer final : public Renderer {

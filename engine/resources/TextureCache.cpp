@@ -180,13 +180,25 @@ void TextureCache::setDecodeAhead(std::size_t bytes) {
     jobReady_.notify_all();
 }
 
-void TextureCache::refreshBacklog() {
-    cuts_.newFrame();
+std::size_t TextureCache::uploadsWaitingBytes() const {
     std::size_t held = 0;
     for (const std::string& path : uploadOrder_) {
         auto hit = textures_.find(path);
         if (hit != textures_.end()) held += hit->second->heldPixelBytes();
     }
+    return held;
+}
+
+std::size_t TextureCache::heldPixelBytes() const { return cuts_.pixelBytes() + uploadsWaitingBytes(); }
+
+std::size_t TextureCache::decodeAhead() const {
+    std::lock_guard<std::mutex> lock(jobMutex_);
+    return decodeAhead_;
+}
+
+void TextureCache::refreshBacklog() {
+    cuts_.newFrame();
+    const std::size_t held = uploadsWaitingBytes();
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
         backlog_ = held + finishedBytes_;

@@ -113,6 +113,10 @@ public:
     // and lets the worker go on when it has room (in a web page: the next
     // frame may cut tiles again).
     void refreshBacklog();
+    // Decoded bytes here not yet uploaded, counted now (pictures being cut
+    // into tiles included), and the line set by setDecodeAhead.
+    std::size_t heldPixelBytes() const;
+    std::size_t decodeAhead() const;
 
     // The oldest cached texture (or tile of a tiled one) that still holds
     // its pixels (not yet uploaded by a renderer), or null: renderers upload
@@ -158,6 +162,8 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;  // by full path
     std::map<std::string, RefPtr<Image>> images_;      // by full path, kept for pixel reads
     std::map<std::string, std::uint64_t> askedAt_;     // by full path: the last request for it
+    std::size_t uploadsWaitingBytes() const;  // of the textures made, not yet uploaded
+
     std::uint64_t requests_ = 0;
     std::uint64_t bytesLetGo_ = 0;
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only

@@ -33,6 +33,12 @@ std::optional<TileCuts::Cut> TileCuts::finishNow(const std::string& key) {
     return cut;
 }
 
+std::size_t TileCuts::pixelBytes() const {
+    std::size_t bytes = 0;
+    for (const Item& i : items_) bytes += static_cast<std::size_t>(i.whole.width) * i.whole.height * 4;
+    return bytes;
+}
+
 void TileCuts::post() {
     if (posted_ || items_.empty()) return;
     posted_ = true;

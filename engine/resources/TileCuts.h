@@ -38,6 +38,8 @@ public:
     // its `done` is not called. Nothing when it is not here.
     std::optional<Cut> finishNow(const std::string& key);
     std::size_t waiting() const { return items_.size(); }
+    // The decoded bytes of the pictures still here.
+    std::size_t pixelBytes() const;
     // The next runs belong to a new frame, with its own bytes to cut.
     void newFrame();
 

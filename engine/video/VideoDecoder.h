@@ -1,19 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "engine/video/VideoFrame.h"
 
 namespace engine {
-
-// One decoded picture: RGBA, 4 bytes a pixel, rows from the top.
-struct VideoFrame {
-    int width = 0;
-    int height = 0;
-    double pts = 0.0;  // seconds from the start of the stream
-    std::vector<std::uint8_t> rgba;
-};
 
 // Reads the video stream of a file (mp4 and whatever else FFmpeg opens) frame
 // by frame. Every frame comes out, the decoder's last buffered ones included.

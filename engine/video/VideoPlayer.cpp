@@ -16,7 +16,18 @@ std::vector<VideoPlayer*>& livePlayers() {
     static std::vector<VideoPlayer*> players;
     return players;
 }
+
+VideoPlayer::FramesOpener& framesOpener() {
+    static VideoPlayer::FramesOpener opener;
+    return opener;
+}
+
+// Half a millisecond of slack: 1/60 s steps do not add up exactly to the
+// clip's frame times.
+constexpr double kSlack = 0.0005;
 }  // namespace
+
+void VideoPlayer::setFramesOpener(FramesOpener opener) { framesOpener() = std::move(opener); }
 
 VideoPlayer* VideoPlayer::create() {
     return makeAutoreleased<VideoPlayer>([](VideoPlayer& p) { return p.init(); });
@@ -51,7 +62,7 @@ void VideoPlayer::setFileName(const std::string& name) {
     fileName_ = name;
     // A new clip starts from its beginning at the next play.
     if (!playing_) {
-        decoder_.reset();
+        frames_.reset();
         paused_ = false;
     }
 }
@@ -65,7 +76,7 @@ void VideoPlayer::post(VideoEvent event) {
 
 void VideoPlayer::play() {
     if (playing_) return;
-    if (paused_ && decoder_) {
+    if (paused_ && frames_) {
         paused_ = false;
         pausedByBackground_ = false;
         playing_ = true;
@@ -75,25 +86,39 @@ void VideoPlayer::play() {
     paused_ = false;
     pausedByBackground_ = false;
     clock_ = 0.0;
+    waited_ = 0.0;
+    started_ = false;
     framesShown_ = 0;
-    havePending_ = false;
     texture_.reset();
     std::string path = FileUtils::shared().fullPathFor(fileName_);
     if (path.empty()) reportMissingResource(fileName_);
-    decoder_ = path.empty() ? nullptr : VideoDecoder::open(path);
-    if (!decoder_ || !decoder_->next(pending_)) {
+    if (!path.empty()) frames_ = framesOpener() ? framesOpener()(path) : VideoFrames::open(path);
+    if (!frames_ || (!start() && frames_->ended())) {
         // Nothing to show: the listener goes on as if the clip had been stopped.
-        if (decoder_) logf("video", "no pictures in %s", fileName_.c_str());
-        decoder_.reset();
+        if (frames_) logf("video", "no pictures in %s", fileName_.c_str());
+        frames_.reset();
         post(VideoEvent::Stopped);
         return;
     }
-    havePending_ = true;
     playing_ = true;
-    // The first picture is on screen at once, at time 0.
-    show(pending_);
-    havePending_ = decoder_->next(pending_);
     post(VideoEvent::Playing);
+}
+
+bool VideoPlayer::start() {
+    VideoFrame* first = frames_->front();
+    if (!first) return false;
+    started_ = true;
+    show(*first);
+    frames_->pop();
+    return true;
+}
+
+void VideoPlayer::fail() {
+    logf("video", "no pictures from %s", fileName_.c_str());
+    playing_ = false;
+    paused_ = false;
+    frames_.reset();
+    post(VideoEvent::Stopped);
 }
 
 void VideoPlayer::pause() {
@@ -108,8 +133,7 @@ void VideoPlayer::stop() {
     playing_ = false;
     paused_ = false;
     pausedByBackground_ = false;
-    decoder_.reset();
-    havePending_ = false;
+    frames_.reset();
     texture_.reset();
     post(VideoEvent::Stopped);
 }
@@ -135,32 +159,43 @@ void VideoPlayer::show(VideoFrame& frame) {
 void VideoPlayer::finish() {
     playing_ = false;
     paused_ = false;
-    decoder_.reset();
-    havePending_ = false;
+    frames_.reset();
     post(VideoEvent::Completed);
 }
 
 void VideoPlayer::update(float dt) {
     Node::update(dt);
-    if (!playing_ || !decoder_) return;
+    if (!playing_ || !frames_) return;
+    if (!started_) {
+        if (start()) return;
+        waited_ += dt;
+        if (frames_->ended() || waited_ >= kOpenWait) fail();
+        return;
+    }
     clock_ += dt;
-    // Half a millisecond of slack: 1/60 s steps do not add up exactly to the
-    // clip's frame times.
-    const double due = clock_ + 0.0005;
-    if (havePending_ && pending_.pts <= due) {
+    const double due = clock_ + kSlack;
+    VideoFrame* next = frames_->front();
+    if (next && next->pts <= due) {
         VideoFrame latest;
-        int skipped = 0;
-        while (havePending_ && pending_.pts <= due) {
-            std::swap(latest, pending_);
-            ++skipped;
-            havePending_ = decoder_->next(pending_);
+        int taken = 0;
+        while (next && next->pts <= due) {
+            latest = std::move(*next);
+            frames_->pop();
+            ++taken;
+            next = frames_->front();
         }
         // Only the newest due picture becomes a texture; the ones it
         // overtook still count as shown.
-        framesShown_ += skipped - 1;
+        framesShown_ += taken - 1;
         show(latest);
     }
-    if (!havePending_ && clock_ + 0.0005 >= lastPts_ + decoder_->frameDuration()) finish();
+    const double shownUntil = lastPts_ + frames_->frameDuration();
+    if (frames_->ended() && due >= shownUntil) {
+        finish();
+    } else if (!next && clock_ >= shownUntil + kStallWait) {
+        logf("video", "%s: no picture for %.1f s, the clip ends here", fileName_.c_str(), kStallWait);
+        finish();
+    }
 }
 
 Rect VideoPlayer::pictureRect() const {

@@ -6,7 +6,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoFrames.h"
 
 namespace engine {
 
@@ -14,17 +14,27 @@ enum class VideoEvent { Playing, Paused, Stopped, Completed };
 
 // Plays a video file as a picture in the scene. The clip advances with the
 // frame clock (its per-frame update), so headless it follows the director's
-// virtual time. The current picture is drawn fitted into the content size,
-// centred (anchor (0.5, 0.5) by default), keeping the clip's aspect ratio
-// when asked. Events reach the listener on the main thread, through the main
+// virtual time; its clock starts with the first picture. A picture decoded
+// late (in the web page, by a worker) leaves the one before on screen, and the
+// clip's time goes on: a picture it overtook is skipped. The current picture
+// is drawn fitted into the content size, centred (anchor (0.5, 0.5) by
+// default), keeping the clip's aspect ratio when asked. Events reach the listener on the main thread, through the main
 // task queue, never in the middle of the player's own update:
 //  Playing   - play() started or resumed the clip;
 //  Paused    - pause(), or the app went to the background while it played;
-//  Stopped   - stop(), or play() of a file that cannot be opened or decoded;
-//  Completed - the last frame has had its time on screen.
+//  Stopped   - stop(), or play() of a file that cannot be opened or decoded
+//              (also when no first picture comes within kOpenWait);
+//  Completed - the last frame has had its time on screen (also when a frame
+//              is kStallWait late: a stuck decoder never holds the game).
 class VideoPlayer : public Node {
 public:
     using EventListener = std::function<void(VideoPlayer*, VideoEvent)>;
+    // Where clips' frames come from: the build's backend (VideoFrames::open) unless set.
+    using FramesOpener = std::function<std::unique_ptr<VideoFrames>(const std::string& path)>;
+    static void setFramesOpener(FramesOpener opener);
+
+    static constexpr double kOpenWait = 5.0;   // seconds of game time for the first picture
+    static constexpr double kStallWait = 2.0;  // seconds a picture may be late past its time
 
     static VideoPlayer* create();
     bool init() override;
@@ -69,15 +79,18 @@ protected:
 
 private:
     void post(VideoEvent event);
+    // Shows the first picture when it is in, at time 0.
+    bool start();
     void show(VideoFrame& frame);
     void finish();
+    void fail();
 
     std::string fileName_;
     bool keepAspect_ = false;
     EventListener listener_;
-    std::unique_ptr<VideoDecoder> decoder_;
-    VideoFrame pending_;
-    bool havePending_ = false;
+    std::unique_ptr<VideoFrames> frames_;
+    bool started_ = false;
+    double waited_ = 0.0;  // for the first picture
     double lastPts_ = 0.0;
     double clock_ = 0.0;
     int framesShown_ = 0;

@@ -1,13 +1,11 @@
 #include "app/GameLogo.h"
 
 #include "app/AppShell.h"
-#include "common/PictureWords.h"
 #include "common/Sounds.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GameMenu.h"
 #include "worlds/Resources.h"
 
 engine::Scene* GameLogo::createScene() {
@@ -40,11 +38,9 @@ bool GameLogo::init() {
         addChild(logo);
     }
 
-    // The menu's pictures decode while the logo shows, so its build decodes
-    // none; its words are rendered a line at a time, so its build renders none.
+    // The menu's pictures decode and its words are rendered while the logo
+    // shows, so its build decodes and renders none.
     Resources::preloadResourcesForGameMenu();
-    wordsAhead_ = GameMenu::titles();
-    schedule([this](float) { renderWordAhead(); }, "GameLogo.wordsAhead", kWordAheadInterval);
     scheduleOnce([this](float dt) { showGame(dt); }, kMenuDelay, "GameLogo.showGame");
 
     // Sound is on at every launch, whatever it was before.
@@ -55,20 +51,6 @@ bool GameLogo::init() {
     keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { androidBackAction(key, event); };
     director.eventDispatcher().addWithPriority(keyListener_.get(), 1);
     return true;
-}
-
-void GameLogo::renderWordAhead() {
-    if (!fontOpenedAhead_) {
-        fontOpenedAhead_ = true;
-        PictureWords::kLogoTitle.openFontAhead();
-        return;
-    }
-    if (wordsAhead_.empty()) {
-        unschedule("GameLogo.wordsAhead");
-        return;
-    }
-    PictureWords::kLogoTitle.renderAhead(wordsAhead_.back());
-    wordsAhead_.pop_back();
 }
 
 void GameLogo::playBGMusic(float) { Sounds::getInstance()->playBGMusic(2); }

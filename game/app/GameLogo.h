@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/KeyCode.h"
@@ -30,9 +27,6 @@ public:
     static constexpr const char* kPicture = "game-logo.png";
     static constexpr float kMusicDelay = 0.5f;
     static constexpr float kMenuDelay = 1.5f;
-    // The menu's words: the font opened, then a line, each this far apart, so
-    // that a late frame (several steps) still does one of them.
-    static constexpr float kWordAheadInterval = 0.1f;
 
 protected:
     GameLogo() = default;
@@ -40,10 +34,5 @@ protected:
     template <class T, class Init> friend T* engine::makeAutoreleased(Init&&);
 
 private:
-    // Opens the menu's font, then renders the next of its words.
-    void renderWordAhead();
-
     engine::RefPtr<engine::KeyListener> keyListener_;
-    std::vector<std::string> wordsAhead_;  // the menu's words still to render
-    bool fontOpenedAhead_ = false;
 };

@@ -22,25 +22,23 @@ const engine::Rgba kNoShadow(0, 0, 0, 0);
 using Lines = std::vector<std::string>;
 }  // namespace
 
-// Each line where the pictures were drawn to hold it.
+// Each line in the room its picture keeps for it.
 const PictureWords PictureWords::kLoading{
-    "loading", [](const ChildWords& w) { return Lines{w.loading}; }, 0.5f, 0.18f, 0.8f, 0.16f, 96, kWhite, kSoftShadow};
+    "loading", [](const ChildWords& w) { return Lines{w.loading}; }, WordRooms::kLoading, 96, kWhite, kSoftShadow};
 const PictureWords PictureWords::kHooray{
-    "hooray", [](const ChildWords& w) { return Lines{w.hooray}; }, 0.5f, 0.8f, 0.8f, 0.22f, 180, kYellow, kDeepPink};
-// Under the animals, clear of the more-games bubble over the box's lower right corner.
+    "hooray", [](const ChildWords& w) { return Lines{w.hooray}; }, WordRooms::kHooray, 180, kYellow, kDeepPink};
 const PictureWords PictureWords::kFoundEveryAnimal{
-    "found every animal", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f, 80,
+    "found every animal", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, WordRooms::kFoundEveryAnimal, 80,
     kInk, kNoShadow};
 const PictureWords PictureWords::kFoundEveryAnimalAtNight{
-    "found every animal at night", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, 0.5f, 0.16f, 0.66f, 0.11f,
+    "found every animal at night", [](const ChildWords& w) { return Lines{w.foundEveryAnimal}; }, WordRooms::kFoundEveryAnimal,
     80, kWhite, kNoShadow};
-// In the band above the middle result star, which stands highest.
 const PictureWords PictureWords::kWellDone{
-    "well done", [](const ChildWords& w) { return Lines{w.wellDone}; }, 0.5f, 0.93f, 0.8f, 0.1f, 100, kYellow, kDeepPink};
+    "well done", [](const ChildWords& w) { return Lines{w.wellDone}; }, WordRooms::kWellDone, 100, kYellow, kDeepPink};
 const PictureWords PictureWords::kLogoTitle{
-    "logo title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween, w.memory}; }, 0.5f, 0.14f, 0.86f, 0.16f, 110, kWhite, kSoftShadow};
+    "logo title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween, w.memory}; }, WordRooms::kLogoTitle, 110, kWhite, kSoftShadow};
 const PictureWords PictureWords::kBookTitle{
-    "book title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween}; }, 0.5f, 0.59f, 0.7f, 0.6f, 110, kWhite, kSoftShadow};
+    "book title", [](const ChildWords& w) { return Lines{w.winter, w.savannah, w.halloween}; }, WordRooms::kBookTitle, 110, kWhite, kSoftShadow};
 
 std::span<const PictureWords* const> PictureWords::all() {
     static const std::array<const PictureWords*, 7> kinds = {&kLoading,  &kHooray,     &kFoundEveryAnimal,
@@ -62,10 +60,10 @@ engine::Label* PictureWords::write(engine::Node& picture, const std::string& wor
     const engine::Size size = picture.contentSize();
     const engine::Size own = line->contentSize();
     float scale = 1.0f;
-    if (own.width > 0) scale = std::min(scale, size.width * width / own.width);
-    if (own.height > 0) scale = std::min(scale, size.height * height / own.height);
+    if (own.width > 0) scale = std::min(scale, size.width * room.width / own.width);
+    if (own.height > 0) scale = std::min(scale, size.height * room.height / own.height);
     line->setScale(scale);
-    line->setPosition(size.width * x, size.height * y);
+    line->setPosition(size.width * room.x, size.height * room.y);
     // The shadow is the line's child below it, so it fades and moves with it;
     // it shows the line's own glyphs, tinted, so the words are rendered once.
     if (shadow.a > 0 && line->texture()) {

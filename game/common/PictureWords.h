@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WordRooms.h"
 #include "engine/core/Color.h"
 
 namespace engine {
@@ -20,9 +21,8 @@ struct PictureWords {
     const char* name;  // what the line is, for messages
     // Every line of this kind a language shows (a logo or a ribbon shows any world's name).
     std::vector<std::string> (*lines)(const ChildWords&);
-    // The line's box in fractions of the picture's size, from its bottom
-    // left: its centre and the room it may fill. A longer line is made smaller.
-    float x, y, width, height;
+    // The room its picture keeps for it; a longer line is made smaller to fit.
+    WordRoom room;
     float fontSize;  // in the picture's points, before any fitting
     engine::Rgba ink;
     engine::Rgba shadow;  // a copy under the line, a little lower, for the picture's busy colours

@@ -158,6 +158,7 @@ void LevelSceneHalloween::onEnter() {
 }
 
 void LevelSceneHalloween::forgetContent() {
+    recordIfAllJoinedUnlifted();
     dots.clear();
     menu = nullptr;
     nameItem = nullptr;
@@ -302,6 +303,15 @@ void LevelSceneHalloween::hideHand() {
 }
 
 // --- completion -------------------------------------------------------------
+
+void LevelSceneHalloween::recordIfAllJoinedUnlifted() {
+    // Behind the loading screen the lift that would finish the level never comes.
+    if (litCount == kDots && levelComplete && !finishing) {
+        finishing = true;
+        LevelFinale::recordSolved(kWorldId, level);
+    }
+    levelComplete = false;
+}
 
 void LevelSceneHalloween::levelFinished() {
     if (finishing) return;

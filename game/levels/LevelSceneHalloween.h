@@ -149,6 +149,9 @@ protected:
 
 private:
     void endTouch();
+    // The child left with all ten dots joined and the finger still down: the
+    // level is solved all the same.
+    void recordIfAllJoinedUnlifted();
     // Dots of the trail every 40 points from `from` towards `to`, stopping 40 short of it.
     void drawTrail(engine::Vec2 from, engine::Vec2 to, engine::Rgba color);
     std::string backgroundFile() const;

@@ -1,6 +1,7 @@
 #include "progress/GameProgressInfo.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/Defaults.h"
 #include "common/WorldInfo.h"
@@ -48,8 +49,13 @@ int stateOf(const ValueMap& map, int levelId, int fallback, StateRule valid = is
 bool isValidOffset(const Value& v) { return v.isNumber() && std::isfinite(v.asDouble()) && v.asDouble() <= 0.0; }
 }  // namespace
 
-GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
+GameProgressInfo& GameProgressInfo::shared() {
     static GameProgressInfo instance;
+    return instance;
+}
+
+GameProgressInfo* GameProgressInfo::getSharedGameInfo(int worldId) {
+    GameProgressInfo& instance = shared();
     instance.worldId = worldId;
     return &instance;
 }
@@ -96,39 +102,60 @@ void GameProgressInfo::saveMap(const ValueMap& map) const { progressFile().write
 
 void GameProgressInfo::saveMapInit(const ValueMap& map) const { shownFile().write(map); }
 
-std::string GameProgressInfo::getMapOffsetKey() const { return "polar_map_offset_" + worldName(worldId); }
+std::string GameProgressInfo::offsetKey(int worldId) { return "polar_map_offset_" + worldName(worldId); }
 
-void GameProgressInfo::fillWorld(ValueMap& progress, ValueMap& shown, bool replace) const {
+std::string GameProgressInfo::getMapOffsetKey() const { return offsetKey(worldId); }
+
+bool GameProgressInfo::fillWorld(int worldId, ValueMap& progress, ValueMap& shown, bool replace) {
+    const WorldInfo* world = WorldInfo::find(worldId);
+    if (!world) return false;
+    bool changed = false;
     // A value out of its range is repaired like a missing one.
-    auto put = [replace](ValueMap& map, const std::string& k, Value v, auto valid) {
+    auto put = [replace, &changed](ValueMap& map, const std::string& k, Value v, auto valid) {
         auto it = map.find(k);
         if (it == map.end()) {
             map.emplace(k, std::move(v));
+            changed = true;
         } else if (replace || !valid(it->second)) {
             if (!replace) engine::logLine(kTag, "repaired \"" + k + "\": " + it->second.asString() + " is out of range");
+            changed = changed || !(it->second == v);
             it->second = std::move(v);
         }
     };
-    for (int n = 1; n <= levelCount(worldId); ++n) {
-        const int id = levelIdConvertion(n);
+    for (int n = 1; n <= world->levelCount; ++n) {
+        const int id = world->animalId(n);
         put(progress, key(id), Value(firstRunState(id)), [id](const Value& v) { return isProgressState(v, id); });
         put(shown, key(id), Value(kLocked), [id](const Value& v) { return isShownState(v, id); });
     }
-    if (levelCount(worldId) > 0) put(progress, getMapOffsetKey(), Value(0.0f), isValidOffset);
+    if (world->levelCount > 0) put(progress, offsetKey(worldId), Value(0.0f), isValidOffset);
+    return changed;
 }
 
-void GameProgressInfo::setupGame() {
+void GameProgressInfo::setupWorlds(std::span<const int> worldIds) const {
     ValueMap progress = getMap();
     ValueMap shown = getMapInit();
-    fillWorld(progress, shown, false);
-    saveMap(progress);
-    saveMapInit(shown);
+    bool changed = false;
+    for (int id : worldIds) changed = fillWorld(id, progress, shown, false) || changed;
+    // A damaged file is rewritten even when every entry survived: it is set
+    // aside first, as at any repair. Anything else that changed nothing is
+    // left as it is, so a visit to the menu costs no write.
+    using Status = engine::PropertyList::ReadStatus;
+    if (changed || progressFile().status() == Status::Damaged) saveMap(progress);
+    if (changed || shownFile().status() == Status::Damaged) saveMapInit(shown);
+}
+
+void GameProgressInfo::setupGame() { setupWorlds(std::span<const int>(&worldId, 1)); }
+
+void GameProgressInfo::setupAllWorlds() {
+    std::vector<int> ids;
+    for (const WorldInfo& world : WorldInfo::all()) ids.push_back(world.id);
+    shared().setupWorlds(ids);  // the selected world stays selected
 }
 
 void GameProgressInfo::resetGameProgress() {
     ValueMap progress = getMap();
     ValueMap shown = getMapInit();
-    fillWorld(progress, shown, true);
+    fillWorld(worldId, progress, shown, true);
     saveMap(progress);
     saveMapInit(shown);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/WorldInfo.h"
@@ -41,7 +42,11 @@ public:
     void saveMapInit(const engine::ValueMap& map) const;
 
     // Adds the current world's missing (or out-of-range) entries with their first-run values.
+    // A file is written only when that changed something (or to set a damaged one aside).
     void setupGame();
+    // setupGame for every world at once: one write of each file at most, none
+    // when every entry is there already (the menu's build, at every visit).
+    static void setupAllWorlds();
     // Puts the current world back to its first-run state; other worlds keep theirs.
     void resetGameProgress();
     // Marks the level done and opens the next one if it was locked.
@@ -62,9 +67,14 @@ public:
 
 private:
     GameProgressInfo() = default;
+    static GameProgressInfo& shared();
     // First-run state of a level id: open for the first level of a world.
     static int firstRunState(int levelId);
-    void fillWorld(engine::ValueMap& progress, engine::ValueMap& shown, bool replace) const;
+    static std::string offsetKey(int worldId);
+    // Whether it changed either map.
+    static bool fillWorld(int worldId, engine::ValueMap& progress, engine::ValueMap& shown, bool replace);
+    // Fills the worlds and saves what changed.
+    void setupWorlds(std::span<const int> worldIds) const;
     engine::StoredPropertyList& progressFile() const;
     engine::StoredPropertyList& shownFile() const;
 

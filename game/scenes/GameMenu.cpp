@@ -7,6 +7,7 @@
 #include "common/WorldInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/ResourcePackages.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,17 @@
 
 namespace {
 constexpr float kBubbleScale = 0.8f;
+constexpr const char* kWordsAheadKey = "GameMenu.wordsAhead";
+
+// The menu's words still to render ahead; its address is the timer's target.
+struct WordsAhead {
+    std::vector<std::string> lines;
+    bool fontOpened = false;
+};
+WordsAhead& wordsAhead() {
+    static WordsAhead ahead;
+    return ahead;
+}
 
 // The packages a world's map and levels read from: its own, and for Halloween
 // the polar one too (its falling leaves are the polar world's).
@@ -52,15 +64,37 @@ std::vector<std::string> GameMenu::titles() {
     return {words.savannah, words.memory, words.halloween, words.winter};
 }
 
+void GameMenu::renderWordsAhead() {
+    engine::Scheduler& scheduler = engine::Director::shared().scheduler();
+    WordsAhead& ahead = wordsAhead();
+    if (scheduler.isScheduled(kWordsAheadKey, &ahead)) return;
+    ahead.lines = titles();
+    ahead.fontOpened = false;
+    // The text library's start and the font's opening take a step of their own.
+    auto step = [&ahead, &scheduler](float) {
+        if (!ahead.fontOpened) {
+            ahead.fontOpened = true;
+            PictureWords::kLogoTitle.openFontAhead();
+        } else if (!ahead.lines.empty()) {
+            PictureWords::kLogoTitle.renderAhead(ahead.lines.back());
+            ahead.lines.pop_back();
+        }
+        if (ahead.lines.empty()) scheduler.unschedule(kWordsAheadKey, &ahead);
+    };
+    scheduler.schedule(step, &ahead, kWordsAheadKey, kWordAheadInterval, engine::Scheduler::kRepeatForever, 0.0f, false);
+}
+
 GameMenu::~GameMenu() = default;
 
 bool GameMenu::init() {
     if (!TouchScene::init()) return false;
+    // What is not ahead by now is rendered here; nothing is left ahead for later.
+    engine::Director::shared().scheduler().unschedule(kWordsAheadKey, &wordsAhead());
     initialSetup();
     setupMenu();
     setupMoreGames();
     // Every world's entries exist before any map or level opens.
-    for (int world : {WorldInfo::kSavannah, WorldInfo::kPolar, WorldInfo::kHalloween}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
+    GameProgressInfo::setupAllWorlds();
     return true;
 }
 

@@ -23,8 +23,14 @@ public:
     // Every picture the menu shows when it is built, for its preload.
     static std::vector<std::string> pictures();
     // The words over its logos, in the child's language, as it writes them
-    // (PictureWords::kLogoTitle), in its logos' order; rendered ahead under the game logo.
+    // (PictureWords::kLogoTitle), in its logos' order.
     static std::vector<std::string> titles();
+    // Renders its words ahead from now until its build (which then renders
+    // none): the font opened, then a line, each kWordAheadInterval apart, so
+    // that a late frame of several steps still does one of them. Every road
+    // to the menu starts it with the menu's pictures; the build stops it.
+    static void renderWordsAhead();
+    static constexpr float kWordAheadInterval = 0.1f;
 
     bool init() override;
     void onEnter() override;

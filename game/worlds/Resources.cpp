@@ -41,7 +41,10 @@ void corners() { pictures(TouchScene::cornerPictures()); }
 
 void Resources::preloadResourcesForGameLogo() { picture(GameLogo::kPicture); }
 
-void Resources::preloadResourcesForGameMenu() { pictures(GameMenu::pictures()); }
+void Resources::preloadResourcesForGameMenu() {
+    pictures(GameMenu::pictures());
+    GameMenu::renderWordsAhead();
+}
 
 void Resources::preloadResourcesForGameMemory(const GameMemory::Deal& deal) {
     sound(GameMemory::kTransitionSound);

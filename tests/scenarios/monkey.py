@@ -11,7 +11,8 @@ at each start the progress files may be prepared
 the congratulations are reached) or damaged (cut, overwritten, emptied).
 
 It reports the scenes reached, the crashes (the game dying, or a sanitizer
-report on its standard error) and the hangs (a dump not answered in time).
+report on its standard error) and the hangs (a dump not answered in time, or
+a scene still behind its loading screen 10 s of game time after it came up).
 On a crash or a hang the commands since that start are written out as a
 script that replays it. Exit status 1 when there was a crash or a hang, or
 when a scene named with --require was never reached.
@@ -173,6 +174,21 @@ def targets(d):
     return out
 
 
+# A loading screen leads to the next scene within a few seconds.
+STUCK_SECONDS = 10.0
+LOADING_Z = 100001
+
+
+def loading_key(d):
+    """The scene under a loading screen on the stage, or None."""
+    if d["root"] is None:
+        return None
+    for n in walk(d["root"]):
+        if n["class"] in SCENE_CLASSES and any(c.get("z") == LOADING_Z for c in n.get("children", [])):
+            return n["class"]
+    return None
+
+
 # --- the progress a start may find -----------------------------------------------
 
 def prepare_progress(rng, data_dir, log):
@@ -296,12 +312,21 @@ def run(args):
             start_end = rng.uniform(60, 240)
             try:
                 d = game.dump()
+                loading_since = None
                 while game_time + (game.time - start_time) < args.seconds and game.time < start_end and (
                         wall_end is None or time.monotonic() < wall_end):
                     reached |= scenes_in(d)
                     step(game, rng, d)
                     steps += 1
                     d = game.dump()
+                    key = loading_key(d)
+                    if key is None:
+                        loading_since = None
+                    elif loading_since is None or loading_since[0] != key:
+                        loading_since = (key, d["time"])
+                    elif d["time"] - loading_since[1] > STUCK_SECONDS:
+                        raise Stop("hang", "behind the loading screen of %s for %.1f s of game time"
+                                   % (key, d["time"] - loading_since[1]))
                 game_time += game.time - start_time
                 game.close()
                 text = game.stderr_text() if os.path.exists(game.stderr_path) else ""

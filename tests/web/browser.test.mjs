@@ -16,6 +16,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { databaseProbe } from "./database-probe.mjs";
+import { countGLTextures } from "./gl-textures.mjs";
 import { readPngAlpha } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -302,46 +304,63 @@ test("the menu, polar level 1 played with touches in German, and the level still
   assert.deepEqual(page.errors, []);
 });
 
-test("the page's decoder gives each picture its own alphas, whatever it decoded before", async () => {
+test("the page's decoder gives each picture its own alphas, whatever it decoded before, with and without ImageDecoder", async () => {
   // One after another as a map asks for them: an opaque picture, a larger
   // opaque one, then three cut from one animal, of one size, each clear where
-  // the one before shows.
+  // the one before shows. The rows come in bands, each buffer handed back as
+  // the page does; a band out of place shows as wrong alphas.
   const dir = path.join(assets, "ipadhd/polar/animals/cut");
   const files = ["1-bg.png", "1-full.png", "1-empty.png", "1-cut-5.png", "1-cut-1.png"];
   const browser = await launch();
   const page = await openPage(browser);
-  const decoded = await page.evaluate(async (pictures) => {
-    const worker = new Worker("decoder.js");
-    const back = new Map();
-    const all = new Promise((resolve) => {
-      worker.onmessage = (e) => {
-        const m = e.data;
-        const px = new Uint8Array(m.pixels);
-        const alpha = new Uint8Array(m.width * m.height);
-        for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
-        let text = "";
-        for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
-        back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
-        if (back.size === pictures.length) resolve();
-      };
+  for (const decoder of ["ImageDecoder", "a canvas"]) {
+    const decoded = await page.evaluate(async (pictures, withoutImageDecoder) => {
+      const url = new URL("decoder.js", location.href).href;
+      const worker = withoutImageDecoder
+        ? new Worker(URL.createObjectURL(new Blob([`self.ImageDecoder = undefined; importScripts(${JSON.stringify(url)});`])))
+        : new Worker(url);
+      const back = new Map();
+      const rows = new Map();
+      let buffers = new Set();
+      const all = new Promise((resolve, reject) => {
+        worker.onmessage = (e) => {
+          const m = e.data;
+          if (m.failed) return reject(new Error("picture " + m.id + " failed"));
+          if (!rows.has(m.id)) rows.set(m.id, new Uint8Array(m.width * m.height * 4));
+          rows.get(m.id).set(new Uint8Array(m.band, 0, m.rows * m.width * 4), m.row * m.width * 4);
+          buffers.add(m.band.byteLength);
+          worker.postMessage({ give: m.band }, [m.band]);
+          if (!m.last) return;
+          const px = rows.get(m.id);
+          const alpha = new Uint8Array(m.width * m.height);
+          for (let i = 0; i < alpha.length; i++) alpha[i] = px[4 * i + 3];
+          let text = "";
+          for (let i = 0; i < alpha.length; i += 8192) text += String.fromCharCode(...alpha.subarray(i, i + 8192));
+          back.set(m.id, { width: m.width, height: m.height, alpha: btoa(text) });
+          if (back.size === pictures.length) resolve();
+        };
+      });
+      pictures.forEach((b64, id) => {
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
+      });
+      await all;
+      worker.terminate();
+      return { pictures: pictures.map((_, id) => back.get(id)), bufferSizes: [...buffers] };
+    }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")), decoder !== "ImageDecoder");
+    files.forEach((f, i) => {
+      const want = readPngAlpha(path.join(dir, f));
+      const got = decoded.pictures[i];
+      assert.deepEqual([got.width, got.height], [want.width, want.height], `${decoder}: ${f}`);
+      const alpha = Buffer.from(got.alpha, "base64");
+      let wrong = 0;
+      for (let y = 0; y < want.height; y++)
+        for (let x = 0; x < want.width; x++) if (alpha[y * want.width + x] !== want.alpha[y][x]) wrong++;
+      assert.equal(wrong, 0, `${decoder}: ${f}: pixels whose alpha is not the picture's`);
     });
-    pictures.forEach((b64, id) => {
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      worker.postMessage({ id, bytes: bytes.buffer }, [bytes.buffer]);
-    });
-    await all;
-    worker.terminate();
-    return pictures.map((_, id) => back.get(id));
-  }, files.map((f) => fs.readFileSync(path.join(dir, f)).toString("base64")));
-  files.forEach((f, i) => {
-    const want = readPngAlpha(path.join(dir, f));
-    assert.deepEqual([decoded[i].width, decoded[i].height], [want.width, want.height], f);
-    const got = Buffer.from(decoded[i].alpha, "base64");
-    let wrong = 0;
-    for (let y = 0; y < want.height; y++)
-      for (let x = 0; x < want.width; x++) if (got[y * want.width + x] !== want.alpha[y][x]) wrong++;
-    assert.equal(wrong, 0, `${f}: pixels whose alpha is not the picture's`);
-  });
+    // Through ImageDecoder every band comes in the same few buffers of a MiB.
+    if (decoder === "ImageDecoder") assert.deepEqual(decoded.bufferSizes, [1 << 20]);
+  }
   assert.deepEqual(page.errors, []);
 });
 
@@ -370,9 +389,10 @@ test("a world still on its way shows its loading picture until its package is th
   assert.deepEqual(page.errors, []);
 });
 
-test("a world let go at the menu comes back whole from the page's own cache, and the book shows every world's animals", async () => {
+test("a world let go at the menu comes back whole from the page's own cache, its textures gone from WebGL too, and the book shows every world's animals", async () => {
   const browser = await launch();
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(countGLTextures);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
   page.on("console", (m) => { if (m.type() === "error") page.errors.push("console: " + m.text()); });
@@ -390,13 +410,25 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const pictures = (d) => [...new Set(all(d, null, one(d, "GameScenePolar")).map((n) => n.texture)
     .filter((t) => t && !t.startsWith("polar/effects/")))].sort();
 
+  // What WebGL holds is what the game counts as uploaded: a texture the game
+  // let go is deleted there too, not only forgotten.
+  const textures = async (where) => {
+    const t = await page.evaluate(() => ({ gl: window.vovavaGLTextures(), game: Module._vovava_memory(0) }));
+    assert.equal(t.gl.bytes, t.game, `${where}: WebGL holds ${t.gl.count} textures of ${t.gl.bytes} bytes, the game ${t.game}`);
+    return t.gl.bytes;
+  };
+
   const first = await openPolarMap(game);
   assert.deepEqual(await held(), { parts: ["common", "polar"], polarFile: true }, "on the polar map, in English");
+  const onMap = await textures("on the polar map");
+  assert.ok(onMap > 8 << 20, `the map's textures, ${onMap} bytes, are not in WebGL`);
   await page.evaluate(() => history.back());
   await game.until((x) => isMenu(x) && !isMap(x), "the menu after the map", 10);
   await game.wait(0.5);
   assert.deepEqual(await held(), { parts: ["common"], polarFile: false }, "the menu still holds the polar world");
+  await textures("back on the menu");
   const again = await openPolarMap(game);
+  await textures("on the polar map again");
   assert.deepEqual(pictures(again), pictures(first), "the map came back with other pictures");
   assert.ok(pictures(first).length > 20, "the map shows only " + pictures(first).length + " pictures");
   assert.equal(asked.filter((p) => p.endsWith("/polar.bin")).length, 1, "the polar package was downloaded again");
@@ -409,6 +441,7 @@ test("a world let go at the menu comes back whole from the page's own cache, and
   const locked = (folder) => all(d, "Sprite", one(d, "BookScene")).filter((n) => (n.texture || "").startsWith(folder)).length;
   assert.deepEqual([locked("polar/animals/map/"), locked("african/animals/"), locked("halloween/animals/")], [20, 16, 8],
     "the book lacks some world's animals");
+  await textures("in the book");
   assert.deepEqual(page.errors, []);
 });
 
@@ -550,69 +583,22 @@ test("storage full: the game goes on and says it cannot save", async () => {
   assert.deepEqual(page.errors, []);
 });
 
-// Put into the page before the game loads; inert until the test arms it.
-// hold: the first store of the files is kept open until release. gone: the
-// page has gone, and whatever database work it starts afterwards never
-// reaches the database (it goes to a scratch one). refuse: the next store
-// fails as a full disk fails it.
-function databaseProbe() {
-  const probe = { hold: false, held: null, released: false, gone: false, refuse: false, scratch: null };
-  window.vovavaProbe = probe;
-  probe.openScratch = () => new Promise((resolve, reject) => {
-    const r = indexedDB.open("vovava-probe-scratch", 1);
-    r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
-    r.onsuccess = () => resolve(probe.scratch = r.result);
-    r.onerror = () => reject(r.error);
-  });
-  const open = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function (names, mode) {
-    const real = this.name === "/data";  // the game's saves, not the page's other stores
-    const tx = open.apply(probe.gone && real ? probe.scratch : this, arguments);
-    if (probe.gone || !real || mode !== "readwrite") return tx;
-    if (probe.refuse) {
-      probe.refuse = false;
-      tx.refused = true;
-    } else if (probe.hold && !probe.held) {
-      probe.held = tx;
-      const store = tx.objectStore(tx.objectStoreNames[0]);
-      const spin = () => { if (!probe.released) store.count().onsuccess = spin; };
-      spin();
-    }
-    return tx;
-  };
-  // A full disk aborts the transaction once its requests are in.
-  const put = IDBObjectStore.prototype.put;
-  IDBObjectStore.prototype.put = function () {
-    const tx = this.transaction;
-    const request = put.apply(this, arguments);
-    if (tx.refused && !tx.aborting) {
-      tx.aborting = true;
-      tx.commit = () => {};
-      Object.defineProperty(tx, "error", { get: () => new DOMException("The disk is full", "QuotaExceededError") });
-      queueMicrotask(() => tx.abort());
-    }
-    return request;
-  };
-  // As the game saves: the file written whole, then renamed into place.
-  probe.save = (file, text) => {
-    const at = "/data/" + file;
-    if (text === null) return Module.FS.unlink(at);
-    Module.FS.writeFile(at + ".new", text);
-    Module.FS.rename(at + ".new", at);
-  };
-}
-
+// at: where the sync of the first change is when the page goes: "store"
+// (storing it, held open), "read" (reading what the database holds), none
+// (done). then: the change made in the step the page goes (null removes the file).
 test("the last change before the page goes is stored, whole", async (t) => {
   const browser = await launch();
   const cases = [
     { name: "a change made while the sync before it is still being stored",
-      file: "probe-later", first: "one", hold: true, then: "two", expect: "two" },
+      file: "probe-later", first: "one", at: "store", then: "two", expect: "two" },
+    { name: "the page going while the sync of its last change still reads the database",
+      file: "probe-reading", first: "one", at: "read", expect: "one" },
     { name: "a change made just before the page goes, no sync under way",
-      file: "probe-last", first: "one", hold: false, then: "two", expect: "two" },
+      file: "probe-last", first: "one", then: "two", expect: "two" },
     { name: "a file removed while the sync before it is still being stored",
-      file: "probe-removed", first: "one", hold: true, then: null, expect: null },
+      file: "probe-removed", first: "one", at: "store", then: null, expect: null },
     { name: "a last store the disk refuses leaves the file the sync before stored",
-      file: "probe-refused", first: "one", hold: true, then: "two", refuse: true, expect: "one" },
+      file: "probe-refused", first: "one", at: "store", then: "two", refuse: true, expect: "one" },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
@@ -620,20 +606,19 @@ test("the last change before the page goes is stored, whole", async (t) => {
       const game = new Game(page);
       await game.ready();
       await page.evaluate(() => window.vovavaProbe.openScratch().then(() => {}));
-      await page.evaluate((hold) => { window.vovavaProbe.hold = hold; }, c.hold);
-      await page.evaluate((c) => window.vovavaProbe.save(c.file, c.first), c);
-      if (c.hold) await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
-      else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
-      // The change and the page going in the same step: only what the page
-      // started while going reaches the database.
       await page.evaluate((c) => {
         const probe = window.vovavaProbe;
-        probe.save(c.file, c.then);
-        probe.refuse = !!c.refuse;
-        window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
-        probe.gone = true;
-        probe.released = true;
+        probe.hold = c.at === "store";
+        if (c.at === "read") probe.goOnRead = c;
+        probe.save(c.file, c.first);
       }, c);
+      if (c.at === "read") {
+        await page.waitForFunction(() => window.vovavaProbe.gone, { timeout: 10000 });
+      } else {
+        if (c.at === "store") await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
+        else assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the first change was not stored");
+        await page.evaluate((c) => window.vovavaProbe.go(c), c);
+      }
       assert.equal(await page.evaluate(() => window.vovava.saved()), !c.refuse,
         "what the game says of the last change");
       if (c.refuse) {
@@ -674,6 +659,26 @@ test("one finger at a time: a second finger put down while one is down is ignore
   assert.deepEqual(page.errors, []);
 });
 
+test("a finger still down when the page is hidden holds no later touch out once it is back", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  const d = await openPolarMap(game);
+  // Its lift may never come: the page was away meanwhile.
+  const [x, y] = await game.toPage(d, [d.visibleSize[0] / 2, d.visibleSize[1] / 2]);
+  await page.touchscreen.touchStart(x, y);
+  await sleep(50);
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await game.wait(0.5);
+  await game.tap(d, centre(animalPicture(d, 1).box));
+  await game.wait(4);  // the level's loading screen, then the level
+  assert.ok(isLevel(await game.dump()), "a tap after the page came back opened nothing");
+  assert.deepEqual(page.errors, []);
+});
+
 test("the page hidden during the company's clip: back in front, the game logo shows at once", async () => {
   const browser = await launch();
   const page = await openPage(browser);
@@ -687,6 +692,78 @@ test("the page hidden during the company's clip: back in front, the game logo sh
   d = await game.dump();
   assert.ok(one(d, "GameLogo") && !one(d, "CompanyLogo"), "the clip is still on after the page came back");
   assert.deepEqual(page.errors, []);
+});
+
+// The page's video workers as the page made them, each with the kinds of
+// messages it sent back counted (the workers themselves are the page's own).
+function watchVideoWorkers() {
+  window.videoWorkers = [];
+  const Real = window.Worker;
+  window.Worker = function (url, options) {
+    const worker = new Real(url, options);
+    if (/video\.js$/.test(String(url))) {
+      const seen = { given: false, frames: 0, ended: null, opened: false };
+      window.videoWorkers.push(seen);
+      worker.addEventListener("message", (e) => {
+        if (e.data.type === "frame") seen.frames++;
+        if (e.data.type === "opened") seen.opened = true;
+        if (e.data.type === "end") seen.ended = e.data.failed ? "failed" : "end";
+      });
+      const post = worker.postMessage.bind(worker);
+      worker.postMessage = (m, t) => {
+        if (m.type !== "open") return post(m, t);
+        seen.given = true;
+        if (!window.junkVideo) return post(m, t);
+        // The clip's bytes swapped for ones no decoder takes.
+        const junk = new Uint8Array(m.bytes.byteLength).fill(7);
+        return post({ type: "open", bytes: junk.buffer }, [junk.buffer]);
+      };
+    }
+    return worker;
+  };
+  window.Worker.prototype = Real.prototype;
+}
+
+test("the company's clip plays whole from the page's video worker, then the menu; an undecodable clip goes to the menu too", async (t) => {
+  const cases = [
+    { what: "the clip", junk: false, blockModule: false },
+    { what: "bytes that are no video", junk: true, blockModule: false },
+    { what: "the worker's decoder missing", junk: false, blockModule: true },
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async () => {
+      const browser = await launch();
+      const page = await browser.newPage();
+      page.errors = [];
+      page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+      await page.evaluateOnNewDocument(watchVideoWorkers);
+      if (c.junk) await page.evaluateOnNewDocument(() => { window.junkVideo = true; });
+      if (c.blockModule) {
+        await page.setRequestInterception(true);
+        page.on("request", (r) => (/vovava-video\.js$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
+      }
+      await page.goto(origin + "/?seed=1");
+      const game = new Game(page);
+      await game.ready();
+      assert.ok(one(await game.dump(), "CompanyLogo"), "the game did not start on the company's clip");
+      await toMenu(game);
+      const workers = await page.evaluate(() => window.videoWorkers);
+      const given = workers.filter((x) => x.given);
+      assert.equal(given.length, 1, "one worker for the clip");
+      const w = given[0];
+      if (!c.junk && !c.blockModule) {
+        // Every one of the clip's 45 pictures (tools/assetgen) came from the worker.
+        assert.deepEqual([w.opened, w.frames, w.ended], [true, 45, "end"]);
+      } else {
+        // Said at once, not left to the player's wait for a first picture.
+        assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"], JSON.stringify(workers));
+      }
+      // The worker ends with the clip, and its memory with it.
+      assert.ok(!page.workers().some((x) => /video\.js$/.test(x.url())), "the video worker outlived the clip");
+      assert.deepEqual(page.errors, []);
+      await browser.close();
+    });
+  }
 });
 
 // --- the more-games server: its check through fetch, its page in a new tab ------

@@ -1,6 +1,7 @@
 // The 44 animals: a resting picture built from our own drawing (or an emoji) with a sticker edge,
-// then every action frame as a pose of it, the blink overlays, the map silhouette, the memory
-// card, and the polar cut sets and savannah puzzles that are cut from the same picture.
+// then every action frame as a pose of it (what a hanging animal holds on to stays still), the
+// blink overlays, the map silhouette, the memory card, and the polar cut sets and savannah
+// puzzles that are cut from the same picture.
 #include "AnimalPortrait.h"
 #include "Generator.h"
 #include "Landscapes.h"
@@ -22,7 +23,8 @@ namespace {
 
 namespace rn = resource_names;
 
-enum class Motion { Hop, Lean, Squash, Stretch, Wag, Swim };
+// Swing: a hanging animal sways about the point it hangs from.
+enum class Motion { Hop, Lean, Squash, Stretch, Wag, Swim, Swing };
 // How the frame numbers of the action list move: up to the last and back (Ramp), round a loop
 // that starts again at frame 1 (Cycle), or separate gestures of two frames each (Pairs).
 enum class Shape { Ramp, Cycle, Pairs };
@@ -78,7 +80,7 @@ const AnimalStyle& style(int id) {
         {nullptr, Motion::Squash, Shape::Ramp, {}},  // 36 lion (drawn)
         {nullptr, Motion::Stretch, Shape::Ramp, {}},  // 37 cat (drawn)
         {nullptr, Motion::Squash, Shape::Pairs, {}},  // 38 spider (drawn)
-        {nullptr, Motion::Wag, Shape::Ramp, {}},  // 39 bat (drawn)
+        {nullptr, Motion::Swing, Shape::Ramp, {}},  // 39 bat (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 40 raven (drawn)
         {nullptr, Motion::Squash, Shape::Ramp, {}},  // 41 toad (drawn)
         {nullptr, Motion::Lean, Shape::Ramp, {}},  // 42 rat (drawn)
@@ -94,7 +96,8 @@ Rgba edgeColour(int world) { return hex(stickerEdgeColour(world)); }
 struct RestPicture {
     Surface image;
     PixelBox box;
-    double pivotX = 0, pivotY = 0;     // feet: the point the poses turn and squash about
+    Surface perch;                     // what the animal holds on to, kept still under every pose; or null
+    double pivotX = 0, pivotY = 0;     // feet, or the grip of a hanging animal: the point the poses turn and squash about
     std::vector<Eye> eyes;             // in frame pixels
     std::vector<Rgba> lids;            // the colour of each eye's closed lid
     double headX = 0, headY = 0;       // where a glint goes when the eyes are unknown
@@ -232,6 +235,35 @@ bool drawnToFrame(const std::string& svg, const PictureSize& size) {
     return x == 0 && y == 0 && w == size.width && h == size.height;
 }
 
+// A drawing's perch, <g class="perch"> with no group inside, apart from the animal: the drawing
+// without it, and the drawing of it alone (empty when it has none).
+struct PerchSplit {
+    std::string animal, perch;
+};
+
+PerchSplit splitPerch(const std::string& svg) {
+    const size_t start = svg.find("<g class=\"perch\"");
+    if (start == std::string::npos) return {svg, ""};
+    const size_t inner = svg.find('>', start) + 1, close = svg.find("</g>", inner);
+    if (close == std::string::npos || svg.find("<g", inner) < close)
+        throw std::runtime_error("a drawing's perch is one group with no group inside");
+    const size_t end = close + 4;
+    const size_t rootEnd = svg.find('>', svg.find("<svg")) + 1, tail = svg.rfind("</svg>");
+    return {svg.substr(0, start) + svg.substr(end),
+            svg.substr(0, rootEnd) + "\n" + svg.substr(start, end - start) + "\n" + svg.substr(tail)};
+}
+
+// The frame's picture: the still perch, if any, under the animal's.
+Surface onPerch(const RestPicture& rest, Surface animal) {
+    if (!rest.perch) return animal;
+    Canvas c(cairo_image_surface_get_width(animal.get()), cairo_image_surface_get_height(animal.get()));
+    cairo_set_source_surface(c.cr(), rest.perch.get(), 0, 0);
+    cairo_paint(c.cr());
+    cairo_set_source_surface(c.cr(), animal.get(), 0, 0);
+    cairo_paint(c.cr());
+    return c.takeSurface();
+}
+
 RestPicture buildRest(const Context& ctx, int id) {
     const AnimalStyle& st = style(id);
     const int world = rn::animalWorld(id);
@@ -239,7 +271,8 @@ RestPicture buildRest(const Context& ctx, int id) {
     const double W = size.width, H = size.height;
     // Our drawings carry their final colours and face left already.
     const AnimalDrawing* drawing = ctx.drawings.find(id);
-    const std::string svg = animalSvg(ctx, id);
+    const PerchSplit parts = splitPerch(animalSvg(ctx, id));
+    const std::string& svg = parts.animal;
     std::vector<Eye> eyes = st.eyes;
     if (drawing) {
         eyes.clear();
@@ -282,16 +315,18 @@ RestPicture buildRest(const Context& ctx, int id) {
     }
     if (world == 1) fitToPartCentres(id, probe.surface(), pb, W, H, edge, drawing != nullptr, sx, sy, ox, oy, flip);
 
-    Canvas body(size.width, size.height);
-    cairo_save(body.cr());
-    cairo_translate(body.cr(), ox, oy);
-    cairo_scale(body.cr(), sx * flip, sy);
-    renderSvg(body.cr(), svg, 0, 0, 36);
-    cairo_restore(body.cr());
-    cairo_surface_flush(body.surface());
-
-    Canvas edgeLayer(size.width, size.height);
-    paintStickerEdge(edgeLayer, body.surface(), edge, edgeColour(world));
+    // The drawing (or its perch) with its sticker edge under it.
+    auto sticker = [&](const std::string& drawn, Canvas& body, Canvas& edgeLayer) {
+        cairo_save(body.cr());
+        cairo_translate(body.cr(), ox, oy);
+        cairo_scale(body.cr(), sx * flip, sy);
+        renderSvg(body.cr(), drawn, 0, 0, 36);
+        cairo_restore(body.cr());
+        cairo_surface_flush(body.surface());
+        paintStickerEdge(edgeLayer, body.surface(), edge, edgeColour(world));
+    };
+    Canvas body(size.width, size.height), edgeLayer(size.width, size.height);
+    sticker(svg, body, edgeLayer);
 
     if (world == 1) {
         // Every part must be opaque at its centre, or a touch on its start slot cannot pick it.
@@ -318,7 +353,14 @@ RestPicture buildRest(const Context& ctx, int id) {
     r.image = rest.takeSurface();
     r.box = opaqueBox(r.image.get());
     r.pivotX = (r.box.x0 + r.box.x1) / 2.0;
-    r.pivotY = r.box.y1;
+    r.pivotY = st.motion == Motion::Swing ? r.box.y0 : r.box.y1;
+    if (!parts.perch.empty()) {
+        Canvas perchBody(size.width, size.height), perchEdge(size.width, size.height);
+        sticker(parts.perch, perchBody, perchEdge);
+        cairo_set_source_surface(perchEdge.cr(), perchBody.surface(), 0, 0);
+        cairo_paint(perchEdge.cr());
+        r.perch = perchEdge.takeSurface();
+    }
     for (const Eye& e : eyes) {
         r.eyes.push_back({ox + flip * e.x * sx, oy + e.y * sy, e.r * (sx + sy) / 2});
         r.lids.push_back(lidColour(body.surface(), r.eyes.back()));
@@ -363,6 +405,7 @@ Pose motionPose(Motion m, double a, double wave, double hopRoom, double H) {
         p.angle = wave * 5 * M_PI / 180;
         p.aboutCentre = true;
         break;
+    case Motion::Swing: p.angle = wave * 6 * M_PI / 180; break;
     }
     return p;
 }
@@ -412,10 +455,12 @@ Surface drawPose(const RestPicture& rest, const Pose& pose, int w, int h) {
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     if (x0 < -1 || y0 < -1 || x1 > w + 1 || y1 > h + 1) {
-        double fit = std::min({1.0, w / (x1 - x0), h / (y1 - y0)});
+        // fitted a little inside, so that the sticker edge is not flattened against the frame's side
+        const double m = 2;
+        double fit = std::min({1.0, (w - 2 * m) / (x1 - x0), (h - 2 * m) / (y1 - y0)});
         double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
         double nx0 = cx - (cx - x0) * fit, nx1 = cx + (x1 - cx) * fit, ny0 = cy - (cy - y0) * fit, ny1 = cy + (y1 - cy) * fit;
-        double tx = nx0 < 0 ? -nx0 : nx1 > w ? w - nx1 : 0, ty = ny0 < 0 ? -ny0 : ny1 > h ? h - ny1 : 0;
+        double tx = nx0 < m ? m - nx0 : nx1 > w - m ? w - m - nx1 : 0, ty = ny0 < m ? m - ny0 : ny1 > h - m ? h - m - ny1 : 0;
         cairo_translate(cr, cx + tx, cy + ty);
         cairo_scale(cr, fit, fit);
         cairo_translate(cr, -cx, -cy);
@@ -605,11 +650,17 @@ void saveSavannahPuzzle(const Context& ctx, int id, const RestPicture& rest) {
 void generateAnimal(const Context& ctx, int id) {
     RestPicture rest = buildRest(ctx, id);
     const PictureSize size = animalFrameSizes[id - 1];
-    ctx.out.savePicture(rn::animalFrameName(id, 1), rest.image.get());
     for (int f = 2; f <= rn::animalActionFrameCount(id); ++f) {
-        Surface s = drawPose(rest, framePose(id, f, rest, size.height), size.width, size.height);
+        Surface s = onPerch(rest, drawPose(rest, framePose(id, f, rest, size.height), size.width, size.height));
         ctx.out.savePicture(rn::animalFrameName(id, f), s.get());
     }
+    // From here on the animal is the whole picture, its perch with it.
+    if (rest.perch) {
+        rest.image = onPerch(rest, std::move(rest.image));
+        rest.box = opaqueBox(rest.image.get());
+        rest.perch.reset();
+    }
+    ctx.out.savePicture(rn::animalFrameName(id, 1), rest.image.get());
     std::vector<int> blinks = rn::animalBlinkFrames(id);
     for (size_t i = 0; i < blinks.size(); ++i) {
         int variant = blinks.size() == 1 ? 0 : int(i % 4);

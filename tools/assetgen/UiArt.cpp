@@ -6,9 +6,11 @@
 #include "PictureSizes.h"
 #include "ResourceNames.h"
 #include "common/ParentWords.h"
+#include "common/WordRooms.h"
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace assetgen {
 namespace {
@@ -20,6 +22,37 @@ const Rgba ink = hex(0x514C43);  // the name plates' text colour (81, 76, 67)
 void emojiAt(const Context& ctx, const Canvas& c, const std::string& code, double cx, double cy, double size,
              const Recolor& recolor = {}) {
     renderSvg(c.cr(), ctx.emoji.svg(code, recolor), cx - size / 2, cy - size / 2, size);
+}
+
+// A box on a picture, in its pixels from the top left.
+struct Box {
+    double left, top, right, bottom;
+};
+
+// An emoji's square (or a star's), centred on (cx, cy).
+Box squareBox(double cx, double cy, double size) { return {cx - size / 2, cy - size / 2, cx + size / 2, cy + size / 2}; }
+
+// What drawAnimalPortrait may fill.
+Box portraitBox(double cx, double bottom, double maxWidth, double maxHeight) {
+    return {cx - maxWidth / 2, bottom - maxHeight, cx + maxWidth / 2, bottom};
+}
+
+Box roomOn(const WordRoom& room, const PictureSize& s) {
+    return {room.left() * s.width, (1 - room.top()) * s.height, room.right() * s.width, (1 - room.bottom()) * s.height};
+}
+
+// A figure in the room the game writes a line in would sit under the words.
+void keepClear(const std::string& picture, const WordRoom& room, const PictureSize& s, const Box& figure) {
+    const Box r = roomOn(room, s);
+    if (figure.left < r.right && r.left < figure.right && figure.top < r.bottom && r.top < figure.bottom)
+        throw std::runtime_error(picture + ": a figure reaches into the room kept for its words");
+}
+
+// A line written past its ground (a ribbon, say) would run over the picture's edge.
+void keepWithin(const std::string& picture, const WordRoom& room, const PictureSize& s, const Box& ground) {
+    const Box r = roomOn(room, s);
+    if (r.left < ground.left || r.right > ground.right || r.top < ground.top || r.bottom > ground.bottom)
+        throw std::runtime_error(picture + ": the room kept for its words runs off the ground they are written on");
 }
 
 // A round glossy button with an icon drawn by `icon` in a unit box centred on (0, 0), radius 1.
@@ -272,8 +305,16 @@ void loadingScreen(const Context& ctx, const std::string& name, int world) {
     cairo_stroke(c.cr());
     // each world's loading screen shows one of its animals: the polar bear, the lion, the owl
     static const int animals[] = {0, 20, 36, 43};
-    if (world == 0) emojiAt(ctx, c, "1f4d6", s.width / 2.0, s.height * 0.45, s.height * 0.42);
-    else drawAnimalPortrait(ctx, c, animals[world], s.width / 2.0, s.height * 0.67, s.width * 0.6, s.height * 0.5);
+    const double cx = s.width / 2.0;
+    if (world == 0) {
+        const double cy = s.height * 0.45, size = s.height * 0.42;
+        emojiAt(ctx, c, "1f4d6", cx, cy, size);
+        keepClear(name, WordRooms::kLoading, s, squareBox(cx, cy, size));
+    } else {
+        const double feet = s.height * 0.67, wide = s.width * 0.6, high = s.height * 0.5;
+        drawAnimalPortrait(ctx, c, animals[world], cx, feet, wide, high);
+        keepClear(name, WordRooms::kLoading, s, portraitBox(cx, feet, wide, high));
+    }
     // the word under the animal is written by the game, in the child's language
     ctx.out.savePicture(name, c);
 }
@@ -287,8 +328,12 @@ void worldCongrats(const Context& ctx, int world) {
     // the cheer above the animals and the line under them are written by the game, in the child's language
     // three of the world's animals: polar bear, seal, arctic fox; lion, giraffe, elephant; cat, owl, bat
     static const int trio[3][3] = {{20, 17, 4}, {36, 23, 31}, {37, 43, 39}};
-    for (int i = 0; i < 3; ++i)
-        drawAnimalPortrait(ctx, c, trio[world - 1][i], s.width * (0.25 + 0.25 * i), s.height * 0.72, 330, 340, i == 0);
+    for (int i = 0; i < 3; ++i) {
+        const double cx = s.width * (0.25 + 0.25 * i), feet = s.height * 0.72;
+        drawAnimalPortrait(ctx, c, trio[world - 1][i], cx, feet, 330, 340, i == 0);
+        for (const WordRoom& room : {WordRooms::kHooray, WordRooms::kFoundEveryAnimal})
+            keepClear(rn::congratsPicture(world), room, s, portraitBox(cx, feet, 330, 340));
+    }
     ctx.out.savePicture(rn::congratsPicture(world), c);
 }
 
@@ -387,6 +432,7 @@ void bookTitle(const Context& ctx, const std::string& name, const Rgba& ribbon) 
     c.roundedRect(W * 0.08, H * 0.05, W * 0.84, H * 0.72, 24);
     c.verticalGradient(0, ribbon, H, mix(ribbon, hex(0x000000), 0.15));
     cairo_fill(cr);
+    keepWithin(name, WordRooms::kBookTitle, s, {W * 0.08, H * 0.05, W * 0.92, H * 0.77});
     // the world's name is written on the ribbon by the game, in the child's language
     ctx.out.savePicture(name, c);
 }
@@ -489,8 +535,10 @@ void resultPieces(const Context& ctx) {
             c.star(p[0], s.height - p[1] + 8, 100, 46, 5, 0);
             c.setColor(hex(0xE2C48E));
             cairo_fill(c.cr());
+            keepClear("ui/congrats.png", WordRooms::kWellDone, s, squareBox(p[0], s.height - p[1] + 8, 200));
         }
         emojiAt(ctx, c, "1f3c6", s.width / 2.0, s.height * 0.72, 300);
+        keepClear("ui/congrats.png", WordRooms::kWellDone, s, squareBox(s.width / 2.0, s.height * 0.72, 300));
         ctx.out.savePicture("ui/congrats.png", c);
     }
     for (int i = 1; i <= 3; ++i)
@@ -553,8 +601,13 @@ void menuPictures(const Context& ctx) {
             const double x = s.width * place[i][0], y = s.height * place[i][1], size = place[i][2];
             // the small animal on the left turns to face the middle
             const double wide = i ? 1.15 : 1.0, high = i ? 1.05 : 0.95;
-            if (f.animal) drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * wide, size * high, i == 1);
-            else emojiAt(ctx, c, f.emoji, x, y, size);
+            if (f.animal) {
+                drawAnimalPortrait(ctx, c, f.animal, x, y + size * 0.5, size * wide, size * high, i == 1);
+                keepClear(l.name, WordRooms::kLogoTitle, s, portraitBox(x, y + size * 0.5, size * wide, size * high));
+            } else {
+                emojiAt(ctx, c, f.emoji, x, y, size);
+                keepClear(l.name, WordRooms::kLogoTitle, s, squareBox(x, y, size));
+            }
         }
         // the name under the figures is written by the game, in the child's language
         ctx.out.savePicture(l.name, c);

@@ -345,6 +345,53 @@ TEST_F(DirectorTest, ATouchStartingOnABarBesideAFittedSceneReachesNothing) {
     }
 }
 
+// A finger cannot leave the screen, but the mouse can leave the window (which
+// keeps it while its button is down) and a finger can go out over a bar: a
+// polar part dropped there lay out of sight for good, its level unsolvable.
+// A touch begun on the scene stays on it, at the nearest point of its edge.
+TEST_F(DirectorTest, ATouchBegunOnTheSceneStaysOnItsEdgeWhenItGoesPast) {
+    struct Case {
+        const char* name;
+        Size builtOn, frame;
+        Vec2 start, past, end;             // pixels of the frame
+        Vec2 pastOnScene, endOnScene;      // design points
+    };
+    const Case cases[] = {
+        {"past the window's corners", {1024, 768}, {1024, 768}, {512, 384}, {-300, 900}, {1500, -40},
+         {0, 0}, {2048, 1536}},
+        // Bars 240 pixels wide left and right.
+        {"out over a bar", {1024, 768}, {1920, 1080}, {960, 540}, {1800, 540}, {60, 540},
+         {2048, 768}, {0, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director& d = Director::shared();
+        d.reset();
+        d.setDesignResolution({2048, 1536});
+        d.setFrameSize(c.builtOn);
+        d.runWithScene(Scene::create());
+        std::vector<Vec2> seen;
+        TouchListener* listener = TouchListener::create();
+        listener->onBegan = [&](Touch* t, Event*) { seen.push_back(t->location()); return true; };
+        listener->onMoved = [&](Touch* t, Event*) { seen.push_back(t->location()); };
+        listener->onEnded = [&](Touch* t, Event*) { seen.push_back(t->location()); };
+        d.eventDispatcher().addWithPriority(listener, 1);
+        d.setFrameSize(c.frame);
+
+        d.touchBegan(0, d.pixelsToDesign(c.start));
+        d.touchMoved(0, d.pixelsToDesign(c.past));
+        d.touchEnded(0, d.pixelsToDesign(c.end));
+        d.stepFrame();
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_NEAR(seen[0].x, 1024, 0.01);
+        EXPECT_NEAR(seen[0].y, 768, 0.01);
+        EXPECT_NEAR(seen[1].x, c.pastOnScene.x, 0.01);
+        EXPECT_NEAR(seen[1].y, c.pastOnScene.y, 0.01);
+        EXPECT_NEAR(seen[2].x, c.endOnScene.x, 0.01);
+        EXPECT_NEAR(seen[2].y, c.endOnScene.y, 0.01);
+    }
+}
+
 TEST_F(DirectorTest, AutoreleasePoolIsDrainedAtTheEndOfEveryFrame) {
     Director& d = Director::shared();
     bool gone = false;
@@ -479,10 +526,14 @@ public:
     void present() override {}
     bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
     std::size_t lastDrawCalls() const override { return 0; }
-    void uploadWaiting(std::size_t bytes) override {
+    std::size_t uploadWaiting(std::size_t bytes) override {
         budgets.push_back(bytes);
-        if (!uploading) return;
-        if (Texture* t = TextureCache::shared().nextWaitingUpload()) t->dropPixels();  // one a frame
+        if (!uploading) return 0;
+        Texture* t = TextureCache::shared().nextWaitingUpload();
+        if (!t) return 0;
+        const std::size_t size = t->pixels().size();
+        t->dropPixels();
+        return size;
     }
     bool uploading = false;
     std::vector<std::size_t> budgets;
@@ -525,7 +576,9 @@ TEST_F(DirectorTest, PicturesReadyWaitsForTheLoadsAndTheUploadsWithARendererThat
     EXPECT_TRUE(ready);
     EXPECT_EQ(cache.nextWaitingUpload(), nullptr);
     ASSERT_FALSE(renderer.budgets.empty());
-    EXPECT_EQ(renderer.budgets.front(), Director::kUploadBytesPerFrame);
+    // A frame asks for pieces, never past its bytes.
+    for (std::size_t asked : renderer.budgets) EXPECT_LE(asked, Director::kUploadPieceBytes);
+    EXPECT_EQ(renderer.budgets.front(), Director::kUploadPieceBytes);
     d.setRenderer(nullptr);
     cache.removeAll();
 }

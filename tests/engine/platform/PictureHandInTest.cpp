@@ -47,6 +47,9 @@ TEST(PictureHandIn, EachFrameTakesAboutItsBytesAtLeastOnePictureInOrder) {
             handIn.add([&frame](std::optional<ImagePixels> p) { frame += p ? char('0' + p->width) : 'x'; },
                        picture(static_cast<int>(i), c.mib[i]));
         }
+        std::size_t mib = 0;
+        for (std::size_t m : c.mib) mib += m;
+        EXPECT_EQ(handIn.bytes(), mib * kMiB);
         std::vector<std::string> frames;
         for (int run = 0; run < 10 && queue.pending() > 0; ++run) {
             queue.runPending();
@@ -55,6 +58,7 @@ TEST(PictureHandIn, EachFrameTakesAboutItsBytesAtLeastOnePictureInOrder) {
         }
         EXPECT_EQ(frames, c.byFrame);
         EXPECT_EQ(handIn.waiting(), 0u);
+        EXPECT_EQ(handIn.bytes(), 0u);
     }
 }
 

@@ -33,6 +33,7 @@ protected:
         touch->onBegan = [this](Touch* t, Event*) { note("down", t); return true; };
         touch->onMoved = [this](Touch* t, Event*) { note("move", t); };
         touch->onEnded = [this](Touch* t, Event*) { note("up", t); };
+        touch->onCancelled = [this](Touch* t, Event*) { note("cancel", t); };
         d.eventDispatcher().addWithPriority(touch, 1);
         KeyListener* key = KeyListener::create();
         key->onKeyReleased = [this](KeyCode k, Event*) { if (k == KeyCode::Back) log += "K"; };
@@ -60,6 +61,14 @@ protected:
             e.button.y = y;
         }
         return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = 0.5f;
+        return f;
     }
     static SDL_Event key(Uint32 type, SDL_Keycode sym) {
         SDL_Event e{};
@@ -112,6 +121,51 @@ TEST_F(WindowEvents, FingersAreTouchesOfTheirOwnAndMouseCopiesOfThemAreSkipped) 
     Director::shared().stepFrame();
     ASSERT_EQ(touches, (std::vector<std::string>{"down 1", "up 1"}));
     EXPECT_NEAR(points[0].y, 768, 0.01);
+}
+
+TEST_F(WindowEvents, OneFingerOrTheMousePlaysAtATime) {
+    // A second finger on the map while the first scrolls it opened a level; a second
+    // finger on a polar level moves the dragged part by the gap between the two.
+    send(finger(SDL_FINGERDOWN, 1, 0.5f));
+    send(finger(SDL_FINGERDOWN, 2, 0.1f));  // put down while the first is down: ignored
+    send(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));  // so is the mouse
+    send(finger(SDL_FINGERMOTION, 2, 0.2f));
+    send(finger(SDL_FINGERMOTION, 1, 0.6f));
+    send(mouse(SDL_MOUSEBUTTONUP, 20, 20));
+    send(finger(SDL_FINGERUP, 1, 0.6f));
+    send(finger(SDL_FINGERMOTION, 2, 0.3f));  // still down, still ignored once the first is up
+    send(finger(SDL_FINGERUP, 2, 0.3f));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 100, 75));  // nothing down now: the mouse plays
+    send(finger(SDL_FINGERDOWN, 3, 0.9f));  // and a finger waits for it
+    send(mouse(SDL_MOUSEBUTTONUP, 100, 75));
+    send(finger(SDL_FINGERUP, 3, 0.9f));
+    send(finger(SDL_FINGERDOWN, 4, 0.9f));
+    send(finger(SDL_FINGERUP, 4, 0.9f));
+    Director::shared().stepFrame();
+    EXPECT_EQ(touches, (std::vector<std::string>{"down 1", "move 1", "up 1", "down 0", "up 0", "down 1", "up 1"}));
+}
+
+TEST_F(WindowEvents, GoingToTheBackgroundCancelsTheTouchHeldDown) {
+    // Its lift may never reach the window, and it would hold every later touch out.
+    send(finger(SDL_FINGERDOWN, 5, 0.5f));
+    send(finger(SDL_FINGERMOTION, 5, 0.6f));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(finger(SDL_FINGERUP, 5, 0.6f));
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    send(finger(SDL_FINGERDOWN, 6, 0.5f));
+    send(finger(SDL_FINGERUP, 6, 0.5f));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 100, 75));
+    send(window(SDL_WINDOWEVENT_MINIMIZED));
+    send(window(SDL_WINDOWEVENT_RESTORED));
+    send(mouse(SDL_MOUSEBUTTONUP, 100, 75));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
+    send(mouse(SDL_MOUSEBUTTONUP, 50, 50));
+    Director::shared().stepFrame();
+    EXPECT_EQ(touches, (std::vector<std::string>{"down 1", "move 1", "cancel 1", "down 1", "up 1", "down 0",
+                                                 "cancel 0", "down 0", "up 0"}));
+    ASSERT_EQ(points.size(), 9u);
+    EXPECT_NEAR(points[2].x, points[1].x, 0.01) << "cancelled where it was last";
+    EXPECT_EQ(log, "BFBF");
 }
 
 TEST_F(WindowEvents, BackKeysOnReleaseLifecycleOnceEachWayAndCloseEndsTheRun) {

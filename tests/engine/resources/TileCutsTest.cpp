@@ -71,8 +71,12 @@ TEST(TileCuts, APictureIsHandedOnInTheFrameThatCutsItsLastBandOldestFirst) {
                          handed += static_cast<char>('0' + cut.whole.rgba[0]);
                      });
         }
+        std::size_t bands = 0;
+        for (int b : c.bands) bands += static_cast<std::size_t>(b);
+        EXPECT_EQ(cuts.pixelBytes(), bands * kBand) << "the pictures' bytes while they wait to be cut";
         EXPECT_EQ(frames(queue, cuts, handed, c.steps), c.byFrame);
         EXPECT_EQ(cuts.waiting(), 0u);
+        EXPECT_EQ(cuts.pixelBytes(), 0u);
     }
 }
 

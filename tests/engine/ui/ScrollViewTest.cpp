@@ -40,17 +40,25 @@ TEST_F(ScrollViewTest, DraggingFollowsTheFingerOnItsAxisWithinTheContainer) {
     down({500, 250});
     move({400, 300});
     EXPECT_EQ(view->innerPosition(), Vec2(-100, 0));  // vertical movement ignored
-    move({-4000, 300});
-    EXPECT_FLOAT_EQ(x(), -2000.0f);  // the right edge reached the view's
-    frames(10);                      // held still: no coasting
-    up({-4000, 300});
+    move({0, 300});
+    EXPECT_FLOAT_EQ(x(), -500.0f);
+    frames(10);  // held still: no coasting
+    up({0, 300});
+    // A finger stays on the screen: the far end takes two more strokes.
+    for (float expected : {-1490.0f, -2000.0f}) {  // the right edge reached the view's
+        down({990, 250});
+        move({0, 250});
+        EXPECT_FLOAT_EQ(x(), expected);
+        frames(10);
+        up({0, 250});
+    }
     frames(30);
     EXPECT_FLOAT_EQ(x(), -2000.0f);
     EXPECT_FALSE(view->isScrolling());
 
     down({100, 250});
-    move({5000, 250});
-    up({5000, 250});
+    move({2048, 250});
+    up({2048, 250});
     frames(60);
     EXPECT_FLOAT_EQ(x(), 0.0f);
 

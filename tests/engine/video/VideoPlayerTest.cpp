@@ -121,3 +121,126 @@ TEST_F(VideoPlayerOnStage, AFileThatCannotBeOpenedReportsStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip of 10 pictures at 10 a second whose frames come in only when the test
+// lets them, as a worker's do; picture k is filled with the byte 10 k.
+struct Script {
+    int arrived = 0;      // frames decoded so far
+    int taken = 0;        // frames the player took
+    int endAfter = 10;    // the clip ends once this many are in...
+    bool fails = false;   // ...by failing
+    bool ends = true;     // false: the decoder just goes quiet
+};
+
+class ScriptedFrames : public engine::VideoFrames {
+public:
+    explicit ScriptedFrames(std::shared_ptr<Script> s) : s_(std::move(s)) {}
+    engine::VideoFrame* front() override {
+        if (s_->taken >= s_->arrived) return nullptr;
+        frame_ = {2, 2, s_->taken * 0.1, std::vector<std::uint8_t>(16, std::uint8_t(s_->taken * 10))};
+        return &frame_;
+    }
+    void pop() override { ++s_->taken; }
+    bool ended() const override { return s_->ends && s_->arrived >= s_->endAfter && s_->taken >= s_->arrived; }
+    bool failed() const override { return ended() && s_->fails; }
+    double frameDuration() const override { return 0.1; }
+
+private:
+    std::shared_ptr<Script> s_;
+    engine::VideoFrame frame_;
+};
+
+class VideoPlayerWithLateFrames : public VideoPlayerOnStage {
+protected:
+    void SetUp() override {
+        VideoPlayerOnStage::SetUp();
+        std::ofstream(dir.file("late.mp4")) << "frames come from the script";
+        VideoPlayer::setFramesOpener([this](const std::string&) { return std::make_unique<ScriptedFrames>(script); });
+        player->setFileName("late.mp4");
+    }
+    void TearDown() override {
+        VideoPlayer::setFramesOpener({});
+        VideoPlayerOnStage::TearDown();
+    }
+    int shownByte() const { return player->currentTexture() ? player->currentTexture()->pixels()[0] : -1; }
+    // Game time from now until the first event after Playing, or -1 within `limit` seconds.
+    double secondsUntilTheEnd(double limit) {
+        for (int f = 1; f <= int(limit * 60); ++f) {
+            Director::shared().stepFrame();
+            if (events.size() > 1) return f * Director::kFrameSeconds;
+        }
+        return -1;
+    }
+
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+};
+
+TEST_F(VideoPlayerWithLateFrames, ALatePictureLeavesTheOneBeforeAndTheClipKeepsGameTime) {
+    // Nothing yet: playing, the clock waits for the first picture.
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    Director::shared().advance(0.5);
+    EXPECT_EQ(player->currentTexture(), nullptr);
+    EXPECT_EQ(player->currentTime(), 0.0);
+
+    script->arrived = 1;
+    Director::shared().stepFrame();
+    EXPECT_EQ(shownByte(), 0);
+    Director::shared().advance(0.35);  // frames 1-3 are due and not decoded
+    EXPECT_EQ(shownByte(), 0);
+    EXPECT_NEAR(player->currentTime(), 0.35, 1e-6);  // float steps
+
+    script->arrived = 5;  // 1-4 come in together: the newest due one shows
+    Director::shared().stepFrame();
+    EXPECT_EQ(shownByte(), 30);
+    EXPECT_EQ(player->framesShown(), 4);
+    Director::shared().advance(0.1);
+    EXPECT_EQ(shownByte(), 40);
+
+    script->arrived = 10;  // the rest in time: the clip ends when the last has had its 0.1 s
+    const double left = 1.0 - player->currentTime();
+    EXPECT_NEAR(secondsUntilTheEnd(2.0), left, Director::kFrameSeconds + 1e-6);
+    EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, VideoEvent::Completed}));
+    EXPECT_EQ(player->framesShown(), 10);
+    EXPECT_EQ(shownByte(), 90);
+}
+
+// A decoder that fails or goes quiet never holds the intro: a clip with no
+// picture at all is Stopped, one that got going is Completed.
+TEST_F(VideoPlayerWithLateFrames, ABrokenOrStuckDecoderStillEnds) {
+    struct Case {
+        const char* what;
+        int arrived, endAfter;
+        bool fails, ends;
+        VideoEvent event;
+        double after;  // seconds of game time from play
+    };
+    const double open = VideoPlayer::kOpenWait, stall = VideoPlayer::kStallWait;
+    const Case cases[] = {
+        {"no first picture ever", 0, 10, false, false, VideoEvent::Stopped, open},
+        {"fails before the first picture", 0, 0, true, true, VideoEvent::Stopped, 0.0},
+        {"fails after three pictures", 3, 3, true, true, VideoEvent::Completed, 0.3},
+        {"goes quiet after three pictures", 3, 10, false, false, VideoEvent::Completed, 0.3 + stall},
+    };
+    for (const Case& c : cases) {
+        *script = Script{c.arrived, 0, c.endAfter, c.fails, c.ends};
+        events.clear();
+        player->play();
+        const bool playing = player->isPlaying();
+        engine::TaskQueue::main().runPending();
+        if (!events.empty() && events[0] != VideoEvent::Playing) {
+            EXPECT_FALSE(playing) << c.what;
+            EXPECT_EQ(c.after, 0.0) << c.what;  // refused at once
+            EXPECT_EQ(events, std::vector<VideoEvent>{c.event}) << c.what;
+            continue;
+        }
+        const double took = secondsUntilTheEnd(open + stall + 1.0);
+        EXPECT_NEAR(took, c.after, Director::kFrameSeconds + 1e-6) << c.what;
+        EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, c.event})) << c.what;
+        EXPECT_FALSE(player->isPlaying()) << c.what;
+    }
+}
+
+}  // namespace

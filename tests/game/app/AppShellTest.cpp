@@ -11,6 +11,7 @@
 #include "common/Fonts.h"
 #include "common/Language.h"
 #include "popups/ParentalControl.h"
+#include "minigames/GameMemory.h"
 #include "scenes/GameMenu.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -236,7 +237,7 @@ TEST_F(AppShellTest, AVideoThatCannotPlayGoesOnToTheGameLogo) {
     EXPECT_NEAR(logoAt, 0.01 + 0.2, 3 * Director::kFrameSeconds);
 }
 
-TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAtATimeUnderTheGameLogoAndTheMenuShowsThem) {
+TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAtATimeBeforeEachOfItsBuildsAndTheMenuTakesThem) {
     const std::filesystem::path font = std::filesystem::path(VOVAVA_TEST_ASSETS_DIR) / "ipad" / Fonts::kGame;
     const std::filesystem::path to = assetPath(Fonts::kGame);
     std::filesystem::create_directories(to.parent_path());
@@ -259,9 +260,24 @@ TEST_F(AppShellTest, TheMenusWordsAreRenderedALineAtATimeUnderTheGameLogoAndTheM
     }
     ASSERT_EQ(linesAt.size(), lines);
     for (std::size_t i = 1; i < linesAt.size(); ++i)
-        EXPECT_GE(linesAt[i] - linesAt[i - 1], GameLogo::kWordAheadInterval - 1e-6) << "line " << i;
+        EXPECT_GE(linesAt[i] - linesAt[i - 1], GameMenu::kWordAheadInterval - 1e-6) << "line " << i;
     // The menu writes each of them: every line rendered ahead is taken.
     ASSERT_GT(stepUntil([] { return inRunningScene<GameMenu>() != nullptr; }, 5.0), 0);
+    EXPECT_EQ(fonts.aheadCount(), 0u);
+
+    // On the way back from a game they are rendered ahead again, under its
+    // loading screen, and the menu's build takes every one.
+    shell->showGameSceneMemory();
+    advance(1.0);
+    ASSERT_NE(inRunningScene<GameMemory>(), nullptr);
+    inRunningScene<GameMemory>()->goToGameMenu();
+    std::size_t most = 0;
+    while (inRunningScene<GameMenu>() == nullptr && now() < 30.0) {
+        frames(1);
+        most = std::max(most, fonts.aheadCount());
+    }
+    ASSERT_NE(inRunningScene<GameMenu>(), nullptr);
+    EXPECT_EQ(most, lines);
     EXPECT_EQ(fonts.aheadCount(), 0u);
 }
 

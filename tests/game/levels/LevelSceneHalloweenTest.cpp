@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "levels/WritingVovava.h"
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
+#include "tests/support/RunningScene.h"
 #include "worlds/GameSceneHalloween.h"
 
 using engine::Director;
@@ -258,6 +260,46 @@ TEST_F(LevelSceneHalloweenTest, TheTenthJoinFinishesWhenTheFingerLiftsAndOnlyOnc
     advance(3);
     EXPECT_EQ(timesOf("sounds/yay.mp3").size() + timesOf("sounds/wow.mp3").size(), 1u);
     EXPECT_EQ(level->getLitCount(), 10);
+}
+
+// The child joins the tenth dot and presses back before lifting the finger:
+// the finger's lift never comes behind the loading screen, and the level is
+// solved all the same. With a dot still to join, nothing is recorded.
+TEST_F(LevelSceneHalloweenTest, LeavingBeforeTheFingerLiftsFromTheTenthDotStillRecordsTheLevel) {
+    struct Case {
+        const char* what;
+        int lastJoined;
+        int state;
+    };
+    const Case cases[] = {
+        {"all ten joined", 10, GameProgressInfo::kDone},
+        {"the tenth still to join", 9, GameProgressInfo::kOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(3);
+        progress->resetGameProgress();
+        std::filesystem::remove(engine::FileUtils::shared().writablePath() + "book.xml");
+        BookProgressInfo::getInstance()->setupBook();
+        ASSERT_NE(start(), nullptr);
+        engine::RefPtr<LevelSceneHalloween> keep(level);
+        advance(1.1);
+        down(at(1));
+        for (int k = 2; k <= c.lastJoined; ++k) {
+            move(at(k));
+            advance(LevelSceneHalloween::kJoinBlockSeconds + 0.05);
+        }
+        const Vec2 finger = at(c.lastJoined);
+        backKey();
+        ASSERT_TRUE(level->isLoadingShown());
+        advance(3.5);
+        EXPECT_EQ(runningSceneName(), "GameSceneHalloween");
+        EXPECT_EQ(progress->getLevelState(1), c.state);
+        EXPECT_EQ(progress->getLevelState(2), c.state == GameProgressInfo::kDone ? GameProgressInfo::kOpen
+                                                                               : GameProgressInfo::kLocked);
+        EXPECT_EQ(BookProgressInfo::getInstance()->getPhotoState(37), c.state == GameProgressInfo::kDone);
+        up(finger);
+    }
 }
 
 TEST_F(LevelSceneHalloweenTest, TheHandShowsTheNextStrokeOnlyWhileNoFingerIsDown) {

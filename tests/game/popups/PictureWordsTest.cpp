@@ -80,12 +80,12 @@ TEST_F(PictureWordsTest, EveryLineFitsItsRoomInEveryLanguage) {
                 ASSERT_NE(line, nullptr);
                 EXPECT_EQ(line->string(), text);
                 const Rect r = line->boundingBox();
-                const PictureWords& w = *p.words;
+                const WordRoom& room = p.words->room;
                 EXPECT_GT(r.size.width, 0);
-                EXPECT_GE(r.minX(), size.width * (w.x - w.width / 2) - 0.5f);
-                EXPECT_LE(r.maxX(), size.width * (w.x + w.width / 2) + 0.5f);
-                EXPECT_GE(r.minY(), size.height * (w.y - w.height / 2) - 0.5f);
-                EXPECT_LE(r.maxY(), size.height * (w.y + w.height / 2) + 0.5f);
+                EXPECT_GE(r.minX(), size.width * room.left() - 0.5f);
+                EXPECT_LE(r.maxX(), size.width * room.right() + 0.5f);
+                EXPECT_GE(r.minY(), size.height * room.bottom() - 0.5f);
+                EXPECT_LE(r.maxY(), size.height * room.top() + 0.5f);
                 EXPECT_GE(r.minX(), 0);
                 EXPECT_LE(r.maxX(), size.width);
                 EXPECT_GE(r.minY(), 0);

@@ -23,9 +23,7 @@ const char* const kBookShown = "bookInit.xml";
 GameProgressInfo* world(int id) { return GameProgressInfo::getSharedGameInfo(id); }
 BookProgressInfo* book() { return BookProgressInfo::getInstance(); }
 
-void buildMenu() {
-    for (int w : {2, 1, 3}) world(w)->setupGame();
-}
+void buildMenu() { GameProgressInfo::setupAllWorlds(); }
 
 std::string key(int id) { return std::to_string(id); }
 

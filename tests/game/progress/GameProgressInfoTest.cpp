@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "ProgressFiles.h"
 #include "engine/resources/PropertyList.h"
 #include "progress/GameProgressInfo.h"
@@ -14,8 +16,12 @@ const char* const kShown = "gamePolarInit.xml";
 GameProgressInfo* world(int id) { return GameProgressInfo::getSharedGameInfo(id); }
 
 // What the menu does every time it is built.
-void buildMenu() {
-    for (int w : {2, 1, 3}) world(w)->setupGame();
+void buildMenu() { GameProgressInfo::setupAllWorlds(); }
+
+// Which file stands at the path: a save renames a new one into place.
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 int stored(const PlistEntries& e, int levelId) {
@@ -79,12 +85,33 @@ TEST_F(GameProgress, LaterMenuBuildsKeepEveryValue) {
     PlistEntries shownBefore = entriesOf(dir, kShown);
     ASSERT_EQ(progressBefore.size(), 47u);
 
+    const ino_t progressFile = inodeOf(dir.file(kProgress)), shownFile = inodeOf(dir.file(kShown));
+    ASSERT_NE(progressFile, 0u);
+
     buildMenu();
     EXPECT_EQ(entriesOf(dir, kProgress), progressBefore);
     EXPECT_EQ(entriesOf(dir, kShown), shownBefore);
     EXPECT_EQ(world(1)->getLevelState(1), 4);
     EXPECT_EQ(world(1)->getLevelState(2), 2);
     EXPECT_EQ(world(3)->getMapOffset(), -850.25f);
+    // With every entry there the visit writes nothing.
+    EXPECT_EQ(inodeOf(dir.file(kProgress)), progressFile);
+    EXPECT_EQ(inodeOf(dir.file(kShown)), shownFile);
+
+    // One entry lost in each file: the next build puts it back and keeps the rest.
+    for (const char* name : {kProgress, kShown}) {
+        engine::ValueMap map = engine::PropertyList::read(dir.file(name)).map;
+        map.erase("40");
+        ASSERT_TRUE(engine::PropertyList::writeValueMap(map, dir.file(name)));
+    }
+    buildMenu();
+    PlistEntries progress = entriesOf(dir, kProgress);
+    EXPECT_EQ(stored(progress, 40), 1);
+    progress.erase("40");
+    progressBefore.erase("40");
+    EXPECT_EQ(progress, progressBefore);
+    EXPECT_EQ(stored(entriesOf(dir, kShown), 40), 1);
+    EXPECT_EQ(entriesOf(dir, kShown).size(), shownBefore.size());
 }
 
 TEST_F(GameProgress, SetLevelDoneMarksTheLevelAndOpensOnlyALockedNextOne) {

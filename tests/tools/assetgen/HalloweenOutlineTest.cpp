@@ -1,6 +1,8 @@
 // The line a child draws from dot to dot in a Halloween level traces the animal that then appears:
 // every dot of the level lies on the finished animal's outline, or just off it, never deep inside
-// the picture or far out in the night around it.
+// the picture or far out in the night around it. No frame of the animal runs into its picture's
+// edge, where it would be cut off flat.
+#include "../../../tools/assetgen/ResourceNames.h"
 #include "levels/LevelSceneHalloween.h"
 
 #include <SDL.h>
@@ -22,6 +24,9 @@ constexpr double kAnimalScale = 1.11;      // the finished animal in the level
 constexpr double kVisibleHalfHeight = 768;  // the visible centre above the visible origin
 // A dot at its smallest is 128 points across: an outline within half of that runs under it.
 constexpr double kReach = 64;
+// A dot below the line the animal stands on cannot lie on the picture; the animal comes down to
+// that line over it, within this much more than the dot's drop below it.
+constexpr double kGroundSlack = 16;
 
 struct Edge {
     std::vector<std::pair<int, int>> pixels;  // opaque pixels with a clear one beside them
@@ -67,10 +72,28 @@ TEST_P(HalloweenOutline, EveryDotLiesOnTheFinishedAnimalsOutline) {
         const double y = edge.h - (kVisibleHalfHeight + d.y - feet) / kAnimalScale;
         double nearest = std::numeric_limits<double>::max();
         for (auto [ex, ey] : edge.pixels) nearest = std::min(nearest, std::hypot(ex + 0.5 - x, ey + 0.5 - y));
-        EXPECT_LE(nearest * kAnimalScale, kReach)
+        const double below = std::max(0.0, (y - edge.h) * kAnimalScale);
+        EXPECT_LE(nearest * kAnimalScale, below > 0 ? std::min(kReach, below + kGroundSlack) : kReach)
             << "level " << level << ": dot position " << p << " lies " << nearest * kAnimalScale << " points from the outline, "
             << (x >= 0 && y >= 0 && x < edge.w && y < edge.h && edge.opaque[size_t(y) * edge.w + size_t(x)] ? "inside" : "outside")
-            << " the animal (picture " << int(x) << ", " << int(y) << ")";
+            << " the animal (picture " << int(x) << ", " << int(y) << "), " << below << " points below its feet";
+    }
+}
+
+// An opaque pixel on the outermost row or column is a part (or its white edge) cut by the frame.
+TEST_P(HalloweenOutline, NoFrameIsCutByItsPictureEdge) {
+    if (!fs::exists(assetsDir / "manifest.txt")) GTEST_SKIP() << "no generated resources in " << assetsDir;
+    const int id = 36 + GetParam();
+    for (int frame = 1; frame <= resource_names::animalActionFrameCount(id); ++frame) {
+        const fs::path file = assetsDir / "ipadhd" / resource_names::animalFrameName(id, frame);
+        const Edge e = edgeOf(file);
+        ASSERT_GT(e.w, 0) << file;
+        auto opaque = [&](int x, int y) { return e.opaque[size_t(y) * e.w + x] != 0; };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int y = 0; y < e.h; ++y) left += opaque(0, y), right += opaque(e.w - 1, y);
+        for (int x = 0; x < e.w; ++x) top += opaque(x, 0), bottom += opaque(x, e.h - 1);
+        EXPECT_EQ(left + right + top + bottom, 0) << file.filename() << " is cut: " << left << " pixels at its left edge, "
+                                                  << right << " right, " << top << " top, " << bottom << " bottom";
     }
 }
 

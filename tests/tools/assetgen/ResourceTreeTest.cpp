@@ -314,14 +314,13 @@ TEST_F(ResourceTree, TheSavannahFrontHillsRiseAboveTheMiddleHillsLowestEdge) {
 // The memory game's stars pop in over the result box; none may cover the room the game writes its title in.
 TEST_F(ResourceTree, ResultStarsLeaveTheTitleClear) {
     IMG_Init(IMG_INIT_PNG);
-    const PictureWords& words = PictureWords::kWellDone;
+    const WordRoom& words = PictureWords::kWellDone.room;
     for (const auto& [folder, scale] : {std::pair{"ipadhd", 1.0f}, std::pair{"ipad", 0.5f}}) {
         SCOPED_TRACE(folder);
         Picture box(assetsDir / folder / "ui/congrats.png");
         ASSERT_NE(box.surface, nullptr);
         const float w = box.surface->w, h = box.surface->h;
-        const Area title{w * (words.x - words.width / 2), h * (words.y - words.height / 2),
-                         w * (words.x + words.width / 2), h * (words.y + words.height / 2)};
+        const Area title{w * words.left(), h * words.bottom(), w * words.right(), h * words.top()};
         for (int i = 1; i <= 3; ++i) {
             Picture star(assetsDir / folder / ("ui/s" + std::to_string(i) + ".png"));
             ASSERT_NE(star.surface, nullptr) << i;
