@@ -143,12 +143,14 @@ bool BrowserPlatform::isActive(PointerKind kind, int pointerId) const {
 void BrowserPlatform::pointerDown(PointerKind kind, int pointerId, float x, float y) {
     // One finger plays at a time: whatever comes down while it is down is ignored.
     if (active_) return;
-    active_ = ActivePointer{kind, pointerId};
-    Director::shared().touchBegan(touchId(kind), canvasToDesign(x, y));
+    active_ = ActivePointer{kind, pointerId, canvasToDesign(x, y)};
+    Director::shared().touchBegan(touchId(kind), active_->point);
 }
 
 void BrowserPlatform::pointerMove(PointerKind kind, int pointerId, float x, float y) {
-    if (isActive(kind, pointerId)) Director::shared().touchMoved(touchId(kind), canvasToDesign(x, y));
+    if (!isActive(kind, pointerId)) return;
+    active_->point = canvasToDesign(x, y);
+    Director::shared().touchMoved(touchId(kind), active_->point);
 }
 
 void BrowserPlatform::pointerUp(PointerKind kind, int pointerId, float x, float y, bool cancelled) {
@@ -169,6 +171,10 @@ void BrowserPlatform::visibility(bool hidden) {
     hidden_ = hidden;
     // Straight away: a hidden page gets no more frames to do it in.
     if (hidden) {
+        // The pointer down ends here: its lift may never come, and it would
+        // hold every later one out.
+        if (active_) Director::shared().touchCancelled(touchId(active_->kind), active_->point);
+        active_.reset();
         enterBackground();
     } else {
         enterForeground();

@@ -64,6 +64,7 @@ private:
     struct ActivePointer {
         PointerKind kind;
         int pointerId;
+        Vec2 point;  // where it was last, in design points
     };
     static int touchId(PointerKind kind) { return kind == PointerKind::Mouse ? 0 : 1; }
     bool isActive(PointerKind kind, int pointerId) const;

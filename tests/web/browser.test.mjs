@@ -659,6 +659,26 @@ test("one finger at a time: a second finger put down while one is down is ignore
   assert.deepEqual(page.errors, []);
 });
 
+test("a finger still down when the page is hidden holds no later touch out once it is back", async () => {
+  const browser = await launch();
+  const page = await openPage(browser);
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  const d = await openPolarMap(game);
+  // Its lift may never come: the page was away meanwhile.
+  const [x, y] = await game.toPage(d, [d.visibleSize[0] / 2, d.visibleSize[1] / 2]);
+  await page.touchscreen.touchStart(x, y);
+  await sleep(50);
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await game.wait(0.5);
+  await game.tap(d, centre(animalPicture(d, 1).box));
+  await game.wait(4);  // the level's loading screen, then the level
+  assert.ok(isLevel(await game.dump()), "a tap after the page came back opened nothing");
+  assert.deepEqual(page.errors, []);
+});
+
 test("the page hidden during the company's clip: back in front, the game logo shows at once", async () => {
   const browser = await launch();
   const page = await openPage(browser);
