@@ -14,11 +14,6 @@ Module.preRun.push(function () {
   const dir = Module.vovavaDataDir;
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
-  Module.addRunDependency("vovava-data");
-  FS.syncfs(true, function (err) {
-    if (err) Module.vovavaStorage("unreadable", err);
-    Module.removeRunDependency("vovava-data");
-  });
   let syncing = false;    // a sync of the file system under way
   let flushing = 0;       // last-moment transactions under way (see flush)
   let dirty = false;      // changed since the last sync or flush started
@@ -72,6 +67,7 @@ Module.preRun.push(function () {
       else Module.vovavaStorage("saved", null);
     }
     if (syncing || flushing || dirty) return;
+    if (journaled && lastStored) dropJournal();
     const waiting = settled;
     settled = [];
     waiting.forEach(function (resolve) { resolve(lastStored); });
@@ -101,6 +97,7 @@ Module.preRun.push(function () {
   // runs it after any transaction already under way, so the last change wins,
   // and it lands whole or not at all.
   const flush = function () {
+    if (dirty || syncing) writeJournal();
     const db = IDBFS.dbs[dir];
     // A sync under way may still be reading what the database holds, and
     // its store would start only after the page has gone.
@@ -134,6 +131,83 @@ Module.preRun.push(function () {
       try { tx.abort(); } catch (_) { /* already aborted */ }
       setTimeout(sync, 0);
     }
+  };
+  // A reload or a closed tab also ends database work the page started as it
+  // went, before it is done. So the page going with changes not yet stored
+  // also writes every file in /data whole into one entry of the page's local
+  // storage, which is written at once; the next start puts those files back
+  // in place and stores them, and the entry is dropped once all is stored.
+  const journalKey = "vovava-journal:" + dir;
+  let journaled = false;  // an entry written or put back, not yet known stored
+  const toText = function (bytes) {
+    let s = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  };
+  const writeJournal = function () {
+    try {
+      const files = {};
+      IDBFS.getLocalSet({ mountpoint: dir }, function (err, local) {
+        if (err) throw err;
+        Object.keys(local.entries).forEach(function (p) {
+          files[p] = FS.isDir(FS.stat(p).mode) ? null : toText(FS.readFile(p));
+        });
+      });
+      localStorage.setItem(journalKey, JSON.stringify({ at: Date.now(), files: files }));
+      journaled = true;
+    } catch (e) {
+      // No room or no local storage: the database's transaction is all there is.
+    }
+  };
+  const dropJournal = function () {
+    journaled = false;
+    try { localStorage.removeItem(journalKey); } catch (e) { /* no local storage */ }
+  };
+  // All or nothing: an entry that does not read whole is dropped and the
+  // database's files stay as they are; so is one older than a file the
+  // database holds (another tab of the game saved after this one went).
+  const readJournal = function () {
+    let files = null;
+    try {
+      const entry = JSON.parse(localStorage.getItem(journalKey));
+      if (entry === null) return;
+      const inside = (p) => inData(p) && p !== dir && !p.split("/").some((part) => part === "." || part === "..");
+      let newest = 0;
+      IDBFS.getLocalSet({ mountpoint: dir }, function (err, local) {
+        if (err) throw err;
+        Object.keys(local.entries).forEach(function (p) { newest = Math.max(newest, local.entries[p].timestamp.getTime()); });
+      });
+      if (!(entry.at >= newest) || !entry.files || typeof entry.files !== "object") throw new Error("stale or damaged");
+      files = new Map();
+      Object.keys(entry.files).sort().forEach(function (p) {
+        const v = entry.files[p];
+        if (!inside(p) || !(v === null || typeof v === "string")) throw new Error("not a file of " + dir + ": " + p);
+        files.set(p, v === null ? null : Uint8Array.from(atob(v), (c) => c.charCodeAt(0)));
+      });
+    } catch (e) {
+      dropJournal();
+      return;
+    }
+    // Each file written aside and renamed into place; what the page no
+    // longer held when it went is removed.
+    files.forEach(function (bytes, p) {
+      if (bytes === null) FS.mkdirTree(p);
+      else {
+        FS.writeFile(p + ".journal", bytes);
+        FS.rename(p + ".journal", p);
+      }
+    });
+    IDBFS.getLocalSet({ mountpoint: dir }, function (err, local) {
+      if (err) return;
+      Object.keys(local.entries).sort().reverse().forEach(function (p) {
+        if (files.has(p)) return;
+        try {
+          if (FS.isDir(FS.stat(p).mode)) FS.rmdir(p);
+          else FS.unlink(p);
+        } catch (e) { /* a folder still holding files */ }
+      });
+    });
+    journaled = true;
   };
   const changed = function () {
     dirty = true;
@@ -169,6 +243,14 @@ Module.preRun.push(function () {
     if (inData(p)) changed();
     return r;
   };
+  // Read once every wrapper is in, so that the database is watched from the
+  // start and a change made as the very first page goes is stored too.
+  Module.addRunDependency("vovava-data");
+  FS.syncfs(true, function (err) {
+    if (err) Module.vovavaStorage("unreadable", err);
+    readJournal();
+    Module.removeRunDependency("vovava-data");
+  });
 });
 
 // --- strings into the game's memory -----------------------------------------

@@ -3,10 +3,12 @@
 // under way, with the sync of the change before still storing, and with it
 // still reading what the database holds (with a write in the going step and
 // without one). The page going is the save tests' database probe: from that
-// step on nothing the page starts reaches the database. Prints, per page and
-// case, the rounds whose last change came back after the reload and how long
-// the page's own work took as it went. A report, not a test: it fails only
-// when it cannot measure.
+// step on nothing the page starts reaches the database; "cut off": nor does
+// the database work it starts as it goes; "real reload": the browser's own
+// reload in that step instead of the probe. Prints, per page and case, the
+// rounds whose last change came back after the reload and how long the
+// page's own work took as it went (not for a real reload). A report, not a
+// test: it fails only when it cannot measure.
 //
 //   node bench/web/save-report.mjs --page build-web/web [--page OTHER] --modules build/tests/web/npm
 //        [--rounds 10]
@@ -34,6 +36,10 @@ const cases = [
   { name: "a sync storing", at: "store", then: true },
   { name: "a sync reading", at: "read", then: true },
   { name: "a sync reading, no write after", at: "read", then: false },
+  { name: "cut off, no sync under way", at: null, then: true, lost: true },
+  { name: "cut off, a sync reading, no write", at: "read", then: false, lost: true },
+  { name: "real reload, no sync under way", at: null, then: true, reload: true },
+  { name: "real reload, a sync reading, no write", at: "read", then: false, reload: true },
 ];
 
 async function serve(dir) {
@@ -55,7 +61,8 @@ const ready = (page) => page.waitForFunction(() => !!window.vovava, { timeout: 3
 // true when the last change is what the page reads back.
 async function round(page, c, file, r) {
   await page.evaluate(() => window.vovavaProbe.openScratch().then(() => {}));
-  const go = { file, then: c.then ? `round ${r}` : undefined };
+  const go = { file, then: c.then ? `round ${r}` : undefined, lost: c.lost, reload: c.reload };
+  const navigated = c.reload ? page.waitForNavigation() : null;
   const last = c.then ? go.then : `round ${r} first`;
   await page.evaluate((c, go, first) => {
     const probe = window.vovavaProbe;
@@ -63,16 +70,24 @@ async function round(page, c, file, r) {
     if (c.at === "read") probe.goOnRead = go;
     probe.save(go.file, first);
   }, c, go, `round ${r} first`);
-  if (c.at === "read") {
+  if (c.reload) {
+    if (c.at !== "read") {
+      await page.evaluate(() => window.vovava.saved());
+      await page.evaluate((go) => window.vovavaProbe.go(go), go).catch(() => {});  // the page went under it
+    }
+    await navigated;
+  } else if (c.at === "read") {
     await page.waitForFunction(() => window.vovavaProbe.gone, { timeout: 10000 });
   } else {
     if (c.at === "store") await page.waitForFunction(() => !!window.vovavaProbe.held, { timeout: 10000 });
     else await page.evaluate(() => window.vovava.saved());
     await page.evaluate((go) => window.vovavaProbe.go(go), go);
   }
-  const ms = await page.evaluate(() => window.vovavaProbe.goMs);
-  await page.evaluate(() => window.vovava.saved());
-  await page.reload();
+  const ms = c.reload ? NaN : await page.evaluate(() => window.vovavaProbe.goMs);
+  if (!c.reload) {
+    await page.evaluate(() => window.vovava.saved());
+    await page.reload();
+  }
   await ready(page);
   const got = await page.evaluate((f) => {
     try { return Module.FS.readFile("/data/" + f, { encoding: "utf8" }); } catch (e) { return null; }
@@ -108,7 +123,7 @@ for (const run of runs) {
   for (const [i, c] of cases.entries()) {
     const res = run.results[i];
     const ms = res.map((x) => x.ms).sort((a, b) => a - b);
-    console.log(`  ${c.name.padEnd(32)} ${String(res.filter((x) => x.stored).length).padStart(2)}/${rounds}` +
-      `   ${f2(ms[Math.floor(ms.length / 2)])} / ${f2(ms[ms.length - 1])}`);
+    const work = c.reload ? "" : `   ${f2(ms[Math.floor(ms.length / 2)])} / ${f2(ms[ms.length - 1])}`;
+    console.log(`  ${c.name.padEnd(38)} ${String(res.filter((x) => x.stored).length).padStart(2)}/${rounds}${work}`);
   }
 }

@@ -140,7 +140,7 @@ public:
     // They go in pieces, and no piece starts that would likely take the
     // frame's uploads past kUploadSecondsPerFrame (UploadBudget): where the
     // GPU is busy (a browser's, sharing it with the page) they take more
-    // frames, never a long one.
+    // frames rather than longer ones.
     static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
     static constexpr std::size_t kUploadPieceBytes = 1u << 20;
     static constexpr double kUploadSecondsPerFrame = 0.006;

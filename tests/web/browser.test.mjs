@@ -585,7 +585,8 @@ test("storage full: the game goes on and says it cannot save", async () => {
 
 // at: where the sync of the first change is when the page goes: "store"
 // (storing it, held open), "read" (reading what the database holds), none
-// (done). then: the change made in the step the page goes (null removes the file).
+// (done). then: the change made in the step the page goes (null removes the
+// file). lost: what the page starts in the database as it goes is cut off too.
 test("the last change before the page goes is stored, whole", async (t) => {
   const browser = await launch();
   const cases = [
@@ -597,6 +598,12 @@ test("the last change before the page goes is stored, whole", async (t) => {
       file: "probe-last", first: "one", then: "two", expect: "two" },
     { name: "a file removed while the sync before it is still being stored",
       file: "probe-removed", first: "one", at: "store", then: null, expect: null },
+    { name: "a change made as the page goes, its database work cut off by the page going",
+      file: "probe-cut", first: "one", then: "two", lost: true, expect: "two" },
+    { name: "the page going while the sync of its last change still reads, cut off",
+      file: "probe-cut-reading", first: "one", at: "read", lost: true, expect: "one" },
+    { name: "a file removed as the page goes, cut off",
+      file: "probe-cut-removed", first: "one", then: null, lost: true, expect: null },
     { name: "a last store the disk refuses leaves the file the sync before stored",
       file: "probe-refused", first: "one", at: "store", then: "two", refuse: true, expect: "one" },
   ];
@@ -627,6 +634,47 @@ test("the last change before the page goes is stored, whole", async (t) => {
       await page.reload();
       await game.ready();
       assert.equal(await game.readData(c.file), c.expect, "the file after the page came back");
+      // Whatever came back is in the database, not only in the page's local storage.
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the file that came back was not stored");
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [], "the page's local storage kept a copy");
+      await page.reload();
+      await game.ready();
+      assert.equal(await game.readData(c.file), c.expect, "the file after a second start");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+// A copy the page left in its local storage as it went is put back only
+// whole, within /data, and when no file the database holds is newer.
+test("a copy of the files left in local storage is put back only when whole and the newest", async (t) => {
+  const browser = await launch();
+  const cases = [
+    { name: "whole and newer: put back", at: 60000, files: { "/data/probe-kept": "journal" }, expect: "journal" },
+    { name: "older than a file the database holds: dropped", at: -60000, files: { "/data/probe-kept": "journal" } },
+    { name: "damaged: dropped", at: 60000, files: { "/data/probe-kept": "not base 64 %%" }, raw: true },
+    { name: "a path out of /data: dropped whole", at: 60000,
+      files: { "/data/probe-kept": "journal", "/data/../probe-outside": "x" } },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await openPage(browser, "?seed=1", databaseProbe);
+      const game = new Game(page);
+      await game.ready();
+      await page.evaluate(() => window.vovavaProbe.save("probe-kept", "stored"));
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true, "the file was not stored");
+      await page.evaluate((c) => {
+        const files = {};
+        for (const p in c.files) files[p] = c.raw ? c.files[p] : btoa(c.files[p]);
+        localStorage.setItem("vovava-journal:/data", JSON.stringify({ at: Date.now() + c.at, files }));
+      }, c);
+      await page.reload();
+      await game.ready();
+      assert.equal(await game.readData("probe-kept"), c.expect || "stored");
+      assert.equal(await page.evaluate(() => Module.FS.analyzePath("/probe-outside").exists), false);
+      assert.equal(await page.evaluate(() => window.vovava.saved()), true);
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [], "the copy was kept");
       assert.deepEqual(page.errors, []);
       await page.close();
     });

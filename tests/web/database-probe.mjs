@@ -3,11 +3,13 @@
 // hold: the first store of the files is kept open until release. goOnRead:
 // the page goes (probe.go) in the very step a sync starts reading what the
 // database holds. gone: the page has gone, and whatever database work it
-// starts afterwards never reaches the database (it goes to a scratch one).
-// refuse: the next store fails as a full disk fails it.
+// starts afterwards never reaches the database (it goes to a scratch one);
+// lost: as a real reload or close, neither does the work it starts as it
+// goes (its local storage, written at once, is kept). refuse: the next store
+// fails as a full disk fails it, and so does local storage as the page goes.
 export function databaseProbe() {
   const probe = { hold: false, held: null, goOnRead: null, released: false, gone: false, refuse: false,
-    scratch: null };
+    diskFull: false, unloaded: false, scratch: null };
   window.vovavaProbe = probe;
   probe.openScratch = () => new Promise((resolve, reject) => {
     const r = indexedDB.open("vovava-probe-scratch", 1);
@@ -49,6 +51,15 @@ export function databaseProbe() {
     }
     return request;
   };
+  // A gone page writes nothing more; a full disk refuses what it writes.
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function () {
+    if (probe.unloaded) return;
+    if (probe.diskFull) throw new DOMException("The disk is full", "QuotaExceededError");
+    return setItem.apply(this, arguments);
+  };
+  const removeItem = Storage.prototype.removeItem;
+  Storage.prototype.removeItem = function () { if (!probe.unloaded) return removeItem.apply(this, arguments); };
   // As the game saves: the file written whole, then renamed into place;
   // null removes it.
   probe.save = (file, text) => {
@@ -59,13 +70,15 @@ export function databaseProbe() {
   };
   // In one step: the last change (then, if any), the page going, and from
   // then on nothing the page starts reaches the database.
-  probe.go = ({ file, then, refuse }) => {
+  probe.go = ({ file, then, refuse, lost, reload }) => {
     if (then !== undefined) probe.save(file, then);
-    probe.refuse = !!refuse;
+    if (reload) return location.reload();  // the browser's own going, for reports
+    probe.refuse = probe.diskFull = !!refuse;
+    probe.gone = !!lost;
     const start = performance.now();
     window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
     probe.goMs = performance.now() - start;  // the page's own work as it goes, for reports
-    probe.gone = true;
+    probe.gone = probe.unloaded = true;
     probe.released = true;
   };
 }
