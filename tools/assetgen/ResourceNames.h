@@ -223,9 +223,14 @@ inline std::string musicLoop(int worldId) { return "sounds/bg-" + worldName(worl
 inline std::string bellSound(int n) { return "sounds/bell-" + dec(n) + ".mp3"; }
 inline std::string marimbaSound(int n) { return "sounds/mar-" + dec(n) + ".mp3"; }
 
-// The files each language speaks in its own voice: every name and the dots' numbers.
+// The two cheers of a solved level (the memory game's result plays the first).
+inline const char* yaySound() { return "sounds/yay.mp3"; }
+inline const char* wowSound() { return "sounds/wow.mp3"; }
+
+// The files each language speaks in its own voice: the cheers, every name and the dots' numbers.
+
 inline std::vector<std::string> spokenSounds() {
-    std::vector<std::string> v;
+    std::vector<std::string> v = {yaySound(), wowSound()};
     for (int k = 1; k <= halloweenDotCount; ++k) v.push_back(numberSound(k));
     for (int id = 1; id <= animalCount; ++id) v.push_back(animalNameSound(id));
     return v;
@@ -233,7 +238,7 @@ inline std::vector<std::string> spokenSounds() {
 
 inline std::vector<std::string> requiredSounds() {
     std::vector<std::string> v = {"sounds/click.mp3", "sounds/camera.mp3", "sounds/book.mp3", "sounds/sparcles.mp3",
-                                  "sounds/yay.mp3",   "sounds/wow.mp3",    "sounds/transition.mp3"};
+                                  "sounds/transition.mp3"};
     for (int w = 1; w <= 3; ++w) v.push_back(musicLoop(w));
     for (int n = 1; n <= 6; ++n) v.push_back(bellSound(n));
     for (int n = 1; n <= 4; ++n) v.push_back(marimbaSound(n));

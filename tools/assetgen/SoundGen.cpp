@@ -5,6 +5,7 @@
 #include "Process.h"
 #include "ResourceNames.h"
 #include "animals/AnimalNames.h"
+#include "common/ChildWords.h"
 #include "common/Language.h"
 
 #include <algorithm>
@@ -270,7 +271,7 @@ std::string voiceOf(const std::string& language) {
     return found->second;
 }
 
-// The names and the Halloween dots' numbers in one language, each file under
+// The names, the cheers and the Halloween dots' numbers in one language, each file under
 // the language's folder ("de/sounds/3.mp3"); English keeps the game's own names.
 void addSpokenJobs(JobList& jobs, const Context& ctx, const std::string& language) {
     const std::string voice = voiceOf(language);
@@ -279,6 +280,12 @@ void addSpokenJobs(JobList& jobs, const Context& ctx, const std::string& languag
             speak(ctx, std::string(AnimalNames::spoken(language, id)), rn::localized(language, rn::animalNameSound(id)),
                   voice, 55, 140);
         });
+    // The cheers of a solved level and of the memory game's result, in the words its pictures show.
+    jobs.add("cheers " + language, 1, [&ctx, language, voice] {
+        const ChildWords& words = ChildWords::of(language);
+        speak(ctx, words.hooray, rn::localized(language, rn::yaySound()), voice, 85, 120);
+        speak(ctx, words.wellDone, rn::localized(language, rn::wowSound()), voice, 80, 110);
+    });
     // Digits, so that each voice says its own language's numbers.
     for (int k = 1; k <= rn::halloweenDotCount; ++k)
         jobs.add("number " + language + " " + std::to_string(k), 1, [&ctx, language, voice, k] {
@@ -290,10 +297,6 @@ void addSpokenJobs(JobList& jobs, const Context& ctx, const std::string& languag
 
 void addSoundJobs(JobList& jobs, const Context& ctx) {
     for (const std::string& language : Language::available()) addSpokenJobs(jobs, ctx, language);
-    jobs.add("cheers", 1, [&ctx] {
-        speak(ctx, "yaaay!", "sounds/yay.mp3", "en-us", 85, 120);
-        speak(ctx, "wow!", "sounds/wow.mp3", "en-us", 80, 110);
-    });
     jobs.add("tones", 1, [&ctx] {
         const int bells[6] = {84, 86, 88, 91, 93, 96};  // C major pentatonic from C6
         for (int n = 1; n <= 6; ++n) {
