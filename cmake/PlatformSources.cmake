@@ -5,6 +5,7 @@ set(VOVAVA_DESKTOP_ONLY_SOURCES
   net/HttpClient.cpp
   net/UrlCurl.cpp
   platform/SdlWindowPlatform.cpp
+  resources/PngRows.cpp
   resources/ResourcePackages.cpp
   video/VideoDecoder.cpp
   video/VideoFramesDecoder.cpp

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libcairo2-dev librsvg2-dev librsvg2-bin
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   libcurl4-openssl-dev ca-certificates openssl libtinyxml2-dev nlohmann-json3-dev

@@ -1,9 +1,12 @@
 #include "engine/director/Director.h"
 #include "engine/director/MemoryTrim.h"
+#include "engine/director/PeakLog.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -72,6 +75,8 @@ struct Director::State {
     std::vector<InputEvent> dispatching;  // kept: its storage serves every frame
     FrameClock clock;
     MemoryTrim memoryTrim;
+    std::uint64_t bytesLetGoAtTrim = 0;  // the texture cache's, at the last trim asked for
+    std::unique_ptr<PeakLog> peakLog;  // only when VOVAVA_PEAK_LOG names a file
     std::vector<std::function<void()>> whenPicturesReady;
     // One queue for every frame: it keeps its storage, so a frame writes into
     // memory that is already there instead of growing fresh vectors.
@@ -92,6 +97,8 @@ Director* Director::existing() { return g_director; }
 Director::Director() : state_(std::make_unique<State>()) {
     g_director = this;
     keepBigBlocksOffTheHeap();
+    if (const char* path = std::getenv("VOVAVA_PEAK_LOG"); path && *path)
+        state_->peakLog = std::make_unique<PeakLog>(path);
 }
 
 Director::~Director() {
@@ -321,9 +328,20 @@ void Director::runSteps(int steps) {
     }
 
     s.inFrame = false;
+    if (s.peakLog) s.peakLog->frame(s.running.get(), s.time);
 
     // 6. autoreleased objects nobody kept
     AutoreleasePool::shared().drain();
+
+    // 7. Pictures let go this frame (a scene leaving behind its loading
+    // screen, an animal's old action) are handed back to the system now,
+    // before the next scene's decode: kept, they stood under its pictures at
+    // the game's highest memory.
+    const std::uint64_t letGo = TextureCache::shared().bytesLetGo();
+    if (letGo >= s.bytesLetGoAtTrim + kBigBlockBytes) {
+        s.bytesLetGoAtTrim = letGo;
+        s.memoryTrim.request();
+    }
 }
 
 void Director::uploadPieces(Renderer& renderer) {
@@ -444,6 +462,8 @@ void Director::whenPicturesReady(std::function<void()> ready) {
     }
     s.whenPicturesReady.push_back(std::move(ready));
 }
+
+std::size_t Director::memoryTrimPasses() { return state_->memoryTrim.waitIdle(); }
 
 bool Director::picturesReady() const {
     TextureCache& cache = TextureCache::shared();

@@ -134,6 +134,10 @@ public:
     // A frame after a scene comes on, the texture cache drops the pictures
     // nobody shows that nothing asked for since the scene it replaced came
     // on (what that scene preloaded for this one, or for later, stays).
+    // At the end of a frame in which the cache let a MiB or more of pictures
+    // go, the freed memory is handed back to the system on a thread of its
+    // own (see MemoryTrim). The passes so far, once the one asked for is done:
+    std::size_t memoryTrimPasses();
     //
     // What a renderer uploads of the waiting pictures in one frame, after the
     // draw: a map's pictures take a few dozen frames instead of one long one.

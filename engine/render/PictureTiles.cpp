@@ -162,9 +162,17 @@ void measure(PictureTile& t) {
     if (t.solidWidth == 0 || t.solidHeight == 0) t.solidWidth = t.solidHeight = 0;
 }
 
+// Rows of a picture from `first` on, `rowBytes` apart: the whole picture, or a band of it.
+struct Rows {
+    const std::uint8_t* data;
+    int first;
+    std::size_t rowBytes;
+    const std::uint8_t* at(int y) const { return data + static_cast<std::size_t>(y - first) * rowBytes; }
+};
+
 // A mixed tile keeps only what shows (with its border): it then shows the
 // content box, and its stored pixels are that box and a pixel around it.
-void cropToContent(PictureTile& t, int width, int height, const std::uint8_t* picture) {
+void cropToContent(PictureTile& t, int width, int height, const Rows& picture) {
     if (t.contentWidth <= 0 || t.contentHeight <= 0) return;
     if (t.contentWidth == t.width && t.contentHeight == t.height) return;
     t.x = t.contentX;
@@ -178,9 +186,9 @@ void cropToContent(PictureTile& t, int width, int height, const std::uint8_t* pi
     t.storedWidth = x1 - x0;
     t.storedHeight = y1 - y0;
     std::vector<std::uint8_t> kept(static_cast<std::size_t>(t.storedWidth) * t.storedHeight * 4);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4, storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
+    const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
     for (int y = 0; y < t.storedHeight; ++y)
-        std::memcpy(kept.data() + y * storedRow, picture + (y0 + y) * rowBytes + x0 * 4, storedRow);
+        std::memcpy(kept.data() + y * storedRow, picture.at(y0 + y) + x0 * 4, storedRow);
     t.rgba = std::move(kept);
 }
 
@@ -198,10 +206,10 @@ TiledPixels gridFor(int width, int height, std::size_t bytes, int tileSize) {
     return out;
 }
 
-// One row of tiles of the grid, read from the whole picture's pixels.
-void cutRow(TiledPixels& out, int r, const std::uint8_t* rgba) {
+// One row of tiles of the grid, read from the picture's rows it spans
+// (its own and the border row above and below).
+void cutRow(TiledPixels& out, int r, const Rows& rows) {
     const int width = out.width, height = out.height, tileSize = out.tileSize;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int c = 0; c < out.columns; ++c) {
         PictureTile& t = out.tiles[static_cast<std::size_t>(r) * out.columns + c];
         t.x = c * tileSize;
@@ -216,13 +224,13 @@ void cutRow(TiledPixels& out, int r, const std::uint8_t* rgba) {
         t.storedHeight = y1 - y0;
         // Read on the picture's own rows first: an empty tile is never copied.
         Alphas alphas;
-        for (int y = y0; y < y1; ++y) alphas.add(rgba + y * rowBytes + x0 * 4, t.storedWidth);
+        for (int y = y0; y < y1; ++y) alphas.add(rows.at(y) + x0 * 4, t.storedWidth);
         t.fill = alphas.fill();
         if (t.fill == PictureTile::Fill::Empty) continue;
         const std::size_t storedRow = static_cast<std::size_t>(t.storedWidth) * 4;
         t.rgba.reserve(storedRow * t.storedHeight);
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* from = rgba + y * rowBytes + x0 * 4;
+            const std::uint8_t* from = rows.at(y) + x0 * 4;
             t.rgba.insert(t.rgba.end(), from, from + storedRow);
         }
         if (t.fill == PictureTile::Fill::Opaque) {
@@ -232,7 +240,7 @@ void cutRow(TiledPixels& out, int r, const std::uint8_t* rgba) {
             t.contentHeight = t.solidHeight = t.height;
         } else {
             measure(t);
-            cropToContent(t, width, height, rgba);
+            cropToContent(t, width, height, rows);
         }
     }
 }
@@ -241,7 +249,8 @@ void cutRow(TiledPixels& out, int r, const std::uint8_t* rgba) {
 
 TiledPixels cutIntoTiles(int width, int height, const std::vector<std::uint8_t>& rgba, int tileSize) {
     TiledPixels out = gridFor(width, height, rgba.size(), tileSize);
-    for (int r = 0; r < out.rows; ++r) cutRow(out, r, rgba.data());
+    const Rows rows{rgba.data(), 0, static_cast<std::size_t>(width) * 4};
+    for (int r = 0; r < out.rows; ++r) cutRow(out, r, rows);
     return out;
 }
 
@@ -256,7 +265,40 @@ std::size_t TileCutter::bandBytes() const {
 
 void TileCutter::cutBand() {
     if (done()) return;
-    cutRow(tiles_, nextRow_++, rgba_.data());
+    cutRow(tiles_, nextRow_++, {rgba_.data(), 0, static_cast<std::size_t>(tiles_.width) * 4});
+}
+
+RowCutter::RowCutter(int width, int height, int tileSize) {
+    if (width <= 0 || height <= 0 || tileSize <= 0) return;
+    tiles_ = gridFor(width, height, static_cast<std::size_t>(width) * height * 4, tileSize);
+    // A row of tiles reads its own rows and a border row each side.
+    band_.resize(static_cast<std::size_t>(width) * 4 * (std::min(height, tileSize + 2)));
+}
+
+std::uint8_t* RowCutter::nextRow() {
+    if (done()) return nullptr;
+    return band_.data() + static_cast<std::size_t>(bandRows_) * tiles_.width * 4;
+}
+
+void RowCutter::rowWritten() {
+    if (done()) return;
+    ++nextY_;
+    ++bandRows_;
+    const int tileSize = tiles_.tileSize;
+    const std::size_t rowBytes = static_cast<std::size_t>(tiles_.width) * 4;
+    // A row of tiles is cut once its rows are in, up to its bottom border row
+    // (the last picture row can complete two rows of tiles).
+    while (nextTileRow_ < tiles_.rows && nextY_ >= std::min(tiles_.height, (nextTileRow_ + 1) * tileSize + 1)) {
+        cutRow(tiles_, nextTileRow_++, {band_.data(), bandFirst_, rowBytes});
+        if (nextTileRow_ == tiles_.rows) break;
+        // The next row of tiles starts a border row above its own first.
+        const int keepFrom = nextTileRow_ * tileSize - 1;
+        const int dropped = keepFrom - bandFirst_;
+        std::memmove(band_.data(), band_.data() + dropped * rowBytes, (bandRows_ - dropped) * rowBytes);
+        bandFirst_ = keepFrom;
+        bandRows_ -= dropped;
+    }
+    if (done()) std::vector<std::uint8_t>().swap(band_);
 }
 
 }  // namespace engine

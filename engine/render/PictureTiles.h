@@ -71,6 +71,29 @@ private:
     int nextRow_ = 0;
 };
 
+// The same cut as the picture's rows come from the top (a decoder's), so the
+// whole picture is never held: only the rows the next row of tiles reads, its
+// own and a border row each side (about a tile's height).
+class RowCutter {
+public:
+    RowCutter(int width, int height, int tileSize = kPictureTileSize);
+
+    bool done() const { return nextY_ >= tiles_.height; }
+    // Where the next row's width x 4 bytes go; null once every row came.
+    std::uint8_t* nextRow();
+    // The row at nextRow() is written: a row of tiles is cut once its rows are in.
+    void rowWritten();
+    // Once done: the tiles (moved out).
+    TiledPixels takeTiles() { return std::move(tiles_); }
+    // The picture's rows it holds room for (none once done).
+    std::size_t heldBytes() const { return band_.capacity(); }
+
+private:
+    TiledPixels tiles_;
+    std::vector<std::uint8_t> band_;  // picture rows from bandFirst_
+    int bandFirst_ = 0, bandRows_ = 0, nextY_ = 0, nextTileRow_ = 0;
+};
+
 // Empty when every alpha is 0, opaque when every alpha is 255.
 PictureTile::Fill fillOf(const std::uint8_t* rgba, std::size_t pixels);
 

@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/resources/PngRows.h"
+#endif
 #include "engine/resources/TextureCache.h"
 
 namespace engine {
@@ -55,6 +58,17 @@ Image* Image::createWithPixels(std::string name, ImagePixels pixels) {
 }
 
 std::optional<ImagePixels> Image::decodeFile(const std::string& fullPath) {
+#ifndef __EMSCRIPTEN__
+    // A PNG's rows go straight into the pixels: the decoder's own copy of a
+    // big picture would double it for a moment.
+    PngRows png;
+    if (png.open(fullPath)) {
+        ImagePixels out{png.width(), png.height(), {}};
+        if (png.readAll(out.rgba)) return out;
+        logLine("resources", "cannot decode " + fullPath + ": " + png.error());
+        return std::nullopt;
+    }
+#endif
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 

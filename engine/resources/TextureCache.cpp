@@ -6,6 +6,9 @@
 #include "engine/core/TaskQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureDecoder.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/resources/PngRows.h"
+#endif
 
 namespace engine {
 
@@ -36,6 +39,28 @@ void TextureCache::setContentScale(float scale) {
 }
 
 std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& fullPath, Keep keep) {
+#ifndef __EMSCRIPTEN__
+    // A big picture no image is kept of is cut as its rows decode: never
+    // held whole beside its tiles.
+    PngRows png;
+    if (png.open(fullPath)) {
+        const auto broken = [&] {
+            logLine("resources", "cannot decode " + fullPath + ": " + png.error());
+            return std::nullopt;
+        };
+        if (keep == Keep::Texture && needsTiles(png.width(), png.height())) {
+            RowCutter cut(png.width(), png.height());
+            for (; !cut.done(); cut.rowWritten())
+                if (!png.readRow(cut.nextRow())) return broken();
+            Decoded out;
+            out.tiles = cut.takeTiles();
+            return out;
+        }
+        ImagePixels whole{png.width(), png.height(), {}};
+        if (!png.readAll(whole.rgba)) return broken();
+        return prepare(std::move(whole), keep);
+    }
+#endif
     return prepare(Image::decodeFile(fullPath), keep);
 }
 
@@ -192,11 +217,13 @@ void TextureCache::workerLoop() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            decoding_ = job.fullPath;
         }
         auto pixels = decode(job.fullPath, job.keep);
         {
             std::lock_guard<std::mutex> lock(jobMutex_);
             if (stopping_) return;
+            decoding_.clear();
             const std::size_t bytes = pixels ? bytesOf(pixels->whole, pixels->tiles) : 0;
             finishedBytes_ += bytes;
             backlog_ += bytes;
@@ -320,9 +347,14 @@ Texture* TextureCache::nextWaitingUpload() {
 }
 
 namespace {
-template <class Map, class Spare> void removeOnlyHeld(Map& map, Spare spare) {
+std::size_t bytesOf(const Texture& texture) { return texture.pictureBytes(); }
+std::size_t bytesOf(const Image& image) { return image.bytes().size(); }
+
+// Those held by the map alone and not spared go; their bytes are added to `letGo`.
+template <class Map, class Spare> void removeOnlyHeld(Map& map, Spare spare, std::uint64_t& letGo) {
     for (auto it = map.begin(); it != map.end();) {
         if (it->second->referenceCount() == 1 && !spare(it->first)) {
+            letGo += bytesOf(*it->second);
             it = map.erase(it);
         } else {
             ++it;
@@ -340,8 +372,12 @@ void TextureCache::removeIfUnused(const std::string& name) {
     if (texture == textures_.end() || texture->second->referenceCount() != 1) return;
     auto image = images_.find(path);
     if (image != images_.end() && image->second->referenceCount() != 1) return;
+    bytesLetGo_ += bytesOf(*texture->second);
     textures_.erase(texture);
-    if (image != images_.end()) images_.erase(image);
+    if (image != images_.end()) {
+        bytesLetGo_ += bytesOf(*image->second);
+        images_.erase(image);
+    }
     askedAt_.erase(path);
 }
 
@@ -350,8 +386,8 @@ void TextureCache::removeUnusedAskedBefore(std::uint64_t mark) {
         auto asked = askedAt_.find(path);
         return asked != askedAt_.end() && asked->second > mark;
     };
-    removeOnlyHeld(textures_, askedSince);
-    removeOnlyHeld(images_, askedSince);
+    removeOnlyHeld(textures_, askedSince, bytesLetGo_);
+    removeOnlyHeld(images_, askedSince, bytesLetGo_);
     for (auto it = askedAt_.begin(); it != askedAt_.end();) {
         if (!textures_.count(it->first) && !images_.count(it->first) && !inFlight_.count(it->first))
             it = askedAt_.erase(it);
@@ -361,6 +397,8 @@ void TextureCache::removeUnusedAskedBefore(std::uint64_t mark) {
 }
 
 void TextureCache::removeAll() {
+    for (const auto& [path, texture] : textures_) bytesLetGo_ += bytesOf(*texture);
+    for (const auto& [path, image] : images_) bytesLetGo_ += bytesOf(*image);
     textures_.clear();
     images_.clear();
     askedAt_.clear();
@@ -375,5 +413,26 @@ TextureCache::DecodeCounts TextureCache::decodeCounts() const {
 }
 
 void TextureCache::countImageDecode() { ++imageDecodes_; }
+
+TextureCache::Held TextureCache::held() const {
+    Held out;
+    for (const auto& [path, texture] : textures_) {
+        const std::size_t bytes = texture->pictureBytes();
+        ++out.pictures;
+        out.bytes += bytes;
+        out.waitingUpload += texture->heldPixelBytes();
+        out.byPicture.emplace_back(path, bytes);
+    }
+    for (const auto& [path, image] : images_) out.images += image->bytes().size();
+    out.loadsInFlight = inFlight_.size();
+    {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        out.decodedNotCollected = finishedBytes_;
+        out.decoding = decoding_;
+    }
+    std::stable_sort(out.byPicture.begin(), out.byPicture.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
 
 }  // namespace engine

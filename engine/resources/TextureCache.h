@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -69,6 +70,10 @@ public:
     // that nothing has asked for since request `mark`.
     void removeUnusedAskedBefore(std::uint64_t mark);
     void removeAll();
+    // The bytes of the pictures (and kept images) the cache has let go so
+    // far, as drawn: a caller that hands freed memory back to the system
+    // watches it grow.
+    std::uint64_t bytesLetGo() const { return bytesLetGo_; }
     std::size_t size() const { return textures_.size(); }
     // Asynchronous loads not yet added to the cache.
     std::size_t loadsInFlight() const;
@@ -83,6 +88,22 @@ public:
     };
     DecodeCounts decodeCounts() const;
     void countImageDecode();
+
+    // What the cache holds now, in bytes (4 a pixel): its pictures as drawn,
+    // the part of them not yet uploaded, the images kept for pixel reads, and
+    // what the worker decoded that the main thread has not collected yet.
+    struct Held {
+        std::size_t pictures = 0;
+        std::size_t bytes = 0;
+        std::size_t waitingUpload = 0;
+        std::size_t images = 0;
+        std::size_t decodedNotCollected = 0;
+        std::size_t loadsInFlight = 0;
+        std::string decoding;  // the picture the worker decodes now, or empty
+        // Each picture's full path and bytes as drawn, the biggest first.
+        std::vector<std::pair<std::string, std::size_t>> byPicture;
+    };
+    Held held() const;
 
     // At most about this many decoded bytes wait for a renderer to upload
     // them before the worker pauses (0: no limit, for when nothing uploads):
@@ -144,6 +165,7 @@ private:
     std::size_t uploadsWaitingBytes() const;  // of the textures made, not yet uploaded
 
     std::uint64_t requests_ = 0;
+    std::uint64_t bytesLetGo_ = 0;
     std::map<std::string, Waiting> inFlight_;            // by full path, main thread only
     std::deque<std::string> uploadOrder_;                // full paths, oldest first
     // About an upload's worth a frame (4 MiB; the cut reads a MiB in about a ms in a page).
@@ -160,6 +182,7 @@ private:
     std::size_t backlog_ = 0;      // decoded bytes not yet uploaded, as last counted
     std::size_t decodeAhead_ = 0;  // 0: no limit
     std::size_t workerDecodes_ = 0;
+    std::string decoding_;  // full path of the worker's current job
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -7,7 +7,7 @@
 // --page: the bundle (build-web/web); --assets: the resource root the bundle
 // was made from (to find opaque pixels of a part); --modules: the folder whose
 // node_modules holds puppeteer-core (installed from this folder's lock file).
-import { test, before, after } from "node:test";
+import { test as nodeTest, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import http from "node:http";
@@ -34,6 +34,17 @@ const puppeteer = createRequire(path.join(path.resolve(modules), "/"))("puppetee
 let server;
 let origin;
 const browsers = [];
+
+// A test's browsers close as it ends: a page left open goes on drawing the
+// game, and a suite's worth of them slowed every test after it.
+const test = (name, fn) => nodeTest(name, async (t) => {
+  const first = browsers.length;
+  try {
+    return await fn(t);
+  } finally {
+    for (const b of browsers.splice(first)) await b.close().catch(() => {});
+  }
+});
 
 before(async () => {
   server = spawn("python3", [path.join(here, "../../web/serve.py"), "--root", pageDir, "--port", "0", "--quiet"],

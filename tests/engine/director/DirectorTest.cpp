@@ -624,3 +624,36 @@ TEST_F(DirectorTest, TheLastSceneButOnesPicturesGoWhenASceneComesOn) {
     EXPECT_NE(cache.find("c.png"), nullptr);
     cache.removeAll();
 }
+
+TEST_F(DirectorTest, PicturesLetGoInAFrameAreHandedBackToTheSystemAtItsEnd) {
+    TempDir dir;
+    // 600 x 600: 1.4 MiB drawn, past the line; 8 x 8 is not worth a pass.
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/big.png", 600, 600, {0, 90, 0, 255}));
+    ASSERT_TRUE(saveSolidPng(dir / "ipadhd/small.png", 8, 8, {0, 90, 0, 255}));
+    FileUtils::shared().setAssetsRoot(dir.path());
+    FileUtils::shared().setSearchPaths({"ipadhd"});
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    Director& d = Director::shared();
+    d.runWithScene(Scene::create());
+    d.stepFrame();
+    const std::size_t before = d.memoryTrimPasses();
+    struct Case {
+        const char* picture;  // loaded and let go in a frame; none: a frame that lets nothing go
+        std::size_t passes;
+    } cases[] = {{"big.png", 1}, {nullptr, 0}, {"small.png", 0}, {"big.png", 1}};
+    std::size_t expected = before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture ? c.picture : "nothing let go");
+        if (c.picture) {
+            ASSERT_NE(cache.addImage(c.picture), nullptr);
+            AutoreleasePool::shared().drain();
+            cache.removeUnused();
+            ASSERT_EQ(cache.find(c.picture), nullptr);
+        }
+        d.stepFrame();
+        expected += c.passes;
+        EXPECT_EQ(d.memoryTrimPasses(), expected);
+    }
+    cache.removeAll();
+}

@@ -29,11 +29,26 @@ TEST(MemoryTrim, EachRequestIsTrimmedAndTheTrimmerStopsCleanly) {
 }
 
 #if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcAllocates = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kGlibcAllocates = false;
+#else
+constexpr bool kGlibcAllocates = true;
+#endif
+#else
+constexpr bool kGlibcAllocates = true;
+#endif
+
 void* volatile g_kept = nullptr;  // so the compiler keeps each block
 
 std::size_t bytesInOwnPages() { return mallinfo2().hblkhd; }
 
 TEST(MemoryTrim, ABigBlockStillGetsPagesOfItsOwnAfterABiggerOneIsFreed) {
+    if (!kGlibcAllocates)
+        GTEST_SKIP() << "the address sanitizer allocates in glibc's place: no line to fix, and glibc's "
+                        "statistics see none of its blocks";
     keepBigBlocksOffTheHeap();
     // A map's picture let go: by default this moves the line up to its size.
     g_kept = std::malloc(16 * kBigBlockBytes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -219,4 +220,40 @@ TEST(PictureTiles, APictureCutABandAtATimeGivesTheTilesOfOneCutAndItsPixelsBack)
     TileCutter wrong(w, h, std::vector<std::uint8_t>(10), size);
     EXPECT_TRUE(wrong.done());
     EXPECT_TRUE(wrong.takeTiles().tiles.empty());
+}
+
+TEST(PictureTiles, APictureCutAsItsRowsComeGivesTheTilesOfOneCutHoldingAboutATilesRows) {
+    // The disc and strip again at heights that end a row of tiles in every
+    // way: a full last row, a last row of one picture row (two rows of tiles
+    // complete at once), a short one, and a picture one tile high.
+    const int w = 70, size = 16;
+    for (const int h : {45, 48, 49, 63, 10}) {
+        SCOPED_TRACE(testing::Message() << "height " << h);
+        const auto rgba = pixels(w, h, [](int x, int y) -> std::uint8_t {
+            if (y >= 30) return 255;
+            const int dx = x - 40, dy = y - 18;
+            return dx * dx + dy * dy < 15 * 15 ? 255 : dx * dx + dy * dy < 17 * 17 ? 100 : 0;
+        });
+        const TiledPixels whole = cutIntoTiles(w, h, rgba, size);
+        RowCutter cutter(w, h, size);
+        std::size_t held = 0;
+        for (int y = 0; y < h; ++y) {
+            ASSERT_FALSE(cutter.done());
+            std::uint8_t* row = cutter.nextRow();
+            ASSERT_NE(row, nullptr);
+            std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4, row);
+            held = std::max(held, cutter.heldBytes());
+            cutter.rowWritten();
+        }
+        EXPECT_TRUE(cutter.done());
+        EXPECT_EQ(cutter.nextRow(), nullptr);
+        EXPECT_EQ(cutter.heldBytes(), 0u) << "the rows go once the last tiles are cut";
+        EXPECT_LE(held, static_cast<std::size_t>(w) * 4 * (size + 2)) << "a row of tiles and its borders at most";
+        const TiledPixels streamed = cutter.takeTiles();
+        EXPECT_EQ(streamed.columns, whole.columns);
+        EXPECT_EQ(streamed.rows, whole.rows);
+        ASSERT_EQ(streamed.tiles.size(), whole.tiles.size());
+        for (std::size_t i = 0; i < whole.tiles.size(); ++i)
+            EXPECT_TRUE(sameTile(streamed.tiles[i], whole.tiles[i])) << "tile " << i;
+    }
 }
