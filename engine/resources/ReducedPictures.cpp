@@ -9,9 +9,9 @@ namespace engine {
 
 namespace {
 constexpr const char* kMark = "@";
+constexpr const char* kOfWhole = "/16";
 // Four floats that add and multiply together (SIMD where the compiler has it).
 typedef float Four __attribute__((vector_size(16)));
-constexpr const char* kOfWhole = "/16";
 }  // namespace
 
 std::string PictureName::name() const {
@@ -90,8 +90,8 @@ void RowReducer::addRow(const std::uint8_t* rgba) {
         const std::uint8_t* p = rgba + static_cast<std::size_t>(x) * 4;
         const Four colour = {float(p[0]), float(p[1]), float(p[2]), 1.0f};
         const Four alpha = {float(p[3]), float(p[3]), float(p[3]), float(p[3])};
-        const Four bySelf = colour;               // r, g, b, 1
-        const Four byAlpha = colour * alpha;      // r, g, b times alpha, alpha
+        const Four bySelf = colour;           // r, g, b, 1
+        const Four byAlpha = colour * alpha;  // r, g, b times alpha, alpha
         const float share = shares[x], rest = 1.0f - share;
         weighted += share * byAlpha;
         plain += share * bySelf;
