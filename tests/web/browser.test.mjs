@@ -309,6 +309,9 @@ test("the menu, polar level 1 played with touches in German, and the level still
   await toMenu(game);
   d = await openPolarMap(game);
   assert.equal(marker(d, 1).texture, "ui/star-on.png", "level 1 shows no lit star after the reload");
+  // Solved, the animal stands in its picture decoded to the 0.37 it is drawn at.
+  assert.equal(animalPicture(d, 1).texture, "polar/animals/full/1/01.png@6/16", "the solved animal's picture");
+  assert.deepEqual(page.logs.filter((l) => l.includes("missing resource")), [], "pictures the page could not find");
   // The browser's back button is the back key: from the map to the menu.
   await page.evaluate(() => history.back());
   await game.until((x) => isMenu(x) && !isMap(x), "the menu after the browser's back", 10);
