@@ -185,9 +185,18 @@ std::vector<std::string> allDrawnAt(std::vector<std::string> pictures, float sca
 }
 }  // namespace
 
+float AnimalAnimation::screenPixelsPerPicturePixel() {
+    // The design height fills the frame; a frame taller than the pictures'
+    // set magnifies them (a smaller one is not counted: it only spares more).
+    const engine::Director& director = engine::Director::shared();
+    const float design = director.designResolution().height, scale = director.contentScaleFactor();
+    if (!(design > 0.0f) || !(scale > 0.0f)) return 1.0f;
+    return std::max(1.0f, director.frameSize().height / design / scale);
+}
+
 std::string AnimalAnimation::drawnAt(const std::string& picture, float scale) {
     // A mirrored animal is as big as an unmirrored one.
-    return engine::pictureDrawnAt(picture, std::fabs(scale));
+    return engine::pictureDrawnAt(picture, std::fabs(scale) * screenPixelsPerPicturePixel());
 }
 
 std::string AnimalAnimation::longActionKey(int animalId, float scale) {

@@ -63,8 +63,11 @@ public:
     // its action is cached: asked for a few seconds before the animal acts,
     // the action then finds them ready instead of decoding them in its frame.
     static void prefetchActionPictures(int animalId, float scale = 1.0f);
-    // A picture of the animal as one drawn at `scale` asks for it.
+    // A picture of the animal as one drawn at `scale` asks for it: with as
+    // many of its pixels as the screen shows of it there.
     static std::string drawnAt(const std::string& picture, float scale);
+    // Screen pixels per picture pixel at scale 1, at least 1.
+    static float screenPixelsPerPicturePixel();
     float getDrawnScale() const { return drawnScale; }
 
     int getAnimalId() const { return animalId; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "animals/AnimalAnimation.h"
 #include "animals/AnimalFrames.h"
 #include "animals/AnimalInfo.h"
 #include "app/AppShell.h"
@@ -14,7 +15,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/resources/ReducedPictures.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -234,12 +234,12 @@ engine::Vec2 BookScene::getPhotoPosition(int id) {
 
 // Decoded to the size the book draws them at; a photo at its pulse's largest.
 std::string BookScene::lockedPicture(int id) {
-    return engine::pictureDrawnAt(AnimalFrames::emptyFrameName(id), kLockedScale);
+    return AnimalAnimation::drawnAt(AnimalFrames::emptyFrameName(id), kLockedScale);
 }
 
 std::string BookScene::photoPicture(int id) {
-    return engine::pictureDrawnAt(AnimalFrames::firstFrameName(id),
-                                  DoneAnimalScale::forAnimal(id) * kPhotoScaleFactor * kPulseScale);
+    return AnimalAnimation::drawnAt(AnimalFrames::firstFrameName(id),
+                                    DoneAnimalScale::forAnimal(id) * kPhotoScaleFactor * kPulseScale);
 }
 
 // --- the page ----------------------------------------------------------------------

@@ -175,6 +175,34 @@ TEST_F(AnimalAnimationTest, AnAnimalDrawnSmallShowsEveryPictureReducedAtTheSameS
     EXPECT_NE(cache.find(AnimalAnimation::longActionKey(1)), nullptr);
 }
 
+// The pictures are made for a 1536-pixel-high screen: on a taller one they
+// are magnified, and an animal drawn small keeps as many more of its pixels.
+TEST_F(AnimalAnimationTest, AnAnimalDrawnSmallKeepsThePixelsTheScreenShowsOfIt) {
+    Director& director = Director::shared();
+    const engine::Size frame = director.frameSize(), design = director.designResolution();
+    const float contentScale = director.contentScaleFactor();
+    const struct {
+        engine::Size frame;
+        float contentScale, scale;
+        const char* name;
+    } cases[] = {
+        {{2048, 1536}, 1.0f, 0.37f, "a.png@6/16"},  {{1024, 768}, 0.5f, 0.37f, "a.png@6/16"},
+        {{1280, 900}, 1.0f, 0.37f, "a.png@6/16"},   {{2732, 2048}, 1.0f, 0.37f, "a.png@8/16"},
+        {{4096, 3072}, 1.0f, 0.37f, "a.png@12/16"}, {{4096, 3072}, 1.0f, 0.75f, "a.png"},
+        {{2048, 1536}, 1.0f, -0.37f, "a.png@6/16"},
+    };
+    director.setDesignResolution({2048, 1536});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " at " << c.scale);
+        director.setFrameSize(c.frame);
+        director.setContentScaleFactor(c.contentScale);
+        EXPECT_EQ(AnimalAnimation::drawnAt("a.png", c.scale), c.name);
+    }
+    director.setFrameSize(frame);
+    director.setDesignResolution(design);
+    director.setContentScaleFactor(contentScale);
+}
+
 // The cache keeps an action by what it shows: another action of the same
 // animal is an entry of its own and plays its own frames, and each is
 // reused when it comes again.
