@@ -167,6 +167,13 @@ def targets(d):
         if n["class"] == "Sprite" and not n.get("texture", "").startswith(("polar/animals/cut/", "halloween/")):
             continue  # plain pictures: only puzzle parts and the Halloween dots are worth a touch
         x, y, bw, bh = n["box"]
+        if (bw <= 0 or bh <= 0) and n.get("children"):
+            # A node with no size of its own (a memory card) is hit through what it holds.
+            boxes = [c["box"] for c in n["children"] if c["box"][2] > 0 and c["box"][3] > 0]
+            if boxes:
+                x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+                x1, y1 = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+                x, y, bw, bh = x0, y0, x1 - x0, y1 - y0
         cx, cy = x + bw / 2, y + bh / 2
         if bw <= 0 or bh <= 0 or not (0 <= cx <= w and 0 <= cy <= h):
             continue
@@ -205,6 +212,10 @@ def prepare_progress(rng, data_dir, log):
     for k in list(shown):
         if not k.startswith("polar_map_offset_") and rng.random() < 0.3:
             shown[k] = 1  # solved since the map last showed it
+    for first, count, _ in WORLDS:
+        last = str(first + count - 1)
+        if progress[last] == 4 and rng.random() < 0.5:
+            shown[last] = 2  # the world's last level solved since: the map congratulates
     for name, data in (("gamePolar.xml", progress), ("gamePolarInit.xml", shown), ("book.xml", book),
                        ("bookInit.xml", {k: (v and rng.random() < 0.5) for k, v in book.items()})):
         with open(os.path.join(data_dir, name), "wb") as f:
