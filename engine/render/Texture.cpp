@@ -16,6 +16,14 @@ Texture* Texture::createWithPixels(std::string name, int widthPx, int heightPx,
     });
 }
 
+bool Texture::replacePixels(std::vector<std::uint8_t> rgba) {
+    if (isTiled() || rgba.size() != static_cast<std::size_t>(widthPx_) * heightPx_ * 4) return false;
+    pixels_ = std::move(rgba);
+    opaque_ = -1;
+    ++version_;
+    return true;
+}
+
 Texture* Texture::createTiled(std::string name, TiledPixels tiles, float contentScale) {
     if (contentScale <= 0.0f || tiles.columns <= 0 || tiles.rows <= 0 ||
         tiles.tiles.size() != static_cast<std::size_t>(tiles.columns) * tiles.rows)
