@@ -181,6 +181,23 @@ def targets(d):
     return out
 
 
+def memory_pair(d):
+    """Centres of two face-down memory cards showing the same animal, or None."""
+    if d["root"] is None:
+        return None
+    faces = {}
+    for n in walk(d["root"]):
+        if n["class"] != "MemoryCard" or n.get("scale", [1])[0] < 1:
+            continue
+        face = next((c for c in n.get("children", []) if c.get("z") == 1), None)
+        cover = next((c for c in n.get("children", []) if c.get("z") == 2), None)
+        if face and cover and cover.get("texture") == "memory/origami/1.png":
+            b = face["box"]
+            faces.setdefault(face.get("texture"), []).append((b[0] + b[2] / 2, b[1] + b[3] / 2))
+    pairs = [v[:2] for v in faces.values() if len(v) >= 2]
+    return pairs[0] if pairs else None
+
+
 # A loading screen leads to the next scene within a few seconds.
 STUCK_SECONDS = 10.0
 LOADING_Z = 100001
@@ -254,7 +271,14 @@ def step(game, rng, d):
     # The back key quits from the menu and the intro.
     quits = bool(scenes_in(d) & {"GameMenu", "CompanyLogo", "GameLogo"})
     r = rng.random()
-    if r < 0.55 and found:
+    pair = memory_pair(d) if rng.random() < 0.3 else None
+    if pair:
+        # A child who remembers: a face-down card and then its partner, so
+        # that games are won and their result comes up.
+        for x, y in pair:
+            game.send("tap %.1f %.1f" % (x, y))
+            game.send("wait %.3f" % rng.choice([1 / 60, 0.1, 0.3]))
+    elif r < 0.55 and found:
         _, (x, y), (bw, bh) = rng.choice(found)
         x += rng.uniform(-0.3, 0.3) * min(bw, 200)
         y += rng.uniform(-0.3, 0.3) * min(bh, 200)
