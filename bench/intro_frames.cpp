@@ -5,11 +5,11 @@
 // The desktop decodes the clip on the main thread as the frames ask, so a
 // frame that shows a new picture holds its decoding, its upload and its draw.
 //
-// Prints the frames while the clip played, how many showed a new picture,
-// the longest frame and the longest of those, the median, the frames over
-// 33 ms, the pictures the renderer took in meanwhile (the game logo's
-// picture, asked for under the clip, is among them), its picture memory at
-// its highest and the process's resident memory at the end. Needs a display:
+// Prints the frames while the clip played, the longest and the first (it
+// opens the clip), the median, the frames over 33 ms, the median and longest
+// of the later frames that showed a new picture, the pictures the renderer
+// took in meanwhile (the game logo's, asked for under the clip, among them),
+// its picture memory at its highest and the process's resident memory at the end. Needs a display:
 // `xvfb-run -a -s "-screen 0 2048x1536x24" build/bench/bench_intro_frames [--renderer auto|gl|cpu]`.
 #include <SDL2/SDL.h>
 
@@ -103,24 +103,26 @@ int main(int argc, char** argv) {
         }
         if (!started) continue;
         all.push_back(ms);
-        if (player->framesShown() != shownBefore) withPicture.push_back(ms);
+        // The first picture's frame opens the clip; the others are the steady cost.
+        if (player->framesShown() != shownBefore && all.size() > 1) withPicture.push_back(ms);
         if (!player->isPlaying()) break;
     }
     if (all.empty()) {
         std::fprintf(stderr, "the clip never played\n");
         return 1;
     }
-    std::vector<double> sorted = all;
-    std::sort(sorted.begin(), sorted.end());
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    auto longest = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     const auto over = std::count_if(all.begin(), all.end(), [](double ms) { return ms > 33.0; });
-    std::printf("intro clip in a %.0f x %.0f window, %s: %zu frames, %zu with a new picture; longest %.1f ms "
-                "(with a new picture %.1f), median %.1f, over 33 ms %ld; pictures taken in %zu; picture memory at "
-                "most %.1f MiB; resident %.1f MiB\n",
+    std::printf("intro clip in a %.0f x %.0f window, %s: %zu frames, longest %.1f ms (the first picture's %.1f), "
+                "median %.1f, over 33 ms %ld; the %zu later frames with a new picture: median %.1f, longest %.1f; pictures "
+                "taken in %zu; picture memory at most %.1f MiB; resident %.1f MiB\n",
                 platform->frameSize().width, platform->frameSize().height, gl ? "GL" : "the CPU renderer",
-                all.size(), withPicture.size(), sorted.back(),
-                withPicture.empty() ? 0.0 : *std::max_element(withPicture.begin(), withPicture.end()),
-                sorted[sorted.size() / 2], static_cast<long>(over), made() - madeAtStart,
-                static_cast<double>(peak()) / (1 << 20), residentMiB());
+                all.size(), longest(all), all.front(), median(all), static_cast<long>(over), withPicture.size(), median(withPicture),
+                longest(withPicture), made() - madeAtStart, static_cast<double>(peak()) / (1 << 20), residentMiB());
     d.reset();
     return 0;
 }
