@@ -17,8 +17,8 @@
 // then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory | --roads] [--solved] [--renderer auto|gl|cpu]` (the screens of
 // each picture too, or where the memory lies before any scene and at its highest, or the roads between the
 // menu, the mini games, the gate, the games page and the book instead); with `--solved`, every animal of every world
-// solved (and seen on its map) and the book full: the menu, the three maps and the book, with `--detail` each picture's
-// MiB too; run it as scripts/perf-report.sh does (also under `taskset -c 0,1`).
+// solved (and seen on its map) and the book full: the menu, the three maps and the book, ten seconds each, with the
+// most textures while each alone was on (its animals act now and then), with `--detail` each picture's MiB too; run it as scripts/perf-report.sh does (also under `taskset -c 0,1`).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -490,12 +490,14 @@ int main(int argc, char** argv) {
         // the scene, the fade into it, or the scene itself.
         std::vector<const char*> phases;
         const char* phase = "loading";
+        std::size_t sceneMost = 0;  // textures while the scene alone is on
         auto frame = [&] {
             const auto t0 = Clock::now();
             d.stepFrame();
             drawing->sync();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             phases.push_back(phase);
+            if (std::string(phase) == "scene") sceneMost = std::max(sceneMost, drawing->textureBytes());
             if (memory && residentMiB() > highest) {
                 highest = residentMiB();
                 atHighest = residentParts();
@@ -538,7 +540,9 @@ int main(int argc, char** argv) {
             ++waited;
         }
         constexpr int kFadeFrames = 60;  // the 1-second fade
-        for (int i = 0; i < kSceneFrames; ++i) {
+        // With every animal solved, ten seconds of the scene: its animals act now and then.
+        const int sceneFrames = solved ? kFadeFrames + 600 : kSceneFrames;
+        for (int i = 0; i < sceneFrames; ++i) {
             phase = i < kFadeFrames ? "fade" : "scene";
             frame();
         }
@@ -550,6 +554,7 @@ int main(int argc, char** argv) {
                     f.longestIn.c_str(), buildMs, buildDecodes, mib(drawing->textureBytes()), overdraw(queue), residentMiB(),
                     f.over.c_str());
         if (detail) overdraw(queue, true);
+        if (solved) std::printf("  the most textures while it alone was on: %.1f MiB\n", mib(sceneMost));
         if (detail && solved) {
             std::printf("  its pictures, the biggest first (MiB):\n");
             for (const auto& [path, bytes] : TextureCache::shared().held().byPicture)
