@@ -27,9 +27,9 @@ public:
 
     // New pixels for the same picture (a video's next frame): the renderer
     // that holds it rewrites its own copy in place at its next draw, whole,
-    // instead of making another. False, and nothing changes, for pixels of
-    // another size or a tiled picture.
-    bool replacePixels(std::vector<std::uint8_t> rgba);
+    // instead of making another. False, and nothing changes (the caller keeps
+    // its pixels), for pixels of another size or a tiled picture.
+    bool replacePixels(std::vector<std::uint8_t>&& rgba);
     // Goes up with each replacement: a renderer's copy made from an older
     // version is stale.
     std::uint32_t pixelsVersion() const { return version_; }
