@@ -139,7 +139,8 @@ const gameMemory = (page, reset) => page.evaluate((reset) => {
   }, 0);
   const gl = window.vovavaGLTextures();
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
-    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes };
+    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes,
+    peak: JSON.parse(Module.UTF8ToString(Module._vovava_heap_peak())) };
   if (reset) m(2);
   return out;
 }, reset);
@@ -368,7 +369,7 @@ for (let run = 0; run < runs; run++) {
   const files = await downloads(page);
   const processes = processMemory(browser.process().pid);
   sampler.stop();
-  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), memory, files, processes, splits });
+  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), marks: rec.marks, memory, files, processes, splits });
   await browser.close();
 }
 server.kill();
@@ -397,6 +398,16 @@ results.forEach((r, i) => {
   console.log("phase         heap  in-use  (most)  textures  (most)  webgl-textures  (MiB)  files  renderer  gpu-process");
   for (const m of r.memory) {
     console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${String(m.glTextures).padStart(14)}  ${mib(m.glBytes).padStart(5)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+  }
+  console.log("the heap's high, MiB, as each phase begins, and what it held when it last rose (vovava_heap_peak): in use,");
+  console.log("of it pictures waiting for upload, being cut into tiles, coming in from the decoder, images kept for pixel reads");
+  let lastPeak = -1;
+  for (const m of r.memory) {
+    const p = m.peak;
+    if (!p || !p.heap || p.heap === lastPeak) continue;
+    lastPeak = p.heap;
+    const where = [...r.marks].reverse().find((k) => k.at <= p.at);
+    console.log(`${m.label.padEnd(12)}  high ${mib(p.heap).padStart(5)} (in ${where ? where.label : "?"}): in use ${mib(p.inUse)}, waiting upload ${mib(p.waitingUpload)}, cutting ${mib(p.cutting)}, coming in ${mib(p.comingIn)}, images ${mib(p.images)}; decoded on the main thread so far ${p.mainThreadDecodes}`);
   }
   if (r.splits.length) {
     console.log("what holds the memory, MiB, from the browser's memory dumps as each phase begins: each process's own");

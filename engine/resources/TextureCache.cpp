@@ -78,7 +78,7 @@ std::optional<TextureCache::Decoded> TextureCache::prepare(std::optional<ImagePi
 Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded,
                                    Keep keep) {
     ImagePixels& whole = decoded.whole;
-    if (keep == Keep::TextureAndImage) {
+    if (keep == Keep::TextureAndImage && !whole.rgba.empty()) {
         // The image takes the whole picture; a small texture needs its own copy.
         ImagePixels forImage = decoded.tiles ? std::move(whole) : whole;
         if (Image* image = Image::createWithPixels(name, std::move(forImage))) images_[fullPath] = image;
@@ -146,13 +146,24 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
 #ifdef __EMSCRIPTEN__
     // A web page has no worker threads: the browser's own decoder does the
     // work, away from the page's frames.
-    PictureDecoder::shared().decode(path, [this, path](std::optional<ImagePixels> pixels) {
-        {
-            std::lock_guard<std::mutex> lock(jobMutex_);
-            ++workerDecodes_;
-        }
-        takeDecoded(path, std::move(pixels));
-    });
+    // A big picture no image is kept of is cut as its rows come in: never
+    // whole in the page's heap beside its tiles.
+    PictureDecoder::shared().decode(
+        path,
+        [this, path](std::optional<PictureDecoder::Picture> picture) {
+            {
+                std::lock_guard<std::mutex> lock(jobMutex_);
+                ++workerDecodes_;
+            }
+            if (!picture) return takeDecoded(path, std::nullopt, std::nullopt);
+            takeDecoded(path, std::move(picture->whole), std::move(picture->tiles));
+        },
+        [this, path](int width, int height) {
+            using Rows = PictureDecoder::Rows;
+            auto waiting = inFlight_.find(path);
+            if (waiting == inFlight_.end()) return Rows::None;  // taken by a frame that could not wait
+            return waiting->second.keep == Keep::Texture && needsTiles(width, height) ? Rows::Cut : Rows::Whole;
+        });
 #else
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
@@ -235,9 +246,17 @@ void TextureCache::workerLoop() {
     }
 }
 
-void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels) {
+void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels,
+                               std::optional<TiledPixels> tiles) {
     auto waiting = inFlight_.find(fullPath);
     if (waiting == inFlight_.end()) return;  // taken already by a frame that could not wait
+    if (tiles) {
+        // Cut as its rows came; an image asked for meanwhile decodes on its own.
+        Decoded cut;
+        cut.tiles = std::move(tiles);
+        complete(fullPath, std::move(cut));
+        return;
+    }
     if (!pixels || !needsTiles(pixels->width, pixels->height)) {
         complete(fullPath, prepare(std::move(pixels), waiting->second.keep));
         return;
@@ -257,9 +276,10 @@ TextureCache::Decoded TextureCache::fromCut(const std::string& fullPath, TileCut
 
 std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fullPath) {
 #ifdef __EMSCRIPTEN__
-    // The page's decoder cannot be waited for: a picture it gave back is cut
-    // to its end here; one not yet back is decoded here, and its copy is
-    // dropped when it comes.
+    // The page's decoder cannot be waited for: a picture whose rows have all
+    // come is taken in and cut to its end here; one not yet back is decoded
+    // here, and its copy is dropped when it comes.
+    if (PictureDecoder::shared().finishNow(fullPath) && !inFlight_.count(fullPath)) return std::nullopt;
     if (auto cut = cuts_.finishNow(fullPath)) return fromCut(fullPath, std::move(*cut));
     ++mainThreadDecodes_;
     auto waiting = inFlight_.find(fullPath);

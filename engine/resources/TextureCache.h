@@ -151,9 +151,10 @@ private:
     std::optional<Decoded> takeNow(const std::string& fullPath);
     // A load in flight ends: the texture (made unless one exists) and its callbacks.
     Texture* complete(const std::string& fullPath, std::optional<Decoded> pixels);
-    // The page's decoder's pixels for a load in flight: a big picture goes to
-    // the cuts, the load ending when they are done.
-    void takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels);
+    // The page's decoder's pixels for a load in flight: its tiles when it
+    // was cut as its rows came, else a big picture goes to the cuts, the load
+    // ending when they are done.
+    void takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels, std::optional<TiledPixels> tiles);
     Decoded fromCut(const std::string& fullPath, TileCuts::Cut cut) const;
     void collect(const std::string& fullPath);
     Texture* makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded, Keep keep);
