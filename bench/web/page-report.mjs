@@ -140,7 +140,7 @@ const gameMemory = (page, reset) => page.evaluate((reset) => {
   const gl = window.vovavaGLTextures();
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
     files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes,
-    peak: JSON.parse(Module.UTF8ToString(Module._vovava_heap_peak())) };
+    peak: Module._vovava_heap_peak ? JSON.parse(Module.UTF8ToString(Module._vovava_heap_peak())) : null };
   if (reset) m(2);
   return out;
 }, reset);
@@ -251,7 +251,7 @@ function phaseFigures(rec) {
     const answered = idx.filter((i) => fr[i].answered);
     const first = fr[idx[0]].at, last = fr[idx[idx.length - 1]].at;
     out.push({
-      label: rec.marks[m].label, frames: idx.length,
+      label: rec.marks[m].label, frames: idx.length, ms: (m + 1 < rec.marks.length ? to : fr[fr.length - 1].at) - from,
       fps: idx.length > 1 ? (idx.length - 1) * 1000 / (last - first) : 0,
       longestGap: longest(gaps), lateGaps: gaps.filter((g) => g > kLateMs).length,
       medianWork: work[Math.floor(work.length / 2)] || 0, longestWork: longest(work),
@@ -384,9 +384,9 @@ results.forEach((r, i) => {
 });
 results.forEach((r, i) => {
   console.log(`\nrun ${i + 1}: frames by phase (gap: from one frame's start to the next's; work: the page's own, the game's frame and its WebGL calls)`);
-  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
+  console.log("phase         lasted-ms  frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
   for (const p of r.phases) {
-    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
+    console.log(`${p.label.padEnd(12)}  ${p.ms.toFixed(0).padStart(9)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
   const grew = r.phases.flatMap((p) => p.growths.map((g) => `${p.label}: to ${mib(g.bytes)} MiB in ${g.ms.toFixed(2)} ms`));
   console.log("the heap grew: " + (grew.length ? grew.join(", ") : "never"));

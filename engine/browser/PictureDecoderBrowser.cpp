@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "engine/browser/HeapPeak.h"
 #include "engine/core/TaskQueue.h"
@@ -27,6 +28,8 @@ struct Asked {
     std::string fullPath;
     PictureDecoder::Done done;
     PictureDecoder::TakeRows takeRows;
+    PictureDecoder::TilesCut tilesCut;
+    int tileRowsHanded = 0;
     std::size_t expectedBytes = 0;
     int width = 0, height = 0, rowsIn = 0;
     bool broken = false;
@@ -35,7 +38,7 @@ struct Asked {
 
     std::size_t bytesHeld() const {
         if (whole) return whole->rgba.size();
-        if (cutter) return static_cast<std::size_t>(rowsIn) * width * 4 + cutter->heldBytes();
+        if (cutter) return cutter->heldBytes();  // its cut tiles are handed on at once
         return 0;
     }
 };
@@ -132,12 +135,13 @@ PictureDecoder::PictureDecoder() : impl_(std::make_unique<Impl>()) { TaskQueue::
 
 PictureDecoder::~PictureDecoder() = default;
 
-void PictureDecoder::decode(const std::string& fullPath, Done done, TakeRows takeRows) {
+void PictureDecoder::decode(const std::string& fullPath, Done done, TakeRows takeRows, TilesCut tilesCut) {
     const int id = g_nextId++;
     Asked& asked = waiting()[id];
     asked.fullPath = fullPath;
     asked.done = std::move(done);
     asked.takeRows = std::move(takeRows);
+    asked.tilesCut = std::move(tilesCut);
     asked.expectedBytes = expectedBytes(fullPath);
     ahead().ask(asked.expectedBytes, [id, fullPath] { send(id, fullPath); });
     pump();
@@ -204,7 +208,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vovava_decode_row_written(int id) {
     if (it == engine::waiting().end() || it->second.broken) return;
     engine::Asked& asked = it->second;
     ++asked.rowsIn;
-    if (asked.cutter) asked.cutter->rowWritten();
+    if (asked.cutter) {
+        asked.cutter->rowWritten();
+        const int cut = asked.cutter->tileRowsCut();
+        if (cut > asked.tileRowsHanded && asked.tilesCut) {
+            const int first = std::exchange(asked.tileRowsHanded, cut);
+            asked.tilesCut(asked.cutter->tilesSoFar(), first, cut);
+        }
+    }
     engine::heapPeak().check();
 }
 

@@ -28,13 +28,16 @@ public:
     // waits for it any more, and its rows are dropped as they come).
     enum class Rows { Whole, Cut, None };
     using TakeRows = std::function<Rows(int width, int height)>;
+    // A picture cut as its rows come: rows of tiles [first, end) are cut, and
+    // their tiles' pixels may be taken now (uploaded before the rest come).
+    using TilesCut = std::function<void(TiledPixels& tiles, int first, int end)>;
 
     static PictureDecoder& shared();
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    void decode(const std::string& fullPath, Done done, TakeRows takeRows = {});
+    void decode(const std::string& fullPath, Done done, TakeRows takeRows = {}, TilesCut tilesCut = {});
     // Takes in now every row of this picture the page's decoder has sent, for
     // a frame that cannot wait for it: true when the picture is complete
     // (its `done` has run), false when some of it is still to come.

@@ -83,7 +83,7 @@ Texture* TextureCache::makeTexture(const std::string& name, const std::string& f
         ImagePixels forImage = decoded.tiles ? std::move(whole) : whole;
         if (Image* image = Image::createWithPixels(name, std::move(forImage))) images_[fullPath] = image;
     }
-    Texture* texture = decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_)
+    Texture* texture = decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_, decoded.made)
                                      : Texture::createWithPixels(name, whole.width, whole.height,
                                                                  std::move(whole.rgba), contentScale_);
     if (texture) {
@@ -163,6 +163,16 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
             auto waiting = inFlight_.find(path);
             if (waiting == inFlight_.end()) return Rows::None;  // taken by a frame that could not wait
             return waiting->second.keep == Keep::Texture && needsTiles(width, height) ? Rows::Cut : Rows::Whole;
+        },
+        [this, path](TiledPixels& tiles, int first, int end) {
+            auto waiting = inFlight_.find(path);
+            if (waiting == inFlight_.end()) return;
+            std::vector<RefPtr<Texture>>& early = waiting->second.early;
+            early.resize(tiles.tiles.size());
+            const std::size_t from = static_cast<std::size_t>(first) * tiles.columns;
+            const std::size_t to = std::min(tiles.tiles.size(), static_cast<std::size_t>(end) * tiles.columns);
+            for (std::size_t i = from; i < to; ++i)
+                early[i] = Texture::createTile(waiting->second.name, tiles.tiles[i], contentScale_);
         });
 #else
     {
@@ -191,8 +201,16 @@ void TextureCache::setDecodeAhead(std::size_t bytes) {
     jobReady_.notify_all();
 }
 
-std::size_t TextureCache::uploadsWaitingBytes() const {
+std::size_t TextureCache::earlyTileBytes() const {
     std::size_t held = 0;
+    for (const auto& [path, waiting] : inFlight_)
+        for (const RefPtr<Texture>& tile : waiting.early)
+            if (tile) held += tile->heldPixelBytes();
+    return held;
+}
+
+std::size_t TextureCache::uploadsWaitingBytes() const {
+    std::size_t held = earlyTileBytes();
     for (const std::string& path : uploadOrder_) {
         auto hit = textures_.find(path);
         if (hit != textures_.end()) held += hit->second->heldPixelBytes();
@@ -308,6 +326,7 @@ Texture* TextureCache::complete(const std::string& fullPath, std::optional<Decod
     const std::string name = waiting->second.name;
     const Keep keep = waiting->second.keep;
     std::vector<std::function<void(Texture*)>> callbacks = std::move(waiting->second.callbacks);
+    if (pixels && pixels->tiles) pixels->made = std::move(waiting->second.early);
     inFlight_.erase(waiting);
     Texture* texture = nullptr;
     auto hit = textures_.find(fullPath);
@@ -363,6 +382,10 @@ Texture* TextureCache::nextWaitingUpload() {
             if (Texture* next = hit->second->nextWithPixels()) return next;
         uploadOrder_.pop_front();  // gone, or uploaded when first drawn
     }
+    // Then the tiles of big pictures still coming in, as they were cut.
+    for (const auto& [path, waiting] : inFlight_)
+        for (const RefPtr<Texture>& tile : waiting.early)
+            if (tile && !tile->pixels().empty()) return tile.get();
     return nullptr;
 }
 
@@ -444,6 +467,7 @@ TextureCache::Held TextureCache::held() const {
         out.byPicture.emplace_back(path, bytes);
     }
     for (const auto& [path, image] : images_) out.images += image->bytes().size();
+    out.waitingUpload += earlyTileBytes();
     out.loadsInFlight = inFlight_.size();
     {
         std::lock_guard<std::mutex> lock(jobMutex_);

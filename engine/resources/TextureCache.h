@@ -136,12 +136,16 @@ private:
         std::string name;
         Keep keep = Keep::Texture;
         std::vector<std::function<void(Texture*)>> callbacks;
+        // A big picture's tiles made as its rows came, by tile index: they
+        // upload before the picture is whole.
+        std::vector<RefPtr<Texture>> early;
     };
     // A picture as the worker leaves it: cut into tiles when it is big, and
     // whole when it is small or an image of it is kept.
     struct Decoded {
         ImagePixels whole;
         std::optional<TiledPixels> tiles;
+        std::vector<RefPtr<Texture>> made;  // tiles made already, by index (see Waiting::early)
     };
     static std::optional<Decoded> decode(const std::string& fullPath, Keep keep);
     static std::optional<Decoded> prepare(std::optional<ImagePixels> pixels, Keep keep);
@@ -164,6 +168,7 @@ private:
     std::map<std::string, RefPtr<Image>> images_;      // by full path, kept for pixel reads
     std::map<std::string, std::uint64_t> askedAt_;     // by full path: the last request for it
     std::size_t uploadsWaitingBytes() const;  // of the textures made, not yet uploaded
+    std::size_t earlyTileBytes() const;       // of the tiles made early, not yet uploaded
 
     std::uint64_t requests_ = 0;
     std::uint64_t bytesLetGo_ = 0;
