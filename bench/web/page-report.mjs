@@ -139,7 +139,7 @@ const gameMemory = (page, reset) => page.evaluate((reset) => {
   }, 0);
   const gl = window.vovavaGLTextures();
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
-    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes,
+    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes, glMade: gl.made,
     peak: Module._vovava_heap_peak ? JSON.parse(Module.UTF8ToString(Module._vovava_heap_peak())) : null };
   if (reset) m(2);
   return out;
@@ -293,7 +293,7 @@ for (let run = 0; run < runs; run++) {
   });
   const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, window.vovava.resourceSet()]);
   const memory = [{ label: "blank page", heap: 0, inUse: 0, reached: 0, textures: 0, peakTextures: 0, files: 0,
-    glTextures: 0, glBytes: 0,
+    glTextures: 0, glBytes: 0, glMade: 0,
     renderer: blank.renderer || 0, gpu: blank["gpu-process"] || 0 }];
   const note = async (label) => {
     const rss = sampler.take();
@@ -394,11 +394,13 @@ results.forEach((r, i) => {
     .map((p) => `${p.label}: ` + p.worst.map(([ms, b, u]) => `${f1(ms)} (${f1(u)}; ${mib(b)})`).join(" ")).join("; "));
   console.log("memory, MiB, as each phase begins: the heap's size (it never shrinks) and its bytes in use; the pictures'");
   console.log("WebGL memory now and the most in the phase before; the textures WebGL holds now (made, not deleted) and");
-  console.log("their bytes; the renderer's and the GPU process's most resident in the phase before");
-  console.log("phase         heap  in-use  (most)  textures  (most)  webgl-textures  (MiB)  files  renderer  gpu-process");
-  for (const m of r.memory) {
-    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${String(m.glTextures).padStart(14)}  ${mib(m.glBytes).padStart(5)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
-  }
+  console.log("their bytes, and the textures made in the phase before; the renderer's and the GPU process's most");
+  console.log("resident in the phase before");
+  console.log("phase         heap  in-use  (most)  textures  (most)  webgl-textures  (MiB)  (made)  files  renderer  gpu-process");
+  r.memory.forEach((m, i) => {
+    const made = i > 0 ? m.glMade - r.memory[i - 1].glMade : 0;
+    console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${String(m.glTextures).padStart(14)}  ${mib(m.glBytes).padStart(5)}  ${String(made).padStart(6)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
+  });
   console.log("the heap's high, MiB, as each phase begins, and what it held when it last rose (vovava_heap_peak): in use,");
   console.log("of it pictures waiting for upload, being cut into tiles, coming in from the decoder, images kept for pixel reads");
   let lastPeak = -1;

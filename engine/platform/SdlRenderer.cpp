@@ -20,8 +20,8 @@ static_assert(sizeof(Rgba) == sizeof(SDL_Color), "vertex colours are handed to S
 static_assert(offsetof(RenderVertex, v) == offsetof(RenderVertex, u) + sizeof(float));
 
 // What a texture's backend slot holds: the GL picture, the rows sent so far
-// and the renderer it belongs to, which may have gone first (it then
-// destroyed the picture).
+// of which version of the pixels, and the renderer it belongs to, which may
+// have gone first (it then destroyed the picture).
 struct UploadedTexture {
     SDL_Texture* texture = nullptr;
     const SdlRenderer* owner = nullptr;
@@ -29,6 +29,7 @@ struct UploadedTexture {
     std::size_t bytes = 0;
     int rowsDone = 0;
     bool opaque = false;
+    std::uint32_t version = 0;
 };
 
 void destroyUploaded(void* handle) {
@@ -141,9 +142,15 @@ std::size_t SdlRenderer::uploadRows(Texture& texture, std::size_t bytes) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, texture.isOpaque()};
+        up = new UploadedTexture{t, this, live_, static_cast<std::size_t>(w) * h * 4, 0, texture.isOpaque(),
+                                 texture.pixelsVersion()};
         texture.setBackendHandle(up, &destroyUploaded);
         live_->add(up->bytes);
+    } else if (up->version != texture.pixelsVersion()) {
+        // New pixels for the same picture: sent again into the GL texture it has.
+        up->version = texture.pixelsVersion();
+        up->rowsDone = 0;
+        up->opaque = texture.isOpaque();
     }
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
     const std::size_t wanted = std::max<std::size_t>(1, bytes / rowBytes);
@@ -174,7 +181,9 @@ std::size_t SdlRenderer::uploadWaiting(std::size_t bytes) {
 
 SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
     auto* up = static_cast<UploadedTexture*>(texture.backendHandle());
-    if (up && up->owner == this && !up->live.expired() && up->rowsDone >= texture.pixelHeight()) return up->texture;
+    if (up && up->owner == this && !up->live.expired() && up->rowsDone >= texture.pixelHeight() &&
+        up->version == texture.pixelsVersion())
+        return up->texture;
     if (up && (up->owner != this || up->live.expired()) && texture.pixels().empty()) {
         // Uploaded by a renderer that is gone, and its pixels went with the upload.
         return nullptr;

@@ -22,7 +22,9 @@ namespace engine {
 // texture cache are uploaded a few rows at a time after each frame
 // (uploadWaiting); one drawn before it is all there is finished at once.
 // The CPU pixels are dropped once uploaded; the uploaded picture dies with
-// the texture (or with this renderer, whichever goes first).
+// the texture (or with this renderer, whichever goes first). New pixels given
+// to a texture (a video's next frame) are sent into the GL texture it has,
+// whole, when it is next drawn: no texture is made per frame.
 class SdlRenderer final : public Renderer {
 public:
     // On a window the caller keeps; null (logged) when no GL renderer exists.
@@ -46,6 +48,8 @@ public:
     std::size_t textureBytes() const { return live_->bytes; }
     std::size_t peakTextureBytes() const { return live_->peak; }
     void resetPeakTextureBytes() { live_->resetPeak(); }
+    // Pictures taken in so far (made or taken over).
+    std::size_t picturesMade() const { return live_->made; }
 
     // Writes the frame drawn last as a PNG (same timing as readPixels).
     bool savePng(const std::string& path);

@@ -20,6 +20,7 @@ struct CpuRenderer::Held {
     RasterPicture picture;
     const CpuRenderer* owner = nullptr;
     std::weak_ptr<Live> live;
+    std::uint32_t version = 0;  // of the texture's pixels it was made from
 };
 
 namespace {
@@ -67,12 +68,19 @@ CpuRenderer::Held* CpuRenderer::heldFor(Texture& texture) {
             held->live = live_;
             live_->add(held->picture.bytes());
         }
+        if (held->version != texture.pixelsVersion() && !texture.pixels().empty()) {
+            // New pixels for the same picture: written over its own, whole.
+            held->picture.replace(texture.pixels().data(), texture.pixels().size(), texture.isOpaque());
+            held->version = texture.pixelsVersion();
+            texture.dropPixels();
+            if (live_->converting == held) live_->converting = nullptr;
+        }
         return held;
     }
     const int w = texture.pixelWidth(), h = texture.pixelHeight();
     if (w <= 0 || h <= 0 || texture.pixels().size() != static_cast<std::size_t>(w) * h * 4) return nullptr;
     const bool opaque = texture.isOpaque();
-    auto* held = new Held{RasterPicture(texture.takePixels(), w, h, opaque), this, live_};
+    auto* held = new Held{RasterPicture(texture.takePixels(), w, h, opaque), this, live_, texture.pixelsVersion()};
     texture.setBackendHandle(held, &destroyHeld);  // another renderer's goes
     live_->add(held->picture.bytes());
     return held;

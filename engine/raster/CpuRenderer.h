@@ -22,7 +22,9 @@ class RasterPicture;
 // depend on the number of bands.
 // Pictures keep the texture's own pixels, converted a few rows at a time
 // after each frame (uploadWaiting) to premultiplied words; one drawn before
-// its turn is converted then. They are freed with their texture.
+// its turn is converted then. They are freed with their texture. New pixels
+// given to a texture (a video's next frame) are converted into the picture it
+// has when it is next drawn, whole.
 class CpuRenderer final : public Renderer {
 public:
     // `bands` 0: as many as the cores this process may use, at most 8.
@@ -51,6 +53,8 @@ public:
     std::size_t textureBytes() const { return live_->bytes; }
     std::size_t peakTextureBytes() const { return live_->peak; }
     void resetPeakTextureBytes() { live_->resetPeak(); }
+    // Pictures taken in so far (made or taken over).
+    std::size_t picturesMade() const { return live_->made; }
 
     struct Held;
     // What the pictures share with the renderer that counts them.

@@ -18,9 +18,19 @@ std::size_t RasterPicture::convert(std::size_t maxBytes) {
     return rows * rowBytes;
 }
 
-void premultiplyInPlace(std::uint8_t* rgba, std::size_t pixels) {
+bool RasterPicture::replace(const std::uint8_t* rgba, std::size_t size, bool opaque) {
+    if (size != bytes_.size()) return false;
+    premultiplyInto(bytes_.data(), rgba, static_cast<std::size_t>(width_) * height_);
+    rowsDone_ = height_;
+    opaque_ = opaque;
+    return true;
+}
+
+void premultiplyInPlace(std::uint8_t* rgba, std::size_t pixels) { premultiplyInto(rgba, rgba, pixels); }
+
+void premultiplyInto(std::uint8_t* words, const std::uint8_t* rgba, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i) {
-        std::uint8_t* p = rgba + i * 4;
+        const std::uint8_t* p = rgba + i * 4;
         const std::uint32_t a = p[3];
         std::uint32_t r = p[0], g = p[1], b = p[2];
         if (a != 255) {
@@ -30,7 +40,7 @@ void premultiplyInPlace(std::uint8_t* rgba, std::size_t pixels) {
             b = (b * a + 127) / 255;
         }
         const std::uint32_t word = a << 24 | r << 16 | g << 8 | b;
-        std::memcpy(p, &word, 4);
+        std::memcpy(words + i * 4, &word, 4);
     }
 }
 

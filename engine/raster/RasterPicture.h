@@ -23,6 +23,9 @@ public:
     // left); returns the bytes converted.
     std::size_t convert(std::size_t maxBytes);
     const std::uint32_t* row(int y) const { return words() + static_cast<std::size_t>(y) * width_; }
+    // New straight-alpha RGBA pixels of the same size, converted into the
+    // words it already has, all at once; false (nothing changed) for another size.
+    bool replace(const std::uint8_t* rgba, std::size_t size, bool opaque);
 
 private:
     const std::uint32_t* words() const { return reinterpret_cast<const std::uint32_t*>(bytes_.data()); }
@@ -32,7 +35,9 @@ private:
     bool opaque_ = false;
 };
 
-// Straight-alpha RGBA bytes to premultiplied 0xAARRGGBB words, in place.
+// Straight-alpha RGBA bytes to premultiplied 0xAARRGGBB words, in place,
+// or from one buffer into another of the same size.
 void premultiplyInPlace(std::uint8_t* rgba, std::size_t pixels);
+void premultiplyInto(std::uint8_t* words, const std::uint8_t* rgba, std::size_t pixels);
 
 }  // namespace engine

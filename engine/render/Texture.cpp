@@ -16,6 +16,14 @@ Texture* Texture::createWithPixels(std::string name, int widthPx, int heightPx,
     });
 }
 
+bool Texture::replacePixels(std::vector<std::uint8_t> rgba) {
+    if (isTiled() || rgba.size() != static_cast<std::size_t>(widthPx_) * heightPx_ * 4) return false;
+    pixels_ = std::move(rgba);
+    opaque_ = -1;
+    ++version_;
+    return true;
+}
+
 Texture* Texture::createTile(const std::string& name, PictureTile& piece, float contentScale) {
     if (piece.fill == PictureTile::Fill::Empty || piece.storedWidth <= 0 || piece.storedHeight <= 0) return nullptr;
     Texture* own = createWithPixels(name, piece.storedWidth, piece.storedHeight, std::move(piece.rgba), contentScale);

@@ -31,6 +31,15 @@ public:
     // big picture's tiles can be uploaded before the picture is whole.
     static Texture* createTile(const std::string& name, PictureTile& piece, float contentScale);
 
+    // New pixels for the same picture (a video's next frame): the renderer
+    // that holds it rewrites its own copy in place at its next draw, whole,
+    // instead of making another. False, and nothing changes, for pixels of
+    // another size or a tiled picture.
+    bool replacePixels(std::vector<std::uint8_t> rgba);
+    // Goes up with each replacement: a renderer's copy made from an older
+    // version is stale.
+    std::uint32_t pixelsVersion() const { return version_; }
+
     const std::string& name() const { return name_; }
     int pixelWidth() const { return widthPx_; }
     int pixelHeight() const { return heightPx_; }
@@ -94,6 +103,7 @@ private:
     int heightPx_ = 0;
     float contentScale_ = 1.0f;
     std::vector<std::uint8_t> pixels_;
+    std::uint32_t version_ = 0;
     // -1 not known yet, else 0 or 1.
     mutable std::int8_t opaque_ = -1;
     std::vector<Tile> tiles_;

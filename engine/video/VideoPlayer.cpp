@@ -151,9 +151,10 @@ void VideoPlayer::onForeground() {
 void VideoPlayer::show(VideoFrame& frame) {
     lastPts_ = frame.pts;
     ++framesShown_;
-    Texture* t = Texture::createWithPixels(fileName_, frame.width, frame.height, std::move(frame.rgba), 1.0f);
+    // One texture for the clip: each picture replaces the one before in it.
+    if (!texture_ || !texture_->replacePixels(std::move(frame.rgba)))
+        texture_ = Texture::createWithPixels(fileName_, frame.width, frame.height, std::move(frame.rgba), 1.0f);
     frame.rgba.clear();
-    texture_ = t;
 }
 
 void VideoPlayer::finish() {

@@ -791,10 +791,13 @@ function watchVideoWorkers() {
   window.Worker = function (url, options) {
     const worker = new Real(url, options);
     if (/video\.js$/.test(String(url))) {
-      const seen = { given: false, frames: 0, ended: null, opened: false };
+      const seen = { given: false, frames: 0, ended: null, opened: false, size: "" };
       window.videoWorkers.push(seen);
       worker.addEventListener("message", (e) => {
-        if (e.data.type === "frame") seen.frames++;
+        if (e.data.type === "frame") {
+          seen.frames++;
+          seen.size = e.data.width + "x" + e.data.height;
+        }
         if (e.data.type === "opened") seen.opened = true;
         if (e.data.type === "end") seen.ended = e.data.failed ? "failed" : "end";
       });
@@ -813,7 +816,7 @@ function watchVideoWorkers() {
   window.Worker.prototype = Real.prototype;
 }
 
-test("the company's clip plays whole from the page's video worker, then the menu; an undecodable clip goes to the menu too", async (t) => {
+test("the company's clip plays whole from the page's video worker in one texture, then the menu; an undecodable clip goes to the menu too", async (t) => {
   const cases = [
     { what: "the clip", junk: false, blockModule: false },
     { what: "bytes that are no video", junk: true, blockModule: false },
@@ -826,6 +829,7 @@ test("the company's clip plays whole from the page's video worker, then the menu
       page.errors = [];
       page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
       await page.evaluateOnNewDocument(watchVideoWorkers);
+      await page.evaluateOnNewDocument(countGLTextures);
       if (c.junk) await page.evaluateOnNewDocument(() => { window.junkVideo = true; });
       if (c.blockModule) {
         await page.setRequestInterception(true);
@@ -841,8 +845,11 @@ test("the company's clip plays whole from the page's video worker, then the menu
       assert.equal(given.length, 1, "one worker for the clip");
       const w = given[0];
       if (!c.junk && !c.blockModule) {
-        // Every one of the clip's 45 pictures (tools/assetgen) came from the worker.
+        // Every one of the clip's 45 pictures (tools/assetgen) came from the worker...
         assert.deepEqual([w.opened, w.frames, w.ended], [true, 45, "end"]);
+        // ...and went into one texture, its pixels replaced each frame.
+        const sized = (await page.evaluate(() => window.vovavaGLTextures())).sized;
+        assert.equal(sized[w.size], 1, `textures given a ${w.size} picture: ${JSON.stringify(sized)}`);
       } else {
         // Said at once, not left to the player's wait for a first picture.
         assert.deepEqual([w.opened, w.frames, w.ended], [false, 0, "failed"], JSON.stringify(workers));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "Clip.h"
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/director/Director.h"
+#include "engine/raster/CpuRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/video/VideoPlayer.h"
@@ -58,6 +60,7 @@ TEST_F(VideoPlayerOnStage, PlaysEveryFrameInStepWithTheClockAndCompletes) {
     EXPECT_EQ(events, std::vector<VideoEvent>{VideoEvent::Playing});
     ASSERT_NE(player->currentTexture(), nullptr);
     EXPECT_EQ(player->currentTexture()->name(), "clip.mp4");
+    const engine::RefPtr<engine::Texture> firstTexture = player->currentTexture();
 
     // 64 × 48 fitted into 200 × 100 keeps 4:3, centred.
     engine::Rect r = player->pictureRect();
@@ -75,8 +78,10 @@ TEST_F(VideoPlayerOnStage, PlaysEveryFrameInStepWithTheClockAndCompletes) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->framesShown(), ClipDir::kFrames);
     EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, VideoEvent::Completed}));
-    // The last picture (red, only out after the flush) stays on screen.
-    ASSERT_NE(player->currentTexture(), nullptr);
+    // The last picture (red, only out after the flush) stays on screen, in
+    // the texture every picture of the clip went into.
+    ASSERT_EQ(player->currentTexture(), firstTexture.get());
+    EXPECT_EQ(firstTexture->pixelsVersion(), std::uint32_t(ClipDir::kFrames - 1));
     const auto& px = player->currentTexture()->pixels();
     EXPECT_GT(px[0], 200);
     EXPECT_LT(px[1], 40);
@@ -125,7 +130,7 @@ TEST_F(VideoPlayerOnStage, AFileThatCannotBeOpenedReportsStopped) {
 namespace {
 
 // A clip of 10 pictures at 10 a second whose frames come in only when the test
-// lets them, as a worker's do; picture k is filled with the byte 10 k.
+// lets them, as a worker's do; picture k is red 10 k, full green, opaque.
 struct Script {
     int arrived = 0;      // frames decoded so far
     int taken = 0;        // frames the player took
@@ -139,7 +144,9 @@ public:
     explicit ScriptedFrames(std::shared_ptr<Script> s) : s_(std::move(s)) {}
     engine::VideoFrame* front() override {
         if (s_->taken >= s_->arrived) return nullptr;
-        frame_ = {2, 2, s_->taken * 0.1, std::vector<std::uint8_t>(16, std::uint8_t(s_->taken * 10))};
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {std::uint8_t(s_->taken * 10), 255, 0, 255});
+        frame_ = {2, 2, s_->taken * 0.1, std::move(rgba)};
         return &frame_;
     }
     void pop() override { ++s_->taken; }
@@ -152,6 +159,7 @@ private:
     engine::VideoFrame frame_;
 };
 
+// Drawn each frame by the CPU renderer, the picture over the frame's middle.
 class VideoPlayerWithLateFrames : public VideoPlayerOnStage {
 protected:
     void SetUp() override {
@@ -159,12 +167,29 @@ protected:
         std::ofstream(dir.file("late.mp4")) << "frames come from the script";
         VideoPlayer::setFramesOpener([this](const std::string&) { return std::make_unique<ScriptedFrames>(script); });
         player->setFileName("late.mp4");
+        Director::shared().setFrameSize({200, 150});
+        cpu.setSize(200, 150);
+        Director::shared().setRenderer(&cpu);
+        const engine::Size design = Director::shared().designResolution();
+        player->setPosition({design.width / 2, design.height / 2});
     }
     void TearDown() override {
+        Director::shared().setRenderer(nullptr);
         VideoPlayer::setFramesOpener({});
         VideoPlayerOnStage::TearDown();
     }
-    int shownByte() const { return player->currentTexture() ? player->currentTexture()->pixels()[0] : -1; }
+    // The red of the picture drawn last (10 k for picture k), -1 when none is.
+    int shownByte() const {
+        const std::uint32_t px = cpu.row(75)[100];
+        return (px >> 8 & 0xff) == 255 ? int(px >> 16 & 0xff) : -1;
+    }
+    // Every picture of the clip is shown in the one texture its first came in.
+    void expectTheFirstTexture() {
+        if (!first) first = player->currentTexture();
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(player->currentTexture(), first.get());
+        EXPECT_EQ(cpu.picturesMade(), 1u);
+    }
     // Game time from now until the first event after Playing, or -1 within `limit` seconds.
     double secondsUntilTheEnd(double limit) {
         for (int f = 1; f <= int(limit * 60); ++f) {
@@ -175,6 +200,8 @@ protected:
     }
 
     std::shared_ptr<Script> script = std::make_shared<Script>();
+    engine::CpuRenderer cpu{1};
+    engine::RefPtr<engine::Texture> first;
 };
 
 TEST_F(VideoPlayerWithLateFrames, ALatePictureLeavesTheOneBeforeAndTheClipKeepsGameTime) {
@@ -188,6 +215,7 @@ TEST_F(VideoPlayerWithLateFrames, ALatePictureLeavesTheOneBeforeAndTheClipKeepsG
     script->arrived = 1;
     Director::shared().stepFrame();
     EXPECT_EQ(shownByte(), 0);
+    expectTheFirstTexture();
     Director::shared().advance(0.35);  // frames 1-3 are due and not decoded
     EXPECT_EQ(shownByte(), 0);
     EXPECT_NEAR(player->currentTime(), 0.35, 1e-6);  // float steps
@@ -196,15 +224,27 @@ TEST_F(VideoPlayerWithLateFrames, ALatePictureLeavesTheOneBeforeAndTheClipKeepsG
     Director::shared().stepFrame();
     EXPECT_EQ(shownByte(), 30);
     EXPECT_EQ(player->framesShown(), 4);
+    EXPECT_EQ(first->pixelsVersion(), 1u) << "the pictures it overtook never went into the texture";
     Director::shared().advance(0.1);
     EXPECT_EQ(shownByte(), 40);
 
-    script->arrived = 10;  // the rest in time: the clip ends when the last has had its 0.1 s
+    // The rest in time, each drawn in the frame its time comes: the clip ends
+    // when the last has had its 0.1 s.
+    script->arrived = 10;
     const double left = 1.0 - player->currentTime();
-    EXPECT_NEAR(secondsUntilTheEnd(2.0), left, Director::kFrameSeconds + 1e-6);
+    double took = -1;
+    for (int f = 1; f <= 120 && took < 0; ++f) {
+        Director::shared().stepFrame();
+        if (events.size() > 1) took = f * Director::kFrameSeconds;
+        const int due = std::min(9, int((player->currentTime() + 0.0005) * 10));
+        EXPECT_EQ(shownByte(), 10 * due) << "at " << player->currentTime() << " s";
+    }
+    EXPECT_NEAR(took, left, Director::kFrameSeconds + 1e-6);
     EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, VideoEvent::Completed}));
     EXPECT_EQ(player->framesShown(), 10);
     EXPECT_EQ(shownByte(), 90);
+    expectTheFirstTexture();
+    EXPECT_EQ(first->pixelsVersion(), 7u);  // pictures 3 to 9 after the first
 }
 
 // A decoder that fails or goes quiet never holds the intro: a clip with no
@@ -216,19 +256,21 @@ TEST_F(VideoPlayerWithLateFrames, ABrokenOrStuckDecoderStillEnds) {
         bool fails, ends;
         VideoEvent event;
         double after;  // seconds of game time from play
+        int lastShown;  // the picture left on screen (its red), -1 none
     };
     const double open = VideoPlayer::kOpenWait, stall = VideoPlayer::kStallWait;
     const Case cases[] = {
-        {"no first picture ever", 0, 10, false, false, VideoEvent::Stopped, open},
-        {"fails before the first picture", 0, 0, true, true, VideoEvent::Stopped, 0.0},
-        {"fails after three pictures", 3, 3, true, true, VideoEvent::Completed, 0.3},
-        {"goes quiet after three pictures", 3, 10, false, false, VideoEvent::Completed, 0.3 + stall},
+        {"no first picture ever", 0, 10, false, false, VideoEvent::Stopped, open, -1},
+        {"fails before the first picture", 0, 0, true, true, VideoEvent::Stopped, 0.0, -1},
+        {"fails after three pictures", 3, 3, true, true, VideoEvent::Completed, 0.3, 20},
+        {"goes quiet after three pictures", 3, 10, false, false, VideoEvent::Completed, 0.3 + stall, 20},
     };
     for (const Case& c : cases) {
         *script = Script{c.arrived, 0, c.endAfter, c.fails, c.ends};
         events.clear();
         player->play();
         const bool playing = player->isPlaying();
+        engine::RefPtr<engine::Texture> shown = player->currentTexture();
         engine::TaskQueue::main().runPending();
         if (!events.empty() && events[0] != VideoEvent::Playing) {
             EXPECT_FALSE(playing) << c.what;
@@ -240,6 +282,13 @@ TEST_F(VideoPlayerWithLateFrames, ABrokenOrStuckDecoderStillEnds) {
         EXPECT_NEAR(took, c.after, Director::kFrameSeconds + 1e-6) << c.what;
         EXPECT_EQ(events, (std::vector<VideoEvent>{VideoEvent::Playing, c.event})) << c.what;
         EXPECT_FALSE(player->isPlaying()) << c.what;
+        Director::shared().stepFrame();
+        EXPECT_EQ(shownByte(), c.lastShown) << c.what;
+        if (c.lastShown >= 0) {
+            // Its pictures went one after the other into the texture the first came in.
+            EXPECT_EQ(player->currentTexture(), shown.get()) << c.what;
+            EXPECT_EQ(shown->pixelsVersion(), std::uint32_t(c.lastShown / 10)) << c.what;
+        }
     }
 }
 
