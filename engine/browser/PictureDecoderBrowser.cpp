@@ -57,11 +57,6 @@ DecodeAhead& ahead() {
 bool g_pumpPosted = false;
 bool g_intakePosted = false;
 
-// What the heap may hold of pictures not yet uploaded before the frames stop
-// taking rows in: two frames' uploads. The rest wait in the page's decoder,
-// outside the heap, which never gives back what it once held.
-constexpr std::size_t kRowsLine = 2 * Director::kUploadBytesPerFrame;
-
 std::size_t receiving() {
     std::size_t bytes = 0;
     for (const auto& [id, asked] : waiting()) bytes += asked.bytesHeld();
@@ -84,13 +79,16 @@ void pump() {
 void postIntake();
 
 // A run of the frames takes in rows up to its share, while the pictures the
-// uploads have yet to take stay under the line. The one coming in is not
-// counted: it can be uploaded only once it is whole, so it always may be.
+// uploads have yet to take (a big one's tiles as they are cut) stay under the
+// director's decode-ahead line; the rest wait in the page's decoder, outside
+// the heap, which never gives back what it once held. The rows of the one
+// coming in are not counted: a picture taken in whole can be uploaded only
+// once it is, so it always may come.
 void intake() {
     g_intakePosted = false;
     TextureCache& cache = TextureCache::shared();
-    const std::size_t line = cache.decodeAhead() == 0 ? 0 : kRowsLine;
-    const std::size_t budget = rowIntakeBytes(cache.heldPixelBytes(), line, Director::kUploadBytesPerFrame);
+    const std::size_t budget =
+        rowIntakeBytes(cache.heldPixelBytes(), cache.decodeAhead(), Director::kUploadBytesPerFrame);
     if (budget > 0) EM_ASM({ Module.vovavaTakeRows($0); }, static_cast<double>(budget));
     if (EM_ASM_INT({ return Module.vovavaRowsWaiting() ? 1 : 0; })) postIntake();
     pump();

@@ -83,9 +83,10 @@ Texture* TextureCache::makeTexture(const std::string& name, const std::string& f
         ImagePixels forImage = decoded.tiles ? std::move(whole) : whole;
         if (Image* image = Image::createWithPixels(name, std::move(forImage))) images_[fullPath] = image;
     }
-    Texture* texture = decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_, decoded.made)
-                                     : Texture::createWithPixels(name, whole.width, whole.height,
-                                                                 std::move(whole.rgba), contentScale_);
+    Texture* texture =
+        decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_, decoded.made)
+                      : Texture::createWithPixels(name, whole.width, whole.height, std::move(whole.rgba),
+                                                  contentScale_);
     if (texture) {
         textures_[fullPath] = texture;
         uploadOrder_.push_back(fullPath);
