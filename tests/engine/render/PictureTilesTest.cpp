@@ -265,7 +265,8 @@ TEST(PictureTiles, TilesMadeAsTheRowsComeAreTheOnesThePictureDraws) {
     // tiles, the first row already without its pixels, with the same places
     // on it as a picture cut in one go.
     const int w = 40, h = 40, size = 16;
-    const auto rgba = pixels(w, h, [](int x, int y) -> std::uint8_t { return x < 18 && y < 18 ? 0 : x > 30 ? 255 : 128; });
+    const auto rgba =
+        pixels(w, h, [](int x, int y) -> std::uint8_t { return x < 18 && y < 18 ? 0 : x > 30 ? 255 : 128; });
     RowCutter cutter(w, h, size);
     std::vector<RefPtr<Texture>> made;
     int handed = 0;
