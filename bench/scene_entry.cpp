@@ -14,10 +14,11 @@
 // (loading, build, fade or scene, and its frame in that: fade+31), the frames over 33 ms by where they fell, the time the scene took to
 // build and the pictures it decoded there on the main thread, the textures
 // alive three seconds into the scene (the scene before's are gone by then), its screens of overdraw and the process's memory
-// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory | --roads] [--renderer auto|gl|cpu]` (the screens of
+// then, and at the end the process's peak memory. `bench_scene_entry [--detail | --memory | --roads] [--solved] [--renderer auto|gl|cpu]` (the screens of
 // each picture too, or where the memory lies before any scene and at its highest, or the roads between the
-// menu, the mini games, the gate, the games page and the book instead); run it as scripts/perf-report.sh does (also under
-// `taskset -c 0,1`).
+// menu, the mini games, the gate, the games page and the book instead); with `--solved`, every animal of every world
+// solved (and seen on its map) and the book full: the menu, the three maps and the book, ten seconds each, with the
+// most textures while each alone was on (its animals act now and then), with `--detail` each picture's MiB too; run it as scripts/perf-report.sh does (also under `taskset -c 0,1`).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -380,8 +381,22 @@ int runRoads(Drawing& drawing) {
     return 0;
 }
 
+// Every level of every world solved and seen on its map since, and every
+// photo in the book and seen: what a child has at the end of the game.
+void solveEverything() {
+    for (const WorldInfo& world : WorldInfo::all()) {
+        GameProgressInfo* progress = GameProgressInfo::getSharedGameInfo(world.id);
+        for (int level = 1; level <= world.levelCount; ++level) progress->setLevelDone(level);
+        progress->saveMapInit(progress->getMap());
+    }
+    BookProgressInfo* book = BookProgressInfo::getInstance();
+    for (int id = 1; id <= BookProgressInfo::kPhotoCount; ++id) book->unlockPhoto(id);
+    book->setNew(false);
+    book->saveShownState();
+}
+
 int main(int argc, char** argv) {
-    bool detail = false, memory = false, menuPreload = true, roads = false;
+    bool detail = false, memory = false, menuPreload = true, roads = false, solved = false;
     RendererChoice choice = RendererChoice::Auto;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -391,12 +406,14 @@ int main(int argc, char** argv) {
             memory = true;
         } else if (arg == "--roads") {
             roads = true;
+        } else if (arg == "--solved") {
+            solved = true;
         } else if (arg == "--no-menu-preload") {
             menuPreload = false;
         } else if (arg == "--renderer" && i + 1 < argc && parseRendererChoice(argv[i + 1])) {
             choice = *parseRendererChoice(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--detail | --memory | --roads] [--renderer auto|gl|cpu] [--no-menu-preload]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--detail | --memory | --roads] [--solved] [--renderer auto|gl|cpu] [--no-menu-preload]\n", argv[0]);
             return 2;
         }
     }
@@ -422,12 +439,13 @@ int main(int argc, char** argv) {
     AudioEngine::install(std::make_unique<RecordingAudioEngine>());
     for (int world : {2, 1, 3}) GameProgressInfo::getSharedGameInfo(world)->setupGame();
     BookProgressInfo::getInstance()->setupBook();
-    std::printf("drawing with %s at %d x %d\n", why.c_str(), kFrameW, kFrameH);
+    if (solved) solveEverything();
+    std::printf("drawing with %s at %d x %d%s\n", why.c_str(), kFrameW, kFrameH, solved ? ", every animal solved" : "");
     if (roads) return runRoads(*drawing);
 
     // The game logo stands 1.5 s (90 frames) before the menu.
     constexpr int kLogoFrames = static_cast<int>(GameLogo::kMenuDelay * 60);
-    const std::vector<Target> targets = {
+    const std::vector<Target> fresh = {
         {"menu", GameLogo::kPicture, [menuPreload] { if (menuPreload) Resources::preloadResourcesForGameMenu(); },
          [] { return GameMenu::createScene(); }, kLogoFrames, false},
         {"polar map", "polar/ui/loading.png", [] { Resources::preloadResourcesForWorldMap(1); },
@@ -443,6 +461,12 @@ int main(int argc, char** argv) {
         {"Halloween level 1", "halloween/ui/loading.png", [] { Resources::preloadResourcesForLevelHalloween(1); },
          [] { return LevelSceneHalloween::createScene(1); }},
     };
+    const std::vector<Target> everySolved = {
+        fresh[0], fresh[1], fresh[3], fresh[5],
+        {"book", TouchScene::kBookLoadingPicture, [] { Resources::preloadResourcesForBookScene(); },
+         [] { return BookScene::createScene(1); }},
+    };
+    const std::vector<Target>& targets = solved ? everySolved : fresh;
 
     Director& d = Director::shared();
     std::printf("memory before any scene %.0f MiB\n", residentMiB());
@@ -466,12 +490,14 @@ int main(int argc, char** argv) {
         // the scene, the fade into it, or the scene itself.
         std::vector<const char*> phases;
         const char* phase = "loading";
+        std::size_t sceneMost = 0;  // textures while the scene alone is on
         auto frame = [&] {
             const auto t0 = Clock::now();
             d.stepFrame();
             drawing->sync();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             phases.push_back(phase);
+            if (std::string(phase) == "scene") sceneMost = std::max(sceneMost, drawing->textureBytes());
             if (memory && residentMiB() > highest) {
                 highest = residentMiB();
                 atHighest = residentParts();
@@ -514,7 +540,9 @@ int main(int argc, char** argv) {
             ++waited;
         }
         constexpr int kFadeFrames = 60;  // the 1-second fade
-        for (int i = 0; i < kSceneFrames; ++i) {
+        // With every animal solved, ten seconds of the scene: its animals act now and then.
+        const int sceneFrames = solved ? kFadeFrames + 600 : kSceneFrames;
+        for (int i = 0; i < sceneFrames; ++i) {
             phase = i < kFadeFrames ? "fade" : "scene";
             frame();
         }
@@ -526,6 +554,12 @@ int main(int argc, char** argv) {
                     f.longestIn.c_str(), buildMs, buildDecodes, mib(drawing->textureBytes()), overdraw(queue), residentMiB(),
                     f.over.c_str());
         if (detail) overdraw(queue, true);
+        if (solved) std::printf("  the most textures while it alone was on: %.1f MiB\n", mib(sceneMost));
+        if (detail && solved) {
+            std::printf("  its pictures, the biggest first (MiB):\n");
+            for (const auto& [path, bytes] : TextureCache::shared().held().byPicture)
+                std::printf("    %6.2f  %s\n", mib(bytes), path.substr(path.find("/ipadhd/") + 8).c_str());
+        }
         std::fflush(stdout);
     }
     d.reset();

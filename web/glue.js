@@ -223,6 +223,27 @@ Module.preRun.push(function () {
   };
   // A tab being closed still gets its last change stored.
   window.addEventListener("pagehide", flush);
+  // Another tab of the game may have stored newer progress while this one was
+  // away. With nothing of its own waiting and its last save stored, what this
+  // tab holds is what it stored, so whatever differs in the database is newer:
+  // it is taken before the game goes on, or the next save here would put the
+  // old progress back.
+  Module.vovavaTakeStored = function (then) {
+    if (syncing || flushing || dirty || !lastStored) return then();
+    syncing = true;
+    FS.syncfs(true, function (err) {
+      syncing = false;
+      if (err) console.warn("vovava: the stored files could not be read again: " + err);
+      if (dirty) {
+        sync();  // the files just taken, written back as they are: nothing changes
+      } else if (!flushing) {
+        const waiting = settled;
+        settled = [];
+        waiting.forEach(function (resolve) { resolve(lastStored); });
+      }
+      then();
+    });
+  };
   const inData = (p) => typeof p === "string" && (p === dir || p.startsWith(dir + "/"));
   const rename = FS.rename;
   FS.rename = function (from, to) {
@@ -473,7 +494,11 @@ Module.vovavaAttachInput = function () {
     _vovava_back();
   });
   document.addEventListener("visibilitychange", function () {
-    _vovava_visibility(document.visibilityState === "hidden" ? 1 : 0);
+    if (document.visibilityState === "hidden") return _vovava_visibility(1);
+    // Back in front: the files first (another tab may have saved meanwhile), then the game.
+    Module.vovavaTakeStored(function () {
+      if (document.visibilityState !== "hidden") _vovava_visibility(0);
+    });
   });
 };
 

@@ -310,8 +310,14 @@ for (let run = 0; run < runs; run++) {
     await shot("web-intro.png");
   }
   let menu = null;
+  let logo = false;
   for (;;) {
     const d = await dump(page);
+    // The intro phase is the company's clip; the game logo's follows.
+    if (!logo && has(d, "GameLogo")) {
+      logo = true;
+      await mark("game logo");
+    }
     if (has(d, "GameMenu") && !has(d, "GameLogo")) {
       menu = await page.evaluate(() => performance.now());
       break;

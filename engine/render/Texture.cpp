@@ -16,7 +16,7 @@ Texture* Texture::createWithPixels(std::string name, int widthPx, int heightPx,
     });
 }
 
-bool Texture::replacePixels(std::vector<std::uint8_t> rgba) {
+bool Texture::replacePixels(std::vector<std::uint8_t>&& rgba) {
     if (isTiled() || rgba.size() != static_cast<std::size_t>(widthPx_) * heightPx_ * 4) return false;
     pixels_ = std::move(rgba);
     opaque_ = -1;

@@ -33,9 +33,9 @@ public:
 
     // New pixels for the same picture (a video's next frame): the renderer
     // that holds it rewrites its own copy in place at its next draw, whole,
-    // instead of making another. False, and nothing changes, for pixels of
-    // another size or a tiled picture.
-    bool replacePixels(std::vector<std::uint8_t> rgba);
+    // instead of making another. False, and nothing changes (the caller keeps
+    // its pixels), for pixels of another size or a tiled picture.
+    bool replacePixels(std::vector<std::uint8_t>&& rgba);
     // Goes up with each replacement: a renderer's copy made from an older
     // version is stale.
     std::uint32_t pixelsVersion() const { return version_; }
@@ -44,7 +44,16 @@ public:
     int pixelWidth() const { return widthPx_; }
     int pixelHeight() const { return heightPx_; }
     float contentScale() const { return contentScale_; }
-    Size contentSize() const { return {widthPx_ / contentScale_, heightPx_ / contentScale_}; }
+    Size contentSize() const {
+        return {(laidOutWidthPx_ ? laidOutWidthPx_ : widthPx_) / contentScale_,
+                (laidOutHeightPx_ ? laidOutHeightPx_ : heightPx_) / contentScale_};
+    }
+    // A picture decoded smaller than its file is laid out (and hit) at the
+    // file's size in points, its fewer pixels stretched over it.
+    void layOutAs(int fileWidthPx, int fileHeightPx) {
+        laidOutWidthPx_ = fileWidthPx;
+        laidOutHeightPx_ = fileHeightPx;
+    }
 
     // CPU pixels, empty once a renderer has uploaded and dropped them (and
     // always for a tiled picture).
@@ -102,6 +111,7 @@ private:
     int widthPx_ = 0;
     int heightPx_ = 0;
     float contentScale_ = 1.0f;
+    int laidOutWidthPx_ = 0, laidOutHeightPx_ = 0;  // 0: its own pixels
     std::vector<std::uint8_t> pixels_;
     std::uint32_t version_ = 0;
     // -1 not known yet, else 0 or 1.

@@ -6,6 +6,7 @@
 #include "engine/core/TaskQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureDecoder.h"
+#include "engine/resources/ReducedPictures.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/resources/PngRows.h"
 #endif
@@ -38,7 +39,27 @@ void TextureCache::setContentScale(float scale) {
     if (scale > 0.0f) contentScale_ = scale;
 }
 
-std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& fullPath, Keep keep) {
+// A reduced picture is held under its file's full path with the reduction's
+// suffix, apart from the file at full size.
+std::string TextureCache::keyFor(const std::string& name) {
+    PictureName picture = PictureName::parse(name);
+    picture.file = FileUtils::shared().fullPathFor(picture.file);
+    return picture.file.empty() ? std::string() : picture.name();
+}
+
+bool TextureCache::exists(const std::string& name) { return !keyFor(name).empty(); }
+
+std::optional<TextureCache::Decoded> TextureCache::reduced(ImagePixels whole, int sixteenths, Keep keep) {
+    const int fileWidth = whole.width, fileHeight = whole.height;
+    auto out = prepare(reducePicture(whole, reducedSide(fileWidth, sixteenths), reducedSide(fileHeight, sixteenths)),
+                       keep);
+    if (out) out->layout = {fileWidth, fileHeight};
+    return out;
+}
+
+std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& key, Keep keep) {
+    const PictureName picture = PictureName::parse(key);
+    const std::string& fullPath = picture.file;
 #ifndef __EMSCRIPTEN__
     // A big picture no image is kept of is cut as its rows decode: never
     // held whole beside its tiles.
@@ -48,6 +69,19 @@ std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& ful
             logLine("resources", "cannot decode " + fullPath + ": " + png.error());
             return std::nullopt;
         };
+        if (picture.reduced()) {
+            // Reduced as its rows come: the full picture is never held.
+            RowReducer reducer(png.width(), png.height(), reducedSide(png.width(), picture.sixteenths),
+                               reducedSide(png.height(), picture.sixteenths));
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(png.width()) * 4);
+            while (!reducer.done()) {
+                if (!png.readRow(row.data())) return broken();
+                reducer.addRow(row.data());
+            }
+            auto out = prepare(reducer.take(), keep);
+            if (out) out->layout = {png.width(), png.height()};
+            return out;
+        }
         if (keep == Keep::Texture && needsTiles(png.width(), png.height())) {
             RowCutter cut(png.width(), png.height());
             for (; !cut.done(); cut.rowWritten())
@@ -61,7 +95,9 @@ std::optional<TextureCache::Decoded> TextureCache::decode(const std::string& ful
         return prepare(std::move(whole), keep);
     }
 #endif
-    return prepare(Image::decodeFile(fullPath), keep);
+    auto pixels = Image::decodeFile(fullPath);
+    if (pixels && picture.reduced()) return reduced(std::move(*pixels), picture.sixteenths, keep);
+    return prepare(std::move(pixels), keep);
 }
 
 std::optional<TextureCache::Decoded> TextureCache::prepare(std::optional<ImagePixels> pixels, Keep keep) {
@@ -88,6 +124,7 @@ Texture* TextureCache::makeTexture(const std::string& name, const std::string& f
                       : Texture::createWithPixels(name, whole.width, whole.height, std::move(whole.rgba),
                                                   contentScale_);
     if (texture) {
+        if (decoded.layout.width > 0) texture->layOutAs(decoded.layout.width, decoded.layout.height);
         textures_[fullPath] = texture;
         uploadOrder_.push_back(fullPath);
     }
@@ -95,7 +132,7 @@ Texture* TextureCache::makeTexture(const std::string& name, const std::string& f
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-    std::string path = FileUtils::shared().fullPathFor(name);
+    std::string path = keyFor(name);
     if (path.empty()) {
         reportMissingResource(name);
         return nullptr;
@@ -114,7 +151,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> done, Keep keep) {
-    std::string path = FileUtils::shared().fullPathFor(name);
+    std::string path = keyFor(name);
     if (path.empty()) {
         reportMissingResource(name);
         if (done) TaskQueue::main().post([done = std::move(done)] { done(nullptr); });
@@ -149,8 +186,9 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     // work, away from the page's frames.
     // A big picture no image is kept of is cut as its rows come in: never
     // whole in the page's heap beside its tiles.
+    // A reduced picture comes whole and is reduced here (see takeDecoded).
     PictureDecoder::shared().decode(
-        path,
+        PictureName::parse(path).file,
         [this, path](std::optional<PictureDecoder::Picture> picture) {
             {
                 std::lock_guard<std::mutex> lock(jobMutex_);
@@ -163,7 +201,9 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
             using Rows = PictureDecoder::Rows;
             auto waiting = inFlight_.find(path);
             if (waiting == inFlight_.end()) return Rows::None;  // taken by a frame that could not wait
-            return waiting->second.keep == Keep::Texture && needsTiles(width, height) ? Rows::Cut : Rows::Whole;
+            const bool cut = waiting->second.keep == Keep::Texture && needsTiles(width, height) &&
+                             !PictureName::parse(path).reduced();
+            return cut ? Rows::Cut : Rows::Whole;
         },
         [this, path](TiledPixels& tiles, int first, int end) {
             auto waiting = inFlight_.find(path);
@@ -276,8 +316,17 @@ void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImageP
         complete(fullPath, std::move(cut));
         return;
     }
+    const PictureName picture = PictureName::parse(fullPath);
+    if (pixels && picture.reduced()) {
+        // The page's decoder hands back the file's size: reduced here, before any cut.
+        waiting->second.layout = {pixels->width, pixels->height};
+        pixels = reducePicture(*pixels, reducedSide(pixels->width, picture.sixteenths),
+                               reducedSide(pixels->height, picture.sixteenths));
+    }
     if (!pixels || !needsTiles(pixels->width, pixels->height)) {
-        complete(fullPath, prepare(std::move(pixels), waiting->second.keep));
+        auto out = prepare(std::move(pixels), waiting->second.keep);
+        if (out) out->layout = waiting->second.layout;
+        complete(fullPath, std::move(out));
         return;
     }
     cuts_.add(fullPath, std::move(*pixels),
@@ -289,6 +338,7 @@ TextureCache::Decoded TextureCache::fromCut(const std::string& fullPath, TileCut
     out.tiles = std::move(cut.tiles);
     // Kept whole only when a load asked for an image of it, by now.
     auto waiting = inFlight_.find(fullPath);
+    if (waiting != inFlight_.end()) out.layout = waiting->second.layout;
     if (waiting != inFlight_.end() && waiting->second.keep == Keep::TextureAndImage) out.whole = std::move(cut.whole);
     return out;
 }
@@ -363,14 +413,14 @@ void TextureCache::finishLoads() {
 }
 
 Texture* TextureCache::find(const std::string& name) {
-    std::string path = FileUtils::shared().fullPathFor(name);
+    std::string path = keyFor(name);
     if (path.empty()) return nullptr;
     auto hit = textures_.find(path);
     return hit == textures_.end() ? nullptr : hit->second.get();
 }
 
 Image* TextureCache::keptImage(const std::string& name) {
-    std::string path = FileUtils::shared().fullPathFor(name);
+    std::string path = keyFor(name);
     if (path.empty()) return nullptr;
     auto hit = images_.find(path);
     return hit == images_.end() ? nullptr : hit->second.get();
@@ -410,7 +460,7 @@ template <class Map, class Spare> void removeOnlyHeld(Map& map, Spare spare, std
 void TextureCache::removeUnused() { removeUnusedAskedBefore(UINT64_MAX); }
 
 void TextureCache::removeIfUnused(const std::string& name) {
-    const std::string path = FileUtils::shared().fullPathFor(name);
+    const std::string path = keyFor(name);
     if (path.empty()) return;
     auto texture = textures_.find(path);
     if (texture == textures_.end() || texture->second->referenceCount() != 1) return;

@@ -39,7 +39,9 @@ public:
     enum class Keep { Texture, TextureAndImage };
 
     // Loads now, or returns the cached texture; null (logged as a missing
-    // resource) when the picture is absent or unreadable. A picture on its
+    // resource) when the picture is absent or unreadable. A reduced name
+    // ("file.png@6/16", see ReducedPictures.h) is a picture of its own,
+    // decoded to that size and laid out at the file's. A picture on its
     // way from the worker is waited for (or taken off its list and decoded here).
     Texture* addImage(const std::string& name);
     // Decodes on the worker and adds to the cache on the main thread (through
@@ -51,6 +53,8 @@ public:
     Image* keptImage(const std::string& name);
     // The cached texture for a name, or null; loads nothing.
     Texture* find(const std::string& name);
+    // Whether a name (reduced or not) names a file that is there.
+    static bool exists(const std::string& name);
     // Waits for every asynchronous load and adds it to the cache now, with its
     // callbacks (headless runs: the same frames whatever the worker's speed).
     void finishLoads();
@@ -132,9 +136,14 @@ private:
         std::string fullPath;
         Keep keep = Keep::Texture;
     };
+    // The file's size a reduced picture is laid out at (0: its own).
+    struct Layout {
+        int width = 0, height = 0;
+    };
     struct Waiting {
         std::string name;
         Keep keep = Keep::Texture;
+        Layout layout;  // set once the page's decoder gave the file's size
         std::vector<std::function<void(Texture*)>> callbacks;
         // A big picture's tiles made as its rows came, by tile index: they
         // upload before the picture is whole.
@@ -145,9 +154,13 @@ private:
     struct Decoded {
         ImagePixels whole;
         std::optional<TiledPixels> tiles;
+        Layout layout;
         std::vector<RefPtr<Texture>> made;  // tiles made already, by index (see Waiting::early)
     };
-    static std::optional<Decoded> decode(const std::string& fullPath, Keep keep);
+    // The full path of the file, or of the file and its reduction.
+    static std::string keyFor(const std::string& name);
+    static std::optional<Decoded> decode(const std::string& key, Keep keep);
+    static std::optional<Decoded> reduced(ImagePixels whole, int sixteenths, Keep keep);
     static std::optional<Decoded> prepare(std::optional<ImagePixels> pixels, Keep keep);
     void workerLoop();
     // The decoded pixels of a load in flight, now: from the worker's results,

@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/resources/AnimationCache.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/resources/ReducedPictures.h"
 #include "engine/resources/TextureCache.h"
 
 using engine::Vec2;
@@ -29,8 +29,15 @@ constexpr unsigned kBlinkRepeats = 10000;
 AnimalAnimation* AnimalAnimation::createWithAnimalId(int animalId) { return createWithAnimalId(animalId, 0); }
 
 AnimalAnimation* AnimalAnimation::createWithAnimalId(int animalId, int state) {
+    return createWithAnimalId(animalId, state, 1.0f);
+}
+
+AnimalAnimation* AnimalAnimation::createWithAnimalId(int animalId, int state, float scale) {
     auto* animal = engine::makeAutoreleased<AnimalAnimation>([](AnimalAnimation& a) { return a.init(); });
-    if (animal) animal->initWithAnimalId(animalId, state);
+    if (!animal) return nullptr;
+    animal->drawnScale = scale;
+    animal->initWithAnimalId(animalId, state);
+    if (scale != 1.0f) animal->setScale(scale);
     return animal;
 }
 
@@ -39,7 +46,7 @@ void AnimalAnimation::initWithAnimalId(int id, int displayState) {
     state = displayState;
     animationLocked = false;
 
-    picture = engine::Sprite::create(AnimalFrames::pictureForState(animalId, state));
+    picture = engine::Sprite::create(drawnAt(AnimalFrames::pictureForState(animalId, state), drawnScale));
     if (!picture) return;
     addChild(picture);
 
@@ -129,7 +136,7 @@ void AnimalAnimation::createAndRunAnimationForFrameNames(std::vector<std::string
         engine::TextureCache& pictures = engine::TextureCache::shared();
         bool waiting = false;
         for (const std::string& name : names) {
-            if (pictures.find(name) || engine::FileUtils::shared().fullPathFor(name).empty()) continue;
+            if (pictures.find(name) || !engine::TextureCache::exists(name)) continue;
             pictures.addImageAsync(name);
             waiting = true;
         }
@@ -171,19 +178,35 @@ std::string AnimalAnimation::actionKey(const std::vector<std::string>& names) {
     return key;
 }
 
-std::string AnimalAnimation::longActionKey(int animalId) { return actionKey(AnimalFrames::actionPictures(animalId)); }
+namespace {
+std::vector<std::string> allDrawnAt(std::vector<std::string> pictures, float scale) {
+    for (std::string& picture : pictures) picture = AnimalAnimation::drawnAt(picture, scale);
+    return pictures;
+}
+}  // namespace
 
-void AnimalAnimation::prefetchActionPictures(int animalId) {
-    if (engine::AnimationCache::shared().find(longActionKey(animalId))) return;
-    for (const std::string& picture : AnimalFrames::actionPictures(animalId))
+std::string AnimalAnimation::drawnAt(const std::string& picture, float scale) {
+    // A mirrored animal is as big as an unmirrored one.
+    return engine::pictureDrawnAt(picture, std::fabs(scale));
+}
+
+std::string AnimalAnimation::longActionKey(int animalId, float scale) {
+    return actionKey(allDrawnAt(AnimalFrames::actionPictures(animalId), scale));
+}
+
+void AnimalAnimation::prefetchActionPictures(int animalId, float scale) {
+    if (engine::AnimationCache::shared().find(longActionKey(animalId, scale))) return;
+    for (const std::string& picture : allDrawnAt(AnimalFrames::actionPictures(animalId), scale))
         engine::TextureCache::shared().addImageAsync(picture);
 }
 
-std::string AnimalAnimation::emptyFrameName() const { return AnimalFrames::emptyFrameName(animalId); }
-std::string AnimalAnimation::firstFrameName() const { return AnimalFrames::firstFrameName(animalId); }
+std::string AnimalAnimation::emptyFrameName() const { return drawnAt(AnimalFrames::emptyFrameName(animalId), drawnScale); }
+std::string AnimalAnimation::firstFrameName() const { return drawnAt(AnimalFrames::firstFrameName(animalId), drawnScale); }
 
-std::vector<std::string> AnimalAnimation::blinkFrameNames() const { return AnimalFrames::blinkFrameNames(animalId); }
+std::vector<std::string> AnimalAnimation::blinkFrameNames() const {
+    return allDrawnAt(AnimalFrames::blinkFrameNames(animalId), drawnScale);
+}
 
 std::vector<std::string> AnimalAnimation::longActionFrameNames() const {
-    return AnimalFrames::longActionFrameNames(animalId);
+    return allDrawnAt(AnimalFrames::longActionFrameNames(animalId), drawnScale);
 }

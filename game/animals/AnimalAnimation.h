@@ -17,6 +17,10 @@ public:
     // `state`: 0 first frame; 1, 2 the map picture; 3, 4 first frame, and the
     // sea animals start floating 1.5 s after reaching the stage.
     static AnimalAnimation* createWithAnimalId(int animalId, int state);
+    // Shown at `scale` (a solved animal on its map): the node takes that
+    // scale, and every picture it shows (its frame, blinks and action) is
+    // decoded to about that share of its pixels a side, laid out as before.
+    static AnimalAnimation* createWithAnimalId(int animalId, int state, float scale);
 
     // Forwarded to the picture: with (0.5, 0) the animal stands on the node's position.
     void setAnchorPoint(engine::Vec2 anchor) override;
@@ -37,6 +41,7 @@ public:
     void lockAnimation() { animationLocked = true; }
     void unlockAnimation() { animationLocked = false; }
 
+    // The pictures as this animal asks for them (reduced when it is drawn small).
     std::string emptyFrameName() const;
     std::string firstFrameName() const;
     std::vector<std::string> blinkFrameNames() const;
@@ -51,12 +56,16 @@ public:
     // first showing. Two actions of one animal are two entries; the same
     // action drawn with other repeat counts is the same entry.
     static std::string actionKey(const std::vector<std::string>& names);
-    // The key of the animal's long action (AnimalFrames::actionPictures).
-    static std::string longActionKey(int animalId);
+    // The key of the animal's long action (AnimalFrames::actionPictures),
+    // with its pictures drawn at most at `scale`.
+    static std::string longActionKey(int animalId, float scale = 1.0f);
     // Starts decoding the id's action pictures on the cache's worker, unless
     // its action is cached: asked for a few seconds before the animal acts,
     // the action then finds them ready instead of decoding them in its frame.
-    static void prefetchActionPictures(int animalId);
+    static void prefetchActionPictures(int animalId, float scale = 1.0f);
+    // A picture of the animal as one drawn at `scale` asks for it.
+    static std::string drawnAt(const std::string& picture, float scale);
+    float getDrawnScale() const { return drawnScale; }
 
     int getAnimalId() const { return animalId; }
     int getState() const { return state; }
@@ -74,4 +83,5 @@ protected:
     std::vector<engine::Sprite*> blinkOverlays;       // children of picture
     bool animationLocked = false;
     int state = 0;
+    float drawnScale = 1.0f;  // the most its pictures are drawn at
 };

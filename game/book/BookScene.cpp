@@ -14,6 +14,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/resources/ReducedPictures.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -231,9 +232,15 @@ engine::Vec2 BookScene::getPhotoPosition(int id) {
     return {370.0f * static_cast<float>(id) + shift.x + sectionOffset, baseY + shift.y};
 }
 
-std::string BookScene::lockedPicture(int id) { return AnimalFrames::emptyFrameName(id); }
+// Decoded to the size the book draws them at; a photo at its pulse's largest.
+std::string BookScene::lockedPicture(int id) {
+    return engine::pictureDrawnAt(AnimalFrames::emptyFrameName(id), kLockedScale);
+}
 
-std::string BookScene::photoPicture(int id) { return AnimalFrames::firstFrameName(id); }
+std::string BookScene::photoPicture(int id) {
+    return engine::pictureDrawnAt(AnimalFrames::firstFrameName(id),
+                                  DoneAnimalScale::forAnimal(id) * kPhotoScaleFactor * kPulseScale);
+}
 
 // --- the page ----------------------------------------------------------------------
 

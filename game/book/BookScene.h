@@ -77,7 +77,8 @@ public:
     static engine::Vec2 getShift(int id);
     // Where a photo's bottom centre stands on the page.
     static engine::Vec2 getPhotoPosition(int id);
-    // The picture of a place that is still locked, and the photo itself.
+    // The picture of a place that is still locked, and the photo itself,
+    // each decoded to the size the book draws it at.
     static std::string lockedPicture(int id);
     static std::string photoPicture(int id);
 

@@ -24,7 +24,6 @@
 #include "progress/BookProgressInfo.h"
 #include "progress/GameProgressInfo.h"
 #include "scenes/GameMenu.h"
-#include "worlds/DoneAnimalScale.h"
 #include "worlds/Resources.h"
 #include "worlds/WorldMapAnimals.h"
 
@@ -107,7 +106,7 @@ void GameScene::setupBookButton(engine::MenuItem::Callback callback) {
 }
 
 engine::MenuItemImage* GameScene::setupResetGameButton(engine::MenuItem::Callback callback) {
-    engine::MenuItemImage* item = engine::MenuItemImage::create("ui/restart.png", "ui/restart.png", std::move(callback));
+    engine::MenuItemImage* item = engine::MenuItemImage::create(kRestartPicture, kRestartPicture, std::move(callback));
     if (!item) return nullptr;
     const engine::Size size = item->boundingBox().size;
     item->setPosition(visibleSize.width - (size.width + 2 * (size.width / 3)), visibleSize.height - 2 * (size.height / 3));
@@ -244,18 +243,20 @@ void GameScene::setupLevelAnimals(const LevelLook& look) {
         const bool done = state == GameProgressInfo::kDone;
         const int animalId = world->animalId(level);
 
-        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(animalId, state);
+        const float scale = WorldMapAnimals::scaleOnMap(animalId, state);
+        AnimalAnimation* animal = AnimalAnimation::createWithAnimalId(animalId, state, scale);
         if (!animal) continue;
         if (look.standsOnFeet) animal->setAnchorPoint({0.5f, 0});
         animal->setPosition(look.animalPosition ? look.animalPosition(level) : engine::Vec2{0, 0});
         animal->setTag(level);
-        if (done) animal->setScale(DoneAnimalScale::forAnimal(animalId));
         mapView_->addChild(animal, look.animalZOrder);
         animals_.emplace_back(animal);
 
         if (done && (shown == 2 || shown == 3)) {
-            // Solved since the last visit: it comes alive once, and the book
-            // button tells about the new photo.
+            // Solved since the last visit: it comes alive once (its action,
+            // drawn small, decodes meanwhile), and the book button tells
+            // about the new photo.
+            AnimalAnimation::prefetchActionPictures(animalId, scale);
             runAction(engine::Sequence::create({
                 engine::Delay::create(kRevealDelay),
                 engine::Call::create([this, level] { showAnimalAnimation(animalForLevel(level)); }),

@@ -120,6 +120,8 @@ public:
     static constexpr float kBookLoadingSeconds = 2.0f;
     static constexpr const char* kBookPicture = "ui/book/01.png";
     static constexpr const char* kNewPhotoBookPicture = "ui/book/07.png";
+    // The button that starts the world again, once its last level is solved.
+    static constexpr const char* kRestartPicture = "ui/restart.png";
     static constexpr const char* kCameraSound = "sounds/camera.mp3";
     static constexpr const char* kBookSound = "sounds/book.mp3";
 

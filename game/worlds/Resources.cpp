@@ -17,6 +17,7 @@
 #include "engine/resources/TextureCache.h"
 #include "levels/LevelSceneHalloween.h"
 #include "worlds/GameScene.h"
+#include "worlds/WorldMapAnimals.h"
 #include "progress/GameProgressInfo.h"
 #include "popups/MoreGamesScene.h"
 #include "popups/ParentalControl.h"
@@ -113,7 +114,9 @@ void Resources::preloadResourcesForWorldMap(int world) {
     const WorldInfo* info = WorldInfo::find(world);
     GameProgressInfo* progress = info ? GameProgressInfo::getSharedGameInfo(world) : nullptr;
     for (int level = 1; progress && level <= info->levelCount; ++level)
-        picture(AnimalFrames::pictureForState(info->animalId(level), progress->getLevelState(level)));
+        picture(WorldMapAnimals::pictureOnMap(info->animalId(level), progress->getLevelState(level)));
+    if (progress && progress->getLevelState(info->levelCount) == GameProgressInfo::kDone)
+        picture(GameScene::kRestartPicture);
 }
 
 // The polar levels' full pictures and backgrounds, which the book does not

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "animals/AnimalAnimation.h"
+#include "animals/AnimalFrames.h"
+#include "progress/GameProgressInfo.h"
+#include "worlds/DoneAnimalScale.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Sprite.h"
@@ -47,6 +50,14 @@ float WorldMapAnimals::offsetInsideMap(float offset, float viewWidth, float mapW
     const float farthest = std::min(0.0f, viewWidth - mapWidth);
     if (std::isnan(offset)) return 0.0f;
     return std::clamp(offset, farthest, 0.0f);
+}
+
+float WorldMapAnimals::scaleOnMap(int animalId, int state) {
+    return state == GameProgressInfo::kDone ? DoneAnimalScale::forAnimal(animalId) : 1.0f;
+}
+
+std::string WorldMapAnimals::pictureOnMap(int animalId, int state) {
+    return AnimalAnimation::drawnAt(AnimalFrames::pictureForState(animalId, state), scaleOnMap(animalId, state));
 }
 
 void WorldMapAnimals::actRandomly(AnimalAnimation* animal) {

@@ -41,6 +41,11 @@ public:
     // view (on a wide screen the last level's place would otherwise show the
     // map's end, and the first drag would snap back).
     static float offsetInsideMap(float offset, float viewWidth, float mapWidth);
+    // How big an animal in a progress state stands on its map: a solved one
+    // at its own scale (DoneAnimalScale), any other at full size; and the
+    // picture it shows there, decoded to that size.
+    static float scaleOnMap(int animalId, int state);
+    static std::string pictureOnMap(int animalId, int state);
     // One time in eight the long animation, else the short one.
     static void actRandomly(AnimalAnimation* animal);
 

@@ -167,11 +167,35 @@ def targets(d):
         if n["class"] == "Sprite" and not n.get("texture", "").startswith(("polar/animals/cut/", "halloween/")):
             continue  # plain pictures: only puzzle parts and the Halloween dots are worth a touch
         x, y, bw, bh = n["box"]
+        if (bw <= 0 or bh <= 0) and n.get("children"):
+            # A node with no size of its own (a memory card) is hit through what it holds.
+            boxes = [c["box"] for c in n["children"] if c["box"][2] > 0 and c["box"][3] > 0]
+            if boxes:
+                x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+                x1, y1 = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+                x, y, bw, bh = x0, y0, x1 - x0, y1 - y0
         cx, cy = x + bw / 2, y + bh / 2
         if bw <= 0 or bh <= 0 or not (0 <= cx <= w and 0 <= cy <= h):
             continue
         out.append((n["class"], (cx, cy), (bw, bh)))
     return out
+
+
+def memory_pair(d):
+    """Centres of two face-down memory cards showing the same animal, or None."""
+    if d["root"] is None:
+        return None
+    faces = {}
+    for n in walk(d["root"]):
+        if n["class"] != "MemoryCard" or n.get("scale", [1])[0] < 1:
+            continue
+        face = next((c for c in n.get("children", []) if c.get("z") == 1), None)
+        cover = next((c for c in n.get("children", []) if c.get("z") == 2), None)
+        if face and cover and cover.get("texture") == "memory/origami/1.png":
+            b = face["box"]
+            faces.setdefault(face.get("texture"), []).append((b[0] + b[2] / 2, b[1] + b[3] / 2))
+    pairs = [v[:2] for v in faces.values() if len(v) >= 2]
+    return pairs[0] if pairs else None
 
 
 # A loading screen leads to the next scene within a few seconds.
@@ -205,6 +229,10 @@ def prepare_progress(rng, data_dir, log):
     for k in list(shown):
         if not k.startswith("polar_map_offset_") and rng.random() < 0.3:
             shown[k] = 1  # solved since the map last showed it
+    for first, count, _ in WORLDS:
+        last = str(first + count - 1)
+        if progress[last] == 4 and rng.random() < 0.5:
+            shown[last] = 2  # the world's last level solved since: the map congratulates
     for name, data in (("gamePolar.xml", progress), ("gamePolarInit.xml", shown), ("book.xml", book),
                        ("bookInit.xml", {k: (v and rng.random() < 0.5) for k, v in book.items()})):
         with open(os.path.join(data_dir, name), "wb") as f:
@@ -243,7 +271,14 @@ def step(game, rng, d):
     # The back key quits from the menu and the intro.
     quits = bool(scenes_in(d) & {"GameMenu", "CompanyLogo", "GameLogo"})
     r = rng.random()
-    if r < 0.55 and found:
+    pair = memory_pair(d) if rng.random() < 0.3 else None
+    if pair:
+        # A child who remembers: a face-down card and then its partner, so
+        # that games are won and their result comes up.
+        for x, y in pair:
+            game.send("tap %.1f %.1f" % (x, y))
+            game.send("wait %.3f" % rng.choice([1 / 60, 0.1, 0.3]))
+    elif r < 0.55 and found:
         _, (x, y), (bw, bh) = rng.choice(found)
         x += rng.uniform(-0.3, 0.3) * min(bw, 200)
         y += rng.uniform(-0.3, 0.3) * min(bh, 200)

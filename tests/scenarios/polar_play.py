@@ -30,6 +30,8 @@ import tempfile
 import zlib
 
 FRAME = 1.0 / 60.0
+# The first animal solved, resting on its map: decoded to the 0.37 it stands at (six sixteenths a side).
+SOLVED_ON_MAP = "polar/animals/full/1/01.png@6/16"
 
 
 class Failure(Exception):
@@ -416,9 +418,9 @@ def scenario_first_level(game):
         seen.append(game.dump())
     pictures = [(x["time"] - first, animal_picture(x, 1).get("texture")) for x in seen]
     before = [t for s, t in pictures if s < 0.9]
-    expect(before and all(t == "polar/animals/full/1/01.png" for t in before),
+    expect(before and all(t == SOLVED_ON_MAP for t in before),
            "the animal moved before its 1 s: %r" % pictures[:20])
-    moving = [s for s, t in pictures if t != "polar/animals/full/1/01.png"]
+    moving = [s for s, t in pictures if t != SOLVED_ON_MAP]
     expect(moving, "the level-1 animal did not come alive on the map: %r" % pictures)
     expect(0.9 <= moving[0] <= 1.2, "the level-1 animal came alive at %.2f s, expected 1 s" % moving[0])
     m = marker(seen[-1], 2)
@@ -441,7 +443,7 @@ def scenario_first_level(game):
     while game.time < first + 1.9:
         game.wait(0.1)
         d = game.dump()
-        expect(animal_picture(d, 1).get("texture") == "polar/animals/full/1/01.png",
+        expect(animal_picture(d, 1).get("texture") == SOLVED_ON_MAP,
                "the level-1 animal came alive again on the next visit (%.2f s)" % (game.time - first))
 
 

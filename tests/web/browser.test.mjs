@@ -689,6 +689,46 @@ test("the last change before the page goes is stored, whole", async (t) => {
 
 // A copy the page left in its local storage as it went is put back only
 // whole, within /data, and when no file the database holds is newer.
+test("a tab left open behind another keeps the progress the other one stored meanwhile", async () => {
+  const browser = await launch();
+  // The child's old tab, left at the menu.
+  const old = await openPage(browser, "?seed=1");
+  const game = new Game(old);
+  await game.ready();
+  await toMenu(game);
+  // A new tab in front of it, where level 1 is solved: the game writes the
+  // file aside and renames it into place, and the page stores it.
+  const other = await openPage(browser, "?seed=2");
+  const front = new Game(other);
+  await front.ready();
+  await toMenu(front);
+  assert.equal(await old.evaluate(() => document.visibilityState), "hidden", "the old tab is not behind");
+  await other.evaluate(() => {
+    const path = "/data/gamePolar.xml";
+    const xml = Module.FS.readFile(path, { encoding: "utf8" })
+      .replace(/(<key>1<\/key>\s*<integer>)2</, "$14<").replace(/(<key>2<\/key>\s*<integer>)1</, "$12<");
+    Module.FS.writeFile(path + ".tmp", xml);
+    Module.FS.rename(path + ".tmp", path);
+  });
+  assert.equal(progressOf(await front.readData("gamePolar.xml"), 1), 4);
+  assert.equal(await other.evaluate(() => window.vovava.saved()), true, "the new tab did not store level 1");
+
+  // Back in the old tab: its map shows level 1 solved, and opening level 2
+  // (which saves the map's place) stores the progress with level 1 kept.
+  await old.bringToFront();
+  await old.waitForFunction(() => document.visibilityState === "visible", { polling: 50 });
+  const d = await openPolarMap(game);
+  assert.equal(marker(d, 1).texture, "ui/star-on.png", "the old tab shows its old progress");
+  await game.tap(d, centre(animalPicture(d, 2).box));
+  await game.until((x) => isLevel(x) && !isMap(x), "level 2 after the tap", 20);
+  assert.equal(await old.evaluate(() => window.vovava.saved()), true);
+  const third = await openPage(browser, "?seed=3");
+  const reader = new Game(third);
+  await reader.ready();
+  assert.equal(progressOf(await reader.readData("gamePolar.xml"), 1), 4, "the old tab put level 1 back to open");
+  assert.deepEqual([...old.errors, ...other.errors, ...third.errors], []);
+});
+
 test("a copy of the files left in local storage is put back only when whole and the newest", async (t) => {
   const browser = await launch();
   const cases = [

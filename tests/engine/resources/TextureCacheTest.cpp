@@ -170,6 +170,64 @@ TEST_F(Resources, SynchronousLoadIsCachedByPathWithSizeInPoints) {
     EXPECT_EQ(held->referenceCount(), 1u);  // still alive in our hands
 }
 
+// A picture asked for reduced ("@8/16": half a side) is decoded to that size,
+// on the worker or now, and held apart from the file at full size: a sprite
+// of either is laid out (and hit) at the file's size in points.
+TEST_F(Resources, AReducedPictureIsAPictureOfItsOwnLaidOutAtTheFilesSize) {
+    auto halfClear = [](int x, int) { return x < 300 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0}; };
+    ASSERT_TRUE(savePicture(dir / "ipadhd/ui/big.png", 600, 300, halfClear));
+    auto& cache = TextureCache::shared();
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "on the worker" : "now");
+        cache.removeAll();
+        resetMissingResources();
+        auto load = [&](const std::string& name) -> Texture* {
+            if (!async) return cache.addImage(name);
+            Texture* got = nullptr;
+            bool called = false;
+            cache.addImageAsync(name, [&](Texture* t) { got = t, called = true; });
+            if (!pumpUntil([&] { return called; })) return nullptr;
+            return got;
+        };
+        Texture* full = load("polar/animals/cut/1-full.png");
+        Texture* half = load("polar/animals/cut/1-full.png@8/16");
+        ASSERT_NE(full, nullptr);
+        ASSERT_NE(half, nullptr);
+        EXPECT_NE(half, full);
+        EXPECT_EQ(half->name(), "polar/animals/cut/1-full.png@8/16");
+        EXPECT_EQ(half->pixelWidth(), 4);
+        EXPECT_EQ(half->pixelHeight(), 3);
+        EXPECT_EQ(half->contentSize(), full->contentSize());
+        EXPECT_EQ(full->contentSize(), Size(4, 3));
+        EXPECT_EQ(full->pixelWidth(), 8);
+        EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), full);
+        EXPECT_EQ(cache.find("polar/animals/cut/1-full.png@8/16"), half);
+        EXPECT_EQ(load("polar/animals/cut/1-full.png@8/16"), half);  // once
+        EXPECT_EQ(cache.size(), 2u);
+
+        // Still big enough to be cut into tiles, at its own size.
+        Texture* big = load("ui/big.png@8/16");
+        ASSERT_NE(big, nullptr);
+        EXPECT_TRUE(big->isTiled());
+        EXPECT_EQ(big->pixelWidth(), 300);
+        EXPECT_EQ(big->pixelHeight(), 150);
+        EXPECT_EQ(big->contentSize(), Size(300, 150));  // 600 x 300 pixels at content scale 2
+        // The red half and the tiles' borders; the clear half keeps nothing.
+        EXPECT_GE(big->pictureBytes(), 150u * 150 * 4);
+        EXPECT_LE(big->pictureBytes(), 300u * 150 * 4 * 6 / 10);
+
+        // Let go on its own: the full picture stays.
+        AutoreleasePool::shared().drain();
+        RefPtr<Texture> keepFull = full;
+        cache.removeIfUnused("polar/animals/cut/1-full.png@8/16");
+        EXPECT_EQ(cache.find("polar/animals/cut/1-full.png@8/16"), nullptr);
+        EXPECT_EQ(cache.find("polar/animals/cut/1-full.png"), full);
+
+        EXPECT_EQ(load("polar/animals/cut/99-full.png@8/16"), nullptr);
+        EXPECT_EQ(missingResourceCount(), 1u);
+    }
+}
+
 TEST_F(Resources, AsyncLoadArrivesOnceOnTheMainThreadWithoutSecondLoad) {
     auto& cache = TextureCache::shared();
     const auto mainThread = std::this_thread::get_id();

@@ -137,6 +137,7 @@ struct Script {
     int endAfter = 10;    // the clip ends once this many are in...
     bool fails = false;   // ...by failing
     bool ends = true;     // false: the decoder just goes quiet
+    int widerFrom = 10;   // pictures from this one on are 3 x 2, not 2 x 2
 };
 
 class ScriptedFrames : public engine::VideoFrames {
@@ -144,9 +145,10 @@ public:
     explicit ScriptedFrames(std::shared_ptr<Script> s) : s_(std::move(s)) {}
     engine::VideoFrame* front() override {
         if (s_->taken >= s_->arrived) return nullptr;
+        const int width = s_->taken >= s_->widerFrom ? 3 : 2;
         std::vector<std::uint8_t> rgba;
-        for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {std::uint8_t(s_->taken * 10), 255, 0, 255});
-        frame_ = {2, 2, s_->taken * 0.1, std::move(rgba)};
+        for (int i = 0; i < width * 2; ++i) rgba.insert(rgba.end(), {std::uint8_t(s_->taken * 10), 255, 0, 255});
+        frame_ = {width, 2, s_->taken * 0.1, std::move(rgba)};
         return &frame_;
     }
     void pop() override { ++s_->taken; }
@@ -245,6 +247,28 @@ TEST_F(VideoPlayerWithLateFrames, ALatePictureLeavesTheOneBeforeAndTheClipKeepsG
     EXPECT_EQ(shownByte(), 90);
     expectTheFirstTexture();
     EXPECT_EQ(first->pixelsVersion(), 7u);  // pictures 3 to 9 after the first
+}
+
+// A clip whose pictures change size shows each whole: the first of the new
+// size takes a texture of its own, and the rest go into that one.
+TEST_F(VideoPlayerWithLateFrames, APictureOfAnotherSizeTakesATextureOfItsOwn) {
+    script->widerFrom = 5;
+    script->arrived = 10;
+    player->play();
+    Director::shared().advance(0.45);
+    EXPECT_EQ(shownByte(), 40);
+    expectTheFirstTexture();
+    Director::shared().advance(0.1);
+    EXPECT_EQ(shownByte(), 50);
+    const engine::RefPtr<engine::Texture> wider = player->currentTexture();
+    ASSERT_NE(wider, nullptr);
+    EXPECT_NE(wider, first);
+    EXPECT_EQ(wider->pixelWidth(), 3);
+    Director::shared().advance(0.35);
+    EXPECT_EQ(shownByte(), 90);
+    EXPECT_EQ(player->currentTexture(), wider.get());
+    EXPECT_EQ(wider->pixelsVersion(), 4u);
+    EXPECT_EQ(cpu.picturesMade(), 2u);
 }
 
 // A decoder that fails or goes quiet never holds the intro: a clip with no

@@ -129,6 +129,52 @@ TEST_F(AnimalAnimationTest, ActionAnimationLocksUntilItsLastFrameAndStaysThere) 
     EXPECT_EQ(cached->frameCount(), 11u);
 }
 
+// A solved animal on its map is drawn small: everything it shows is asked
+// for at that size (0.37: six sixteenths a side) and stands where and as
+// big as the full pictures would, and its action is its own cache entry,
+// never the one the animal plays at full size.
+TEST_F(AnimalAnimationTest, AnAnimalDrawnSmallShowsEveryPictureReducedAtTheSameSizeAndPlace) {
+    AnimalAnimation* full = onStage(1, 4);
+    full->setScale(0.37f);
+    AnimalAnimation* small = AnimalAnimation::createWithAnimalId(1, 4, 0.37f);
+    ASSERT_NE(small, nullptr);
+    scene->addChild(small);
+    for (AnimalAnimation* a : {full, small}) {
+        a->setAnchorPoint({0.5f, 0});
+        a->setPosition({300, 200});
+    }
+    EXPECT_FLOAT_EQ(small->scale(), 0.37f);
+    EXPECT_EQ(small->getPicture()->fileName(), "polar/animals/full/1/01.png@6/16");
+    EXPECT_EQ(small->getPicture()->texture()->pixelWidth(), 38);  // of 100
+    const engine::Rect frame = full->getOverallFrame();
+    EXPECT_EQ(small->getOverallFrame(), frame);
+
+    small->runShortAnimation();
+    full->runShortAnimation();
+    ASSERT_EQ(small->getBlinkOverlays().size(), 1u);
+    EXPECT_EQ(small->getBlinkOverlays()[0]->fileName(), "polar/animals/full/1/11.png@6/16");
+    EXPECT_EQ(small->getBlinkOverlays()[0]->boundingBox(), full->getBlinkOverlays()[0]->boundingBox());
+    frames(30);
+
+    small->runLongAnimation();
+    std::set<std::string> shown;
+    for (int i = 0; i < 120 && small->isAnimationLocked(); ++i) {
+        frames(1);
+        shown.insert(small->getPicture()->fileName());
+        ASSERT_EQ(small->getOverallFrame(), frame) << small->getPicture()->fileName();
+    }
+    EXPECT_EQ(shown.size(), 10u);
+    for (const std::string& name : shown) EXPECT_EQ(name.substr(name.size() - 5), "@6/16") << name;
+    engine::AnimationCache& cache = engine::AnimationCache::shared();
+    ASSERT_NE(cache.find(AnimalAnimation::longActionKey(1, 0.37f)), nullptr);
+    EXPECT_EQ(cache.find(AnimalAnimation::longActionKey(1)), nullptr);
+
+    full->runLongAnimation();
+    frames(3);
+    EXPECT_EQ(full->getPicture()->fileName().find('@'), std::string::npos) << full->getPicture()->fileName();
+    EXPECT_NE(cache.find(AnimalAnimation::longActionKey(1)), nullptr);
+}
+
 // The cache keeps an action by what it shows: another action of the same
 // animal is an entry of its own and plays its own frames, and each is
 // reused when it comes again.

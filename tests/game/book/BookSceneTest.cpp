@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/SceneTestSupport.h"
+#include "animals/AnimalFrames.h"
 #include "animals/AnimalInfo.h"
 #include "common/ChildWords.h"
 #include "common/Language.h"
@@ -41,8 +42,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         for (int id = 1; id <= BookScene::kPhotoCount; ++id) {
-            picture(BookScene::lockedPicture(id), 40, 40);
-            picture(BookScene::photoPicture(id), 40, 40);
+            picture(AnimalFrames::emptyFrameName(id), 40, 40);
+            picture(AnimalFrames::firstFrameName(id), 40, 40);
         }
         picture(BookScene::kNamePlate, 140, 30);
         picture(BookScene::kSoundIcon, 75, 75);
@@ -133,6 +134,8 @@ protected:
     }
 };
 
+// Each picture decoded to the size the book draws it at: a locked place at
+// 0.85, a photo at its animal's scale times 0.85 and the pulse's 1.05.
 TEST_F(BookSceneTest, LayoutOfPhotosAndTheirPictures) {
     struct Case {
         int id;
@@ -141,14 +144,14 @@ TEST_F(BookSceneTest, LayoutOfPhotosAndTheirPictures) {
         const char* photo;
     };
     const Case cases[] = {
-        {1, {370, 850}, "polar/animals/map/1.png", "polar/animals/full/1/01.png"},
-        {2, {640, 200}, "polar/animals/map/2.png", "polar/animals/full/2/01.png"},
-        {20, {7480, 200}, "polar/animals/map/20.png", "polar/animals/full/20/01.png"},
-        {21, {8270, 850}, "african/animals/1.png", "african/animals/1-1.png"},
-        {23, {8970, 600}, "african/animals/3.png", "african/animals/3-1.png"},
-        {36, {13830, 220}, "african/animals/16.png", "african/animals/16-1.png"},
-        {37, {14690, 800}, "halloween/animals/1.png", "halloween/animals/1-1.png"},
-        {44, {17290, 220}, "halloween/animals/8.png", "halloween/animals/8-1.png"},
+        {1, {370, 850}, "polar/animals/map/1.png@14/16", "polar/animals/full/1/01.png@6/16"},
+        {2, {640, 200}, "polar/animals/map/2.png@14/16", "polar/animals/full/2/01.png@9/16"},
+        {20, {7480, 200}, "polar/animals/map/20.png@14/16", "polar/animals/full/20/01.png@11/16"},
+        {21, {8270, 850}, "african/animals/1.png@14/16", "african/animals/1-1.png@6/16"},
+        {23, {8970, 600}, "african/animals/3.png@14/16", "african/animals/3-1.png@9/16"},
+        {36, {13830, 220}, "african/animals/16.png@14/16", "african/animals/16-1.png@8/16"},
+        {37, {14690, 800}, "halloween/animals/1.png@14/16", "halloween/animals/1-1.png@8/16"},
+        {44, {17290, 220}, "halloween/animals/8.png@14/16", "halloween/animals/8-1.png@8/16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -116,6 +116,14 @@ TEST_F(PolarMapLayoutTest, EachStateHasItsMarkerAndSolvedAnimalsTheirScale) {
         ASSERT_NE(m, nullptr);
         const float scale = level <= 3 ? DoneAnimalScale::forAnimal(level) : 1.0f;
         EXPECT_FLOAT_EQ(animal(map, level)->scale(), scale);
+        // A solved one's picture is decoded to the size it stands at, and it
+        // stands as big as the file's 120 x 240 points at its scale.
+        const std::string solved[] = {"polar/animals/full/1/01.png@6/16", "polar/animals/full/2/01.png@10/16",
+                                      "polar/animals/full/3/01.png@9/16"};
+        EXPECT_EQ(animal(map, level)->getPicture()->fileName(),
+                  level <= 3 ? solved[level - 1] : "polar/animals/map/" + n(level) + ".png");
+        EXPECT_NEAR(animal(map, level)->getOverallFrame().size.width, 120 * scale, 1e-3);
+        EXPECT_NEAR(animal(map, level)->getOverallFrame().size.height, 240 * scale, 1e-3);
         EXPECT_EQ(animal(map, level)->getState(), level <= 3 ? 4 : level == 4 ? 2 : 1);
         auto* button = dynamic_cast<engine::Button*>(m);
         if (level <= 3) {

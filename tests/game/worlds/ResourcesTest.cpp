@@ -9,6 +9,8 @@
 #include "tests/support/SceneTestSupport.h"
 #include "animals/AnimalFrames.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/resources/ReducedPictures.h"
+#include "progress/GameProgressInfo.h"
 #include "worlds/Resources.h"
 
 using namespace engine;
@@ -71,8 +73,8 @@ std::vector<Preload> preloads() {
     for (int level = 1; level <= 8; ++level)
         world.pictures.push_back("halloween/animals/" + std::to_string(level) + ".png");
     out.push_back(world);
-    // What a book with no photo yet shows: every place locked (and not the
-    // polar levels' pictures, which it never shows).
+    // What a book with no photo yet shows: every place locked, decoded to the
+    // 0.85 it is drawn at (and not the polar levels' pictures, which it never shows).
     Preload book{"book", Resources::preloadResourcesForBookScene, numbered("sounds/", 20, ".mp3"), {}};
     for (const char* world : {"polar", "african", "halloween"}) {
         book.pictures.push_back(std::string("ui/book/texture-") + world + ".png");
@@ -80,9 +82,9 @@ std::vector<Preload> preloads() {
     }
     add(book.pictures, {"ui/book/name-bg.png", "ui/sound-icon.png"});
     add(book.pictures, kCorners);
-    add(book.pictures, numbered("polar/animals/map/", 20, ".png"));
-    add(book.pictures, numbered("african/animals/", 16, ".png"));
-    add(book.pictures, numbered("halloween/animals/", 8, ".png"));
+    add(book.pictures, numbered("polar/animals/map/", 20, ".png@14/16"));
+    add(book.pictures, numbered("african/animals/", 16, ".png@14/16"));
+    add(book.pictures, numbered("halloween/animals/", 8, ".png@14/16"));
     out.push_back(book);
     // A memory game of this deal: its background, each animal once, the
     // covers' six folds and the corners.
@@ -148,7 +150,7 @@ TEST_F(ResourcesTest, EachPreloadAsksForItsSoundsInOrderAndLoadsItsPicturesOnce)
     for (const Preload& p : preloads()) {
         SCOPED_TRACE(p.name);
         TextureCache::shared().removeAll();
-        for (const std::string& name : p.pictures) picture(name, 2, 2);
+        for (const std::string& name : p.pictures) picture(PictureName::parse(name).file, 2, 2);
         for (const std::string& name : p.sounds) file(name);
         audio->clearRecords();
 
@@ -163,6 +165,27 @@ TEST_F(ResourcesTest, EachPreloadAsksForItsSoundsInOrderAndLoadsItsPicturesOnce)
         p.run();
         EXPECT_EQ(TextureCache::shared().loadsInFlight(), 0u);
         EXPECT_EQ(TextureCache::shared().size(), p.pictures.size());
+    }
+}
+
+// A solved animal stands small on its map: the map's preload asks for its
+// picture at that size, and not for the file at full size.
+TEST_F(ResourcesTest, ASolvedAnimalIsPreloadedAtTheSizeItsMapDrawsIt) {
+    GameProgressInfo* savannah = GameProgressInfo::getSharedGameInfo(2);
+    savannah->setupGame();
+    savannah->setLevelDone(1);
+    savannah->setLevelDone(2);
+    const std::pair<std::string, std::string> shown[] = {
+        {"african/animals/1-1.png@7/16", "african/animals/1-1.png"},  // at 0.4
+        {"african/animals/2-1.png@6/16", "african/animals/2-1.png"},  // at 0.33
+        {"african/animals/3.png", ""},                                // open: as it is
+    };
+    for (const auto& [name, file] : shown) picture(PictureName::parse(name).file, 4, 4);
+    Resources::preloadResourcesForWorldMap(2);
+    TextureCache::shared().finishLoads();
+    for (const auto& [name, file] : shown) {
+        EXPECT_NE(TextureCache::shared().find(name), nullptr) << name;
+        if (!file.empty()) EXPECT_EQ(TextureCache::shared().find(file), nullptr) << file;
     }
 }
 

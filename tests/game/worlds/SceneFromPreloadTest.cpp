@@ -3,7 +3,7 @@
 // or a map's loading screen asked for, the mini games, the book, the gate and
 // the games page from what was asked for before their turn: the frame that
 // builds it decodes no picture of its own (the generated pictures, fresh
-// progress and again with a world partly solved). Drawn as in a window, no
+// progress, again with each world partly solved, and with every animal solved). Drawn as in a window, no
 // road between them decodes one on the main thread.
 #include <chrono>
 #include <functional>
@@ -101,8 +101,9 @@ TEST_F(SceneFromPreload, NoSceneDecodesAPictureWhileItIsBuilt) {
         {"games page", [] { Resources::preloadResourcesForParentalControl(); },
          [] { return holding(MoreGamesScene::create()); }},
     };
-    for (bool partlySolved : {false, true}) {
-        if (partlySolved) {
+    const char* progress[] = {", fresh", ", three levels done", ", every level done"};
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) {
             for (int world : {1, 2, 3}) {
                 const WorldInfo* info = WorldInfo::find(world);
                 setLevelStates(GameProgressInfo::getSharedGameInfo(world), info->firstAnimalId,
@@ -114,8 +115,18 @@ TEST_F(SceneFromPreload, NoSceneDecodesAPictureWhileItIsBuilt) {
             book->saveShownState();
             book->unlockPhoto(37);
         }
+        if (step == 2) {
+            for (int world : {1, 2, 3}) {
+                const WorldInfo* info = WorldInfo::find(world);
+                setLevelStates(GameProgressInfo::getSharedGameInfo(world), info->firstAnimalId,
+                               statesDoneUpTo(info->levelCount, info->levelCount));
+            }
+            BookProgressInfo* book = BookProgressInfo::getInstance();
+            for (int id = 1; id <= BookProgressInfo::kPhotoCount; ++id) book->unlockPhoto(id);
+            book->saveShownState();
+        }
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (partlySolved ? ", three levels done" : ", fresh"));
+            SCOPED_TRACE(testing::Message() << c.name << progress[step]);
             TextureCache& cache = TextureCache::shared();
             cache.removeAll();
             c.preload();
