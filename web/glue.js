@@ -342,36 +342,45 @@ Module.vovavaFetchAbort = function (id) {
 };
 
 // --- pictures through the browser's decoder, in a worker --------------------
-// The rows come in bands (web/page/decoder.js), each copied straight into the
-// picture's own rows in the game's memory and its buffer handed back.
+// The rows come in bands (web/page/decoder.js) and wait here, outside the
+// game's memory, until a frame takes them in (vovava_rows_came asks for one):
+// each row is copied straight to where the game wants it (a big picture's
+// cutter) and the band's buffer handed back, which lets the decoder go on.
 let vovavaDecoder = null;
-const vovavaDecoding = new Map();  // id -> its rows' place in the game's memory and its size
+const vovavaRows = [];  // the decoder's messages not yet taken in, in order
+const vovavaTakeBand = function (m) {
+  if (m.failed) return _vovava_decoded(m.id, 0);
+  const stride = m.width * 4;
+  let ok = m.rows > 0 && m.band.byteLength >= m.rows * stride;
+  for (let r = 0; ok && r < m.rows; r++) {
+    const ptr = _vovava_decode_row(m.id, m.width, m.height, m.row + r);
+    if (!ptr) { ok = false; break; }
+    HEAPU8.set(new Uint8Array(m.band, r * stride, stride), ptr);
+    _vovava_decode_row_written(m.id);
+  }
+  vovavaDecoder.postMessage({ give: m.band }, [m.band]);
+  if (m.last) _vovava_decoded(m.id, 1);
+  return m.rows * stride;
+};
+// Takes bands in, oldest first, up to about `bytes` (at least one).
+Module.vovavaTakeRows = function (bytes) {
+  let taken = 0;
+  while (vovavaRows.length && (taken === 0 || taken < bytes)) taken += vovavaTakeBand(vovavaRows.shift()) || 0;
+};
+Module.vovavaRowsWaiting = function () { return vovavaRows.length > 0; };
+// Every band up to picture `id`'s last, if that came (for a frame that cannot wait).
+Module.vovavaTakeRowsOf = function (id) {
+  const end = vovavaRows.findIndex(function (m) { return m.id === id && (m.last || m.failed); });
+  if (end < 0) return false;
+  for (let i = 0; i <= end; i++) vovavaTakeBand(vovavaRows.shift());
+  return true;
+};
 Module.vovavaDecode = function (id, bytes) {
   if (!vovavaDecoder) {
     vovavaDecoder = new Worker(Module.locateFile ? Module.locateFile("decoder.js", "") : "decoder.js");
     vovavaDecoder.onmessage = function (e) {
-      const m = e.data;
-      if (m.failed) {
-        vovavaDecoding.delete(m.id);
-        _vovava_decoded(m.id, 0);
-        return;
-      }
-      // Where its rows go, by the size its first band gave (0: nowhere).
-      let into = vovavaDecoding.get(m.id);
-      if (!into) {
-        into = { ptr: _vovava_decode_buffer(m.id, m.width, m.height), width: m.width, height: m.height };
-        vovavaDecoding.set(m.id, into);
-      }
-      const stride = into.width * 4;
-      const length = m.rows * stride;
-      if (into.ptr && m.width === into.width && m.row >= 0 && m.rows > 0 && m.row + m.rows <= into.height &&
-          m.band.byteLength >= length)
-        HEAPU8.set(new Uint8Array(m.band, 0, length), into.ptr + m.row * stride);
-      else into.ptr = 0;
-      vovavaDecoder.postMessage({ give: m.band }, [m.band]);
-      if (!m.last) return;
-      vovavaDecoding.delete(m.id);
-      _vovava_decoded(m.id, into.ptr ? 1 : 0);
+      vovavaRows.push(e.data);
+      if (vovavaRows.length === 1) _vovava_rows_came();
     };
   }
   const copy = bytes.slice();

@@ -139,7 +139,8 @@ const gameMemory = (page, reset) => page.evaluate((reset) => {
   }, 0);
   const gl = window.vovavaGLTextures();
   const out = { heap: Module.HEAPU8.buffer.byteLength, inUse: m(3), reached: m(4), textures: m(0), peakTextures: m(1),
-    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes, glMade: gl.made };
+    files: filed("/assets"), glTextures: gl.count, glBytes: gl.bytes, glMade: gl.made,
+    peak: Module._vovava_heap_peak ? JSON.parse(Module.UTF8ToString(Module._vovava_heap_peak())) : null };
   if (reset) m(2);
   return out;
 }, reset);
@@ -250,7 +251,7 @@ function phaseFigures(rec) {
     const answered = idx.filter((i) => fr[i].answered);
     const first = fr[idx[0]].at, last = fr[idx[idx.length - 1]].at;
     out.push({
-      label: rec.marks[m].label, frames: idx.length,
+      label: rec.marks[m].label, frames: idx.length, ms: (m + 1 < rec.marks.length ? to : fr[fr.length - 1].at) - from,
       fps: idx.length > 1 ? (idx.length - 1) * 1000 / (last - first) : 0,
       longestGap: longest(gaps), lateGaps: gaps.filter((g) => g > kLateMs).length,
       medianWork: work[Math.floor(work.length / 2)] || 0, longestWork: longest(work),
@@ -373,7 +374,7 @@ for (let run = 0; run < runs; run++) {
   const files = await downloads(page);
   const processes = processMemory(browser.process().pid);
   sampler.stop();
-  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), memory, files, processes, splits });
+  results.push({ ready, menu, menuBytes, canvas, phases: phaseFigures(rec), marks: rec.marks, memory, files, processes, splits });
   await browser.close();
 }
 server.kill();
@@ -388,9 +389,9 @@ results.forEach((r, i) => {
 });
 results.forEach((r, i) => {
   console.log(`\nrun ${i + 1}: frames by phase (gap: from one frame's start to the next's; work: the page's own, the game's frame and its WebGL calls)`);
-  console.log("phase         frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
+  console.log("phase         lasted-ms  frames   fps  longest-gap-ms  gaps>33  work-median-ms  work-longest-ms  work>33  decoded-in-MiB  longest-taking-in-ms  most-at-decoder  with-report-command: frames, longest gap / work ms");
   for (const p of r.phases) {
-    console.log(`${p.label.padEnd(12)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
+    console.log(`${p.label.padEnd(12)}  ${p.ms.toFixed(0).padStart(9)}  ${String(p.frames).padStart(6)}  ${f1(p.fps).padStart(4)}  ${f1(p.longestGap).padStart(14)}  ${String(p.lateGaps).padStart(7)}  ${p.medianWork.toFixed(2).padStart(14)}  ${f1(p.longestWork).padStart(15)}  ${String(p.lateWork).padStart(7)}  ${mib(p.handedIn).padStart(14)}  ${f1(p.longestHanding).padStart(20)}  ${String(p.atDecoder).padStart(15)}  ${p.answered}, ${f1(p.longestAnsweredGap)} / ${f1(p.longestAnswered)}`);
   }
   const grew = r.phases.flatMap((p) => p.growths.map((g) => `${p.label}: to ${mib(g.bytes)} MiB in ${g.ms.toFixed(2)} ms`));
   console.log("the heap grew: " + (grew.length ? grew.join(", ") : "never"));
@@ -405,6 +406,16 @@ results.forEach((r, i) => {
     const made = i > 0 ? m.glMade - r.memory[i - 1].glMade : 0;
     console.log(`${m.label.padEnd(12)}  ${mib(m.heap).padStart(4)}  ${mib(m.inUse).padStart(6)}  ${mib(m.reached).padStart(6)}  ${mib(m.textures).padStart(8)}  ${mib(m.peakTextures).padStart(6)}  ${String(m.glTextures).padStart(14)}  ${mib(m.glBytes).padStart(5)}  ${String(made).padStart(6)}  ${mib(m.files).padStart(5)}  ${mib(m.renderer).padStart(8)}  ${mib(m.gpu).padStart(11)}`);
   });
+  console.log("the heap's high, MiB, as each phase begins, and what it held when it last rose (vovava_heap_peak): in use,");
+  console.log("of it pictures waiting for upload, being cut into tiles, coming in from the decoder, images kept for pixel reads");
+  let lastPeak = -1;
+  for (const m of r.memory) {
+    const p = m.peak;
+    if (!p || !p.heap || p.heap === lastPeak) continue;
+    lastPeak = p.heap;
+    const where = [...r.marks].reverse().find((k) => k.at <= p.at);
+    console.log(`${m.label.padEnd(12)}  high ${mib(p.heap).padStart(5)} (in ${where ? where.label : "?"}): in use ${mib(p.inUse)}, waiting upload ${mib(p.waitingUpload)}, cutting ${mib(p.cutting)}, coming in ${mib(p.comingIn)}, images ${mib(p.images)}; decoded on the main thread so far ${p.mainThreadDecodes}`);
+  }
   if (r.splits.length) {
     console.log("what holds the memory, MiB, from the browser's memory dumps as each phase begins: each process's own");
     console.log("memory (private footprint), its most resident since the dump before, and its allocators' dumps (the");

@@ -7,12 +7,15 @@
 #include <malloc.h>
 
 #include "engine/automation/ScriptCommand.h"
+#include "engine/browser/HeapPeak.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/SceneSnapshot.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/WindowPlatform.h"
+#include "engine/resources/PictureDecoder.h"
+#include "engine/resources/TextureCache.h"
 
 // web/library.js: brings in the JavaScript SDL's sound code calls.
 extern "C" void vovava_library_deps();
@@ -116,6 +119,7 @@ void BrowserPlatform::pollEvents() {
 void BrowserPlatform::endFrame(bool drawn) {
     // The page's frame clock paces the frames: nothing to wait for here.
     if (drawn) renderer_->present();
+    heapPeak().check();
     answerCommand();
 }
 
@@ -246,7 +250,9 @@ EMSCRIPTEN_KEEPALIVE void vovava_command(const char* line) {
 
 // For bench/web/page-report.mjs. what: 0 the pictures' WebGL bytes now, 1 the
 // most since the last reset (2 resets it), 3 the heap's bytes in use (small
-// blocks and the big ones malloc maps apart), 4 the most the heap ever held.
+// blocks and the big ones malloc maps apart), 4 the most the heap ever held,
+// 5 the pictures' bytes in the heap not yet uploaded (coming in from the
+// page's decoder, being cut, waiting for upload).
 EMSCRIPTEN_KEEPALIVE double vovava_memory(int what) {
     BrowserPlatform* p = BrowserPlatform::current();
     switch (what) {
@@ -259,6 +265,9 @@ EMSCRIPTEN_KEEPALIVE double vovava_memory(int what) {
         const struct mallinfo m = mallinfo();
         return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
     }
+    case 5:
+        return static_cast<double>(engine::TextureCache::shared().heldPixelBytes() +
+                                   engine::PictureDecoder::shared().receivingBytes());
     default: return static_cast<double>(mallinfo().usmblks);
     }
 }

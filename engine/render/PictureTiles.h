@@ -85,6 +85,10 @@ public:
     void rowWritten();
     // Once done: the tiles (moved out).
     TiledPixels takeTiles() { return std::move(tiles_); }
+    // The tiles so far: rows of tiles [0, tileRowsCut()) are cut, and their
+    // pixels may be taken before the rest come.
+    TiledPixels& tilesSoFar() { return tiles_; }
+    int tileRowsCut() const { return nextTileRow_; }
     // The picture's rows it holds room for (none once done).
     std::size_t heldBytes() const { return band_.capacity(); }
 

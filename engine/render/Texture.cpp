@@ -24,7 +24,15 @@ bool Texture::replacePixels(std::vector<std::uint8_t>&& rgba) {
     return true;
 }
 
-Texture* Texture::createTiled(std::string name, TiledPixels tiles, float contentScale) {
+Texture* Texture::createTile(const std::string& name, PictureTile& piece, float contentScale) {
+    if (piece.fill == PictureTile::Fill::Empty || piece.storedWidth <= 0 || piece.storedHeight <= 0) return nullptr;
+    Texture* own = createWithPixels(name, piece.storedWidth, piece.storedHeight, std::move(piece.rgba), contentScale);
+    if (own) own->opaque_ = piece.fill == PictureTile::Fill::Opaque ? 1 : 0;
+    return own;
+}
+
+Texture* Texture::createTiled(std::string name, TiledPixels tiles, float contentScale,
+                              const std::vector<RefPtr<Texture>>& made) {
     if (contentScale <= 0.0f || tiles.columns <= 0 || tiles.rows <= 0 ||
         tiles.tiles.size() != static_cast<std::size_t>(tiles.columns) * tiles.rows)
         return nullptr;
@@ -38,7 +46,8 @@ Texture* Texture::createTiled(std::string name, TiledPixels tiles, float content
         t.rows_ = tiles.rows;
         bool opaque = true;
         t.tiles_.reserve(tiles.tiles.size());
-        for (PictureTile& piece : tiles.tiles) {
+        for (std::size_t i = 0; i < tiles.tiles.size(); ++i) {
+            PictureTile& piece = tiles.tiles[i];
             Tile tile;
             tile.x = piece.x;
             tile.y = piece.y;
@@ -55,10 +64,8 @@ Texture* Texture::createTiled(std::string name, TiledPixels tiles, float content
                                     static_cast<float>(piece.contentWidth), static_cast<float>(piece.contentHeight));
                 tile.solid = Rect(static_cast<float>(piece.solidX), static_cast<float>(piece.solidY),
                                   static_cast<float>(piece.solidWidth), static_cast<float>(piece.solidHeight));
-                Texture* own = createWithPixels(name, piece.storedWidth, piece.storedHeight, std::move(piece.rgba),
-                                                contentScale);
+                Texture* own = i < made.size() && made[i] ? made[i].get() : createTile(name, piece, contentScale);
                 if (!own) return false;
-                own->opaque_ = piece.fill == PictureTile::Fill::Opaque ? 1 : 0;
                 tile.texture = own;
             }
             t.tiles_.push_back(std::move(tile));

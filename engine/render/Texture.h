@@ -23,7 +23,13 @@ public:
     static Texture* createWithPixels(std::string name, int widthPx, int heightPx,
                                      std::vector<std::uint8_t> rgba, float contentScale);
     // Takes the tiles; the empty ones are left out.
-    static Texture* createTiled(std::string name, TiledPixels tiles, float contentScale);
+    // `made`: tiles already made (and maybe uploaded) by createTile, by
+    // tile index; the rest are made from their pixels here.
+    static Texture* createTiled(std::string name, TiledPixels tiles, float contentScale,
+                                const std::vector<RefPtr<Texture>>& made = {});
+    // One tile's own texture, taking its pixels (null for an empty tile): a
+    // big picture's tiles can be uploaded before the picture is whole.
+    static Texture* createTile(const std::string& name, PictureTile& piece, float contentScale);
 
     // New pixels for the same picture (a video's next frame): the renderer
     // that holds it rewrites its own copy in place at its next draw, whole,

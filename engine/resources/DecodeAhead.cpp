@@ -26,6 +26,12 @@ void DecodeAhead::cameBack(std::size_t bytes) {
     outBytes_ -= bytes < outBytes_ ? bytes : outBytes_;
 }
 
+std::size_t rowIntakeBytes(std::size_t heldBytes, std::size_t line, std::size_t perRun) {
+    if (line == 0) return perRun;
+    if (heldBytes >= line) return 0;
+    return perRun < line - heldBytes ? perRun : line - heldBytes;
+}
+
 std::size_t pngDecodedBytes(const unsigned char* head, std::size_t size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 24 || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return 0;

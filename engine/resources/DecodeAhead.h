@@ -39,6 +39,12 @@ private:
     std::size_t outBytes_ = 0;
 };
 
+// How many bytes of decoded rows a run of the frames takes into the heap now,
+// where the rows wait outside it until taken: none once the pictures' bytes
+// held there (not yet uploaded, being cut or coming in) reach the line, else
+// a run's share at most, and no more than the room left. `line` 0: no line.
+std::size_t rowIntakeBytes(std::size_t heldBytes, std::size_t line, std::size_t perRun);
+
 // Twice the widest picture of the game: a picture said to be larger is refused.
 constexpr std::size_t kLargestPictureSide = 8192;
 

@@ -114,14 +114,15 @@ std::optional<TextureCache::Decoded> TextureCache::prepare(std::optional<ImagePi
 Texture* TextureCache::makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded,
                                    Keep keep) {
     ImagePixels& whole = decoded.whole;
-    if (keep == Keep::TextureAndImage) {
+    if (keep == Keep::TextureAndImage && !whole.rgba.empty()) {
         // The image takes the whole picture; a small texture needs its own copy.
         ImagePixels forImage = decoded.tiles ? std::move(whole) : whole;
         if (Image* image = Image::createWithPixels(name, std::move(forImage))) images_[fullPath] = image;
     }
-    Texture* texture = decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_)
-                                     : Texture::createWithPixels(name, whole.width, whole.height,
-                                                                 std::move(whole.rgba), contentScale_);
+    Texture* texture =
+        decoded.tiles ? Texture::createTiled(name, std::move(*decoded.tiles), contentScale_, decoded.made)
+                      : Texture::createWithPixels(name, whole.width, whole.height, std::move(whole.rgba),
+                                                  contentScale_);
     if (texture) {
         if (decoded.layout.width > 0) texture->layOutAs(decoded.layout.width, decoded.layout.height);
         textures_[fullPath] = texture;
@@ -183,13 +184,37 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
 #ifdef __EMSCRIPTEN__
     // A web page has no worker threads: the browser's own decoder does the
     // work, away from the page's frames.
-    PictureDecoder::shared().decode(PictureName::parse(path).file, [this, path](std::optional<ImagePixels> pixels) {
-        {
-            std::lock_guard<std::mutex> lock(jobMutex_);
-            ++workerDecodes_;
-        }
-        takeDecoded(path, std::move(pixels));
-    });
+    // A big picture no image is kept of is cut as its rows come in: never
+    // whole in the page's heap beside its tiles.
+    // A reduced picture comes whole and is reduced here (see takeDecoded).
+    PictureDecoder::shared().decode(
+        PictureName::parse(path).file,
+        [this, path](std::optional<PictureDecoder::Picture> picture) {
+            {
+                std::lock_guard<std::mutex> lock(jobMutex_);
+                ++workerDecodes_;
+            }
+            if (!picture) return takeDecoded(path, std::nullopt, std::nullopt);
+            takeDecoded(path, std::move(picture->whole), std::move(picture->tiles));
+        },
+        [this, path](int width, int height) {
+            using Rows = PictureDecoder::Rows;
+            auto waiting = inFlight_.find(path);
+            if (waiting == inFlight_.end()) return Rows::None;  // taken by a frame that could not wait
+            const bool cut = waiting->second.keep == Keep::Texture && needsTiles(width, height) &&
+                             !PictureName::parse(path).reduced();
+            return cut ? Rows::Cut : Rows::Whole;
+        },
+        [this, path](TiledPixels& tiles, int first, int end) {
+            auto waiting = inFlight_.find(path);
+            if (waiting == inFlight_.end()) return;
+            std::vector<RefPtr<Texture>>& early = waiting->second.early;
+            early.resize(tiles.tiles.size());
+            const std::size_t from = static_cast<std::size_t>(first) * tiles.columns;
+            const std::size_t to = std::min(tiles.tiles.size(), static_cast<std::size_t>(end) * tiles.columns);
+            for (std::size_t i = from; i < to; ++i)
+                early[i] = Texture::createTile(waiting->second.name, tiles.tiles[i], contentScale_);
+        });
 #else
     {
         std::lock_guard<std::mutex> lock(jobMutex_);
@@ -217,8 +242,16 @@ void TextureCache::setDecodeAhead(std::size_t bytes) {
     jobReady_.notify_all();
 }
 
-std::size_t TextureCache::uploadsWaitingBytes() const {
+std::size_t TextureCache::earlyTileBytes() const {
     std::size_t held = 0;
+    for (const auto& [path, waiting] : inFlight_)
+        for (const RefPtr<Texture>& tile : waiting.early)
+            if (tile) held += tile->heldPixelBytes();
+    return held;
+}
+
+std::size_t TextureCache::uploadsWaitingBytes() const {
+    std::size_t held = earlyTileBytes();
     for (const std::string& path : uploadOrder_) {
         auto hit = textures_.find(path);
         if (hit != textures_.end()) held += hit->second->heldPixelBytes();
@@ -272,9 +305,17 @@ void TextureCache::workerLoop() {
     }
 }
 
-void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels) {
+void TextureCache::takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels,
+                               std::optional<TiledPixels> tiles) {
     auto waiting = inFlight_.find(fullPath);
     if (waiting == inFlight_.end()) return;  // taken already by a frame that could not wait
+    if (tiles) {
+        // Cut as its rows came; an image asked for meanwhile decodes on its own.
+        Decoded cut;
+        cut.tiles = std::move(tiles);
+        complete(fullPath, std::move(cut));
+        return;
+    }
     const PictureName picture = PictureName::parse(fullPath);
     if (pixels && picture.reduced()) {
         // The page's decoder hands back the file's size: reduced here, before any cut.
@@ -304,9 +345,10 @@ TextureCache::Decoded TextureCache::fromCut(const std::string& fullPath, TileCut
 
 std::optional<TextureCache::Decoded> TextureCache::takeNow(const std::string& fullPath) {
 #ifdef __EMSCRIPTEN__
-    // The page's decoder cannot be waited for: a picture it gave back is cut
-    // to its end here; one not yet back is decoded here, and its copy is
-    // dropped when it comes.
+    // The page's decoder cannot be waited for: a picture whose rows have all
+    // come is taken in and cut to its end here; one not yet back is decoded
+    // here, and its copy is dropped when it comes.
+    if (PictureDecoder::shared().finishNow(fullPath) && !inFlight_.count(fullPath)) return std::nullopt;
     if (auto cut = cuts_.finishNow(fullPath)) return fromCut(fullPath, std::move(*cut));
     ++mainThreadDecodes_;
     auto waiting = inFlight_.find(fullPath);
@@ -335,6 +377,7 @@ Texture* TextureCache::complete(const std::string& fullPath, std::optional<Decod
     const std::string name = waiting->second.name;
     const Keep keep = waiting->second.keep;
     std::vector<std::function<void(Texture*)>> callbacks = std::move(waiting->second.callbacks);
+    if (pixels && pixels->tiles) pixels->made = std::move(waiting->second.early);
     inFlight_.erase(waiting);
     Texture* texture = nullptr;
     auto hit = textures_.find(fullPath);
@@ -390,6 +433,10 @@ Texture* TextureCache::nextWaitingUpload() {
             if (Texture* next = hit->second->nextWithPixels()) return next;
         uploadOrder_.pop_front();  // gone, or uploaded when first drawn
     }
+    // Then the tiles of big pictures still coming in, as they were cut.
+    for (const auto& [path, waiting] : inFlight_)
+        for (const RefPtr<Texture>& tile : waiting.early)
+            if (tile && !tile->pixels().empty()) return tile.get();
     return nullptr;
 }
 
@@ -471,6 +518,7 @@ TextureCache::Held TextureCache::held() const {
         out.byPicture.emplace_back(path, bytes);
     }
     for (const auto& [path, image] : images_) out.images += image->bytes().size();
+    out.waitingUpload += earlyTileBytes();
     out.loadsInFlight = inFlight_.size();
     {
         std::lock_guard<std::mutex> lock(jobMutex_);

@@ -145,6 +145,9 @@ private:
         Keep keep = Keep::Texture;
         Layout layout;  // set once the page's decoder gave the file's size
         std::vector<std::function<void(Texture*)>> callbacks;
+        // A big picture's tiles made as its rows came, by tile index: they
+        // upload before the picture is whole.
+        std::vector<RefPtr<Texture>> early;
     };
     // A picture as the worker leaves it: cut into tiles when it is big, and
     // whole when it is small or an image of it is kept.
@@ -152,6 +155,7 @@ private:
         ImagePixels whole;
         std::optional<TiledPixels> tiles;
         Layout layout;
+        std::vector<RefPtr<Texture>> made;  // tiles made already, by index (see Waiting::early)
     };
     // The full path of the file, or of the file and its reduction.
     static std::string keyFor(const std::string& name);
@@ -164,9 +168,10 @@ private:
     std::optional<Decoded> takeNow(const std::string& fullPath);
     // A load in flight ends: the texture (made unless one exists) and its callbacks.
     Texture* complete(const std::string& fullPath, std::optional<Decoded> pixels);
-    // The page's decoder's pixels for a load in flight: a big picture goes to
-    // the cuts, the load ending when they are done.
-    void takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels);
+    // The page's decoder's pixels for a load in flight: its tiles when it
+    // was cut as its rows came, else a big picture goes to the cuts, the load
+    // ending when they are done.
+    void takeDecoded(const std::string& fullPath, std::optional<ImagePixels> pixels, std::optional<TiledPixels> tiles);
     Decoded fromCut(const std::string& fullPath, TileCuts::Cut cut) const;
     void collect(const std::string& fullPath);
     Texture* makeTexture(const std::string& name, const std::string& fullPath, Decoded decoded, Keep keep);
@@ -176,6 +181,7 @@ private:
     std::map<std::string, RefPtr<Image>> images_;      // by full path, kept for pixel reads
     std::map<std::string, std::uint64_t> askedAt_;     // by full path: the last request for it
     std::size_t uploadsWaitingBytes() const;  // of the textures made, not yet uploaded
+    std::size_t earlyTileBytes() const;       // of the tiles made early, not yet uploaded
 
     std::uint64_t requests_ = 0;
     std::uint64_t bytesLetGo_ = 0;

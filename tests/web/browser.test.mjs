@@ -374,6 +374,36 @@ test("the page's decoder gives each picture its own alphas, whatever it decoded 
   assert.deepEqual(page.errors, []);
 });
 
+test("at a tablet's size the menu's and a map's pictures pass through the game's heap a few MiB at a time, and none stays there once uploaded", async () => {
+  // A web page's heap never gives back what it once held: a big picture held
+  // whole beside its tiles, or decoded far ahead of the uploads, leaves it
+  // that large for good. The intro's, the menu's and the polar map's pictures
+  // are about 170 MiB decoded at full size, the largest 21 MiB; the heap may hold the few frames of
+  // uploads the page takes rows in for, the one picture coming in, and the
+  // game's own few MiB.
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true });
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+  page.on("console", (m) => { if (m.type() === "error") page.errors.push("console: " + m.text()); });
+  await page.goto(origin + "/?seed=1");
+  const game = new Game(page);
+  await game.ready();
+  assert.equal(await page.evaluate(() => window.vovava.resourceSet()), "ipadhd");
+  const heap = () => page.evaluate(() => ({ most: Module._vovava_memory(4), pictures: Module._vovava_memory(5),
+    textures: Module._vovava_memory(0) }));
+  const mib = (b) => (b / (1 << 20)).toFixed(1) + " MiB";
+  await toMenu(game);
+  await openPolarMap(game);
+  await game.wait(1);
+  const onMap = await heap();
+  assert.ok(onMap.textures > 48 << 20, `the map's textures, ${mib(onMap.textures)}, are not all uploaded`);
+  assert.equal(onMap.pictures, 0, `pictures not yet uploaded still in the heap on the map: ${mib(onMap.pictures)}`);
+  assert.ok(onMap.most < 48 << 20, `the heap held ${mib(onMap.most)} at its most`);
+  assert.deepEqual(page.errors, []);
+});
+
 test("a world still on its way shows its loading picture until its package is there", async () => {
   const browser = await launch();
   const page = await browser.newPage();

@@ -1,9 +1,9 @@
 // Decodes the game's pictures with the browser's own decoder, away from the
 // page's frames: bytes in, straight-alpha RGBA rows out, one picture at a
 // time, in order. The rows go back in bands, each in one of a few buffers the
-// page hands back once it has copied the band into the game's memory: a
-// map's hundred MiB of pixels pass through the same few MiB instead of being
-// left, a picture at a time, to the collector.
+// page hands back once the game has taken the band in: the page's frames take
+// rows only as fast as they upload them, so a picture waits here, outside the
+// game's memory, meanwhile; the next one decodes as this one's rows go out.
 //
 // Messages in:  { id, bytes }  a picture's file;  { give }  a band's buffer back.
 // Messages out: { id, width, height, row, rows, band, last }  rows [row, row + rows)
@@ -39,26 +39,33 @@ function typeOf(bytes) {
   return "";
 }
 
-async function decodeInBands(job) {
+// The picture decoded, ready for its rows to be copied out.
+async function openImage(job) {
   const decoder = new ImageDecoder({ data: job.bytes, type: typeOf(job.bytes),
     premultiplyAlpha: "none", colorSpaceConversion: "none" });
   try {
     const { image } = await decoder.decode();
-    try {
-      const width = image.displayWidth, height = image.displayHeight;
-      const stride = width * 4;
-      const perBand = Math.max(1, Math.floor(kBandBytes / stride));
-      for (let row = 0; row < height; row += perBand) {
-        const rows = Math.min(perBand, height - row);
-        const band = await takeBuffer();
-        await image.copyTo(band, { rect: { x: 0, y: row, width, height: rows }, format: "RGBA",
-          layout: [{ offset: 0, stride }] });
-        self.postMessage({ id: job.id, width, height, row, rows, band, last: row + rows >= height }, [band]);
-      }
-    } finally {
-      image.close();
+    return { decoder, image };
+  } catch (err) {
+    decoder.close();
+    throw err;
+  }
+}
+
+async function sendBands(job, { decoder, image }) {
+  try {
+    const width = image.displayWidth, height = image.displayHeight;
+    const stride = width * 4;
+    const perBand = Math.max(1, Math.floor(kBandBytes / stride));
+    for (let row = 0; row < height; row += perBand) {
+      const rows = Math.min(perBand, height - row);
+      const band = await takeBuffer();
+      await image.copyTo(band, { rect: { x: 0, y: row, width, height: rows }, format: "RGBA",
+        layout: [{ offset: 0, stride }] });
+      self.postMessage({ id: job.id, width, height, row, rows, band, last: row + rows >= height }, [band]);
     }
   } finally {
+    image.close();
     decoder.close();
   }
 }
@@ -87,16 +94,36 @@ async function decodeOnCanvas(job) {
     band: data.buffer, last: true }, [data.buffer]);
 }
 
-let queue = Promise.resolve();
+// In order; the picture after the one whose rows go out decodes meanwhile
+// (two decoded at most).
+const jobs = [];
+let running = false;
+const canDecodeInBands = (job) => typeof ImageDecoder === "function" && typeOf(job.bytes) !== "";
+function open(job) {
+  if (!job.opened && canDecodeInBands(job)) {
+    job.opened = openImage(job);
+    job.opened.catch(() => {});  // seen when its turn comes
+  }
+}
+async function run() {
+  if (running) return;
+  running = true;
+  while (jobs.length) {
+    const job = jobs.shift();
+    open(job);
+    if (jobs.length) open(jobs[0]);
+    try {
+      if (job.opened) await sendBands(job, await job.opened);
+      else await decodeOnCanvas(job);
+    } catch (err) {
+      self.postMessage({ id: job.id, failed: true });
+    }
+  }
+  running = false;
+}
 self.onmessage = function (e) {
   const m = e.data;
   if (m.give) return giveBuffer(m.give);
-  queue = queue.then(async function () {
-    try {
-      if (typeof ImageDecoder === "function" && typeOf(m.bytes)) await decodeInBands(m);
-      else await decodeOnCanvas(m);
-    } catch (err) {
-      self.postMessage({ id: m.id, failed: true });
-    }
-  });
+  jobs.push(m);
+  run();
 };

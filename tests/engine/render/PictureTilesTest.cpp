@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -256,4 +257,48 @@ TEST(PictureTiles, APictureCutAsItsRowsComeGivesTheTilesOfOneCutHoldingAboutATil
         for (std::size_t i = 0; i < whole.tiles.size(); ++i)
             EXPECT_TRUE(sameTile(streamed.tiles[i], whole.tiles[i])) << "tile " << i;
     }
+}
+
+TEST(PictureTiles, TilesMadeAsTheRowsComeAreTheOnesThePictureDraws) {
+    // A big picture's tiles are made (and uploaded) as each row of them is cut,
+    // before the picture is whole: the whole picture then draws those very
+    // tiles, the first row already without its pixels, with the same places
+    // on it as a picture cut in one go.
+    const int w = 40, h = 40, size = 16;
+    const auto rgba =
+        pixels(w, h, [](int x, int y) -> std::uint8_t { return x < 18 && y < 18 ? 0 : x > 30 ? 255 : 128; });
+    RowCutter cutter(w, h, size);
+    std::vector<RefPtr<Texture>> made;
+    int handed = 0;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4, cutter.nextRow());
+        cutter.rowWritten();
+        TiledPixels& so = cutter.tilesSoFar();
+        made.resize(so.tiles.size());
+        for (; handed < cutter.tileRowsCut(); ++handed)
+            for (int c = 0; c < so.columns; ++c) {
+                const std::size_t i = static_cast<std::size_t>(handed) * so.columns + c;
+                made[i] = Texture::createTile("big.png", so.tiles[i], 2.0f);
+                if (handed == 0 && made[i]) made[i]->dropPixels();  // uploaded as the rest came
+            }
+    }
+    ASSERT_EQ(handed, 3);
+    EXPECT_FALSE(made[0]) << "the first tile is empty";
+    RefPtr<Texture> early = Texture::createTiled("big.png", cutter.takeTiles(), 2.0f, made);
+    RefPtr<Texture> inOne = Texture::createTiled("big.png", cutIntoTiles(w, h, rgba, size), 2.0f);
+    ASSERT_TRUE(early && inOne);
+    ASSERT_EQ(early->tiles().size(), inOne->tiles().size());
+    for (std::size_t i = 0; i < inOne->tiles().size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tile " << i);
+        const Texture::Tile &a = early->tiles()[i], &b = inOne->tiles()[i];
+        EXPECT_EQ(a.texture.get(), made[i].get());
+        ASSERT_EQ(bool(a.texture), bool(b.texture));
+        EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height, a.u0, a.v0, a.u1, a.v1),
+                  std::make_tuple(b.x, b.y, b.width, b.height, b.u0, b.v0, b.u1, b.v1));
+        if (!a.texture) continue;
+        EXPECT_EQ(a.texture->isOpaque(), b.texture->isOpaque());
+        if (i >= 3) EXPECT_EQ(a.texture->pixels(), b.texture->pixels());
+        else EXPECT_TRUE(a.texture->pixels().empty());
+    }
+    AutoreleasePool::shared().drain();
 }

@@ -85,3 +85,22 @@ TEST(DecodeAhead, DecodedSizeFromAPngHeader) {
     noHeader[12] = 'X';
     EXPECT_EQ(engine::pngDecodedBytes(noHeader.data(), noHeader.size()), 0u) << "no IHDR first";
 }
+
+TEST(RowIntake, TakesARunsShareUpToTheLine) {
+    struct Case {
+        const char* name;
+        std::size_t heldMiB, lineMiB, perRunMiB;
+        std::size_t takenMiB;
+    } cases[] = {
+        {"nothing held: a run's share", 0, 8, 4, 4},
+        {"the room left when smaller than a share", 6, 8, 4, 2},
+        {"none at the line", 8, 8, 4, 0},
+        {"none past the line", 30, 8, 4, 0},
+        {"a share larger than the line: the line", 0, 2, 4, 2},
+        {"no line: a run's share whatever is held", 100, 0, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::rowIntakeBytes(c.heldMiB * kMiB, c.lineMiB * kMiB, c.perRunMiB * kMiB), c.takenMiB * kMiB);
+    }
+}
