@@ -28,15 +28,20 @@ protected:
         ADD_FAILURE() << "no frame and no end within 10 s";
         return nullptr;
     }
+
+    ClipDir dir_;
 };
 
+// The generated clip opened the test's way.
+#define OPEN_CLIP(frames)                                  \
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";        \
+    const std::string clip = dir_.makeClip();              \
+    ASSERT_FALSE(clip.empty());                            \
+    auto frames = VideoFrames::open(clip);                 \
+    ASSERT_NE(frames, nullptr)
+
 TEST_P(VideoFramesTest, EveryFrameComesInOrderThenTheEnd) {
-    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
-    ClipDir dir;
-    const std::string clip = dir.makeClip();
-    ASSERT_FALSE(clip.empty());
-    auto frames = VideoFrames::open(clip);
-    ASSERT_NE(frames, nullptr);
+    OPEN_CLIP(frames);
     int count = 0;
     std::uint8_t lastGreen = 0;
     for (VideoFrame* f; (f = next(*frames)); ++count) {
@@ -53,8 +58,7 @@ TEST_P(VideoFramesTest, EveryFrameComesInOrderThenTheEnd) {
 }
 
 TEST_P(VideoFramesTest, AFileThatIsNoVideoGivesNoFrameAndFails) {
-    ClipDir dir;
-    const std::string junk = dir.file("junk.mp4");
+    const std::string junk = dir_.file("junk.mp4");
     std::ofstream(junk) << "this is not a video";
     auto frames = VideoFrames::open(junk);
     if (!GetParam()) {  // decoded in step: refused at once
@@ -68,12 +72,7 @@ TEST_P(VideoFramesTest, AFileThatIsNoVideoGivesNoFrameAndFails) {
 }
 
 TEST_P(VideoFramesTest, AClipLetGoHalfWayStopsItsDecoding) {
-    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
-    ClipDir dir;
-    const std::string clip = dir.makeClip();
-    ASSERT_FALSE(clip.empty());
-    auto frames = VideoFrames::open(clip);
-    ASSERT_NE(frames, nullptr);
+    OPEN_CLIP(frames);
     ASSERT_NE(next(*frames), nullptr);
     frames.reset();  // with the decoder waiting for room: it must not hang
 }
