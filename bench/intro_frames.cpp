@@ -2,15 +2,16 @@
 // scene in a 2048 x 1536 window, drawn by the renderer the game would pick
 // (`--renderer gl|cpu` forces one), one 1/60 s step a frame, each frame
 // presented and (GL) synced, timed from its start to the end of its sync.
-// The desktop decodes the clip on the main thread as the frames ask, so a
-// frame that shows a new picture holds its decoding, its upload and its draw.
+// The window decodes the clip a few pictures ahead on a thread of its own,
+// so a frame that shows a new picture holds its upload and its draw;
+// `--in-step` decodes each in the frame that asks for it, as headless runs do.
 //
 // Prints the frames while the clip played, the longest and the first (it
 // opens the clip), the median, the frames over 33 ms, the median and longest
 // of the later frames that showed a new picture, the pictures the renderer
 // took in meanwhile (the game logo's, asked for under the clip, among them),
 // its picture memory at its highest and the process's resident memory at the end. Needs a display:
-// `xvfb-run -a -s "-screen 0 2048x1536x24" build/bench/bench_intro_frames [--renderer auto|gl|cpu]`.
+// `xvfb-run -a -s "-screen 0 2048x1536x24" build/bench/bench_intro_frames [--renderer auto|gl|cpu] [--in-step]`.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "engine/platform/SurfaceRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/video/VideoFrames.h"
 #include "engine/video/VideoPlayer.h"
 
 using namespace engine;
@@ -48,15 +50,20 @@ VideoPlayer* findPlayer(Node* node) {
 
 int main(int argc, char** argv) {
     RendererChoice choice = RendererChoice::Auto;
+    bool inStep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--renderer" && i + 1 < argc && parseRendererChoice(argv[i + 1])) {
             choice = *parseRendererChoice(argv[++i]);
+        } else if (arg == "--in-step") {
+            inStep = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--renderer auto|gl|cpu]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--renderer auto|gl|cpu] [--in-step]\n", argv[0]);
             return 2;
         }
     }
+    // As a window decodes; --in-step: each picture decoded in the frame that asks for it, as headless runs do.
+    VideoFrames::setDecodesAhead(!inStep);
     const std::string assets = VOVAVA_BENCH_ASSETS_DIR;
     FileUtils& files = FileUtils::shared();
     files.setAssetsRoot(assets);

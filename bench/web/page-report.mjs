@@ -16,11 +16,11 @@
 import { createRequire } from "node:module";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { memoryDump } from "./memory-dumps.mjs";
 import { countGLTextures } from "../../tests/web/gl-textures.mjs";
+import { launchWithProfile } from "../../tests/web/chromium-profile.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opt = (name, fallback) => {
@@ -271,9 +271,8 @@ function phaseFigures(rec) {
 const results = [];
 const profiles = [];
 for (let run = 0; run < runs; run++) {
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
-    defaultViewport: { width: cssW, height: cssH, deviceScaleFactor: dpr, hasTouch: true },
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vovava-report-")) });
+  const browser = await launchWithProfile(puppeteer, { executablePath: "/usr/bin/chromium", headless: true, args,
+    defaultViewport: { width: cssW, height: cssH, deviceScaleFactor: dpr, hasTouch: true } }, "vovava-report-");
   const page = await browser.newPage();
   // What the browser holds with a blank page, before the game's.
   const sampler = sampleProcesses(browser.process().pid);

@@ -16,11 +16,10 @@
 // Several --page: the builds compared side by side, their rounds taken in turn.
 import { createRequire } from "node:module";
 import { spawn } from "node:child_process";
-import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { databaseProbe } from "../../tests/web/database-probe.mjs";
+import { launchWithProfile } from "../../tests/web/chromium-profile.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opts = (name) => process.argv.flatMap((a, i) => (a === "--" + name ? [process.argv[i + 1]] : []));
@@ -99,8 +98,8 @@ const runs = [];
 try {
   for (const dir of pages) {
     const { server, origin } = await serve(dir);
-    const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
-      userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vovava-save-report-")) });
+    const browser = await launchWithProfile(puppeteer, { executablePath: "/usr/bin/chromium", headless: true, args },
+      "vovava-save-report-");
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error(`${dir}: uncaught: ${e.message}`));
     await page.evaluateOnNewDocument(databaseProbe);

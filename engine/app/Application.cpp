@@ -18,6 +18,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/video/VideoFrames.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/web/UrlOpener.h"
 
@@ -139,6 +140,9 @@ int Application::run(const Settings& settings) {
     }
     director.setFrameSize(platform_->frameSize());
     director.setRenderer(&platform_->renderer());
+    // A window's frames never wait for the intro's pictures; headless, each
+    // comes at the step it would take, whatever the machine's speed.
+    VideoFrames::setDecodesAhead(!platform_->isHeadless());
     platform_->setLifecycleCallbacks([this] { enterBackground(); }, [this] { enterForeground(); });
 
     // Sound: silent and recorded headless, the mixer in a window; recorded

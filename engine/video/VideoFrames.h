@@ -7,14 +7,19 @@
 
 namespace engine {
 
-// A clip's frames in display order, decoded by the build's backend: on the
-// desktop the decoder itself, on demand; in the web page a worker, a few
-// frames ahead, so that the page's frames never wait for a picture.
+// A clip's frames in display order, decoded by the build's backend a few
+// frames ahead elsewhere (the desktop: a thread of its own; the web page: a
+// worker), so that a frame of the game never waits for a picture.
 class VideoFrames {
 public:
     // Null when the clip cannot be opened at all. A backend that opens it
     // elsewhere may still fail later: ended() with failed().
     static std::unique_ptr<VideoFrames> open(const std::string& path);
+    // Where the backend can choose: false decodes each frame when it is asked
+    // for, on the caller's thread, so a headless run shows the same pictures
+    // at the same steps whatever the machine's speed. The default; a window
+    // turns it on. The web page's worker always decodes ahead.
+    static void setDecodesAhead(bool ahead);
     virtual ~VideoFrames() = default;
 
     // The next frame once it is decoded; null while it is on its way and at the end.

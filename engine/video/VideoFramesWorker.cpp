@@ -80,6 +80,9 @@ WorkerFrames* clip(int id) {
 
 }  // namespace
 
+// The worker is the page's only way: it always decodes ahead.
+void VideoFrames::setDecodesAhead(bool) {}
+
 std::unique_ptr<VideoFrames> VideoFrames::open(const std::string& path) {
     static int lastId = 0;
     const int id = ++lastId;

@@ -13,12 +13,12 @@ import { spawn } from "node:child_process";
 import http from "node:http";
 import { createRequire } from "node:module";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { databaseProbe } from "./database-probe.mjs";
 import { countGLTextures } from "./gl-textures.mjs";
 import { readPngAlpha } from "./png.mjs";
+import { launchWithProfile } from "./chromium-profile.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opt = (name, fallback) => {
@@ -68,10 +68,9 @@ async function launch(extraArgs = []) {
     "--autoplay-policy=user-gesture-required", ...extraArgs];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({
+  const browser = await launchWithProfile(puppeteer, {
     executablePath: chromium, headless: true, args,
     defaultViewport: { width: 1024, height: 768, hasTouch: true },
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vovava-chromium-")),
   });
   browsers.push(browser);
   return browser;
