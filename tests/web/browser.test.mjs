@@ -196,6 +196,15 @@ async function openPolarMap(game) {
   return game.dump();
 }
 
+// A fresh page's game brought to the polar map through the menu, as a child goes.
+async function onPolarMap() {
+  const page = await openPage(await launch());
+  const game = new Game(page);
+  await game.ready();
+  await toMenu(game);
+  return { page, game, d: await openPolarMap(game) };
+}
+
 function animalPicture(d, level) {
   const map = one(d, "GameScenePolar");
   const a = all(d, "AnimalAnimation", map).find((n) => n.tag === level);
@@ -765,12 +774,7 @@ test("a copy of the files left in local storage is put back only when whole and 
 });
 
 test("one finger at a time: a second finger put down while one is down is ignored", async () => {
-  const browser = await launch();
-  const page = await openPage(browser);
-  const game = new Game(page);
-  await game.ready();
-  await toMenu(game);
-  const d = await openPolarMap(game);
+  const { page, game, d } = await onPolarMap();
   // The first finger goes down on the map; a second one taps the first
   // animal meanwhile (alone, that tap opens its level); the first finger then
   // slides the map far and is lifted, which opens nothing.
@@ -791,12 +795,7 @@ test("one finger at a time: a second finger put down while one is down is ignore
 });
 
 test("a finger still down when the page is hidden holds no later touch out once it is back", async () => {
-  const browser = await launch();
-  const page = await openPage(browser);
-  const game = new Game(page);
-  await game.ready();
-  await toMenu(game);
-  const d = await openPolarMap(game);
+  const { page, game, d } = await onPolarMap();
   // Its lift may never come: the page was away meanwhile.
   const [x, y] = await game.toPage(d, [d.visibleSize[0] / 2, d.visibleSize[1] / 2]);
   await page.touchscreen.touchStart(x, y);
